@@ -1,0 +1,166 @@
+#include "Format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "Errors.h"
+
+namespace {
+
+[[noreturn]] void FormatError(std::string_view format) {
+  throw EConvertError("Format '" + std::string(format) + "' invalid or incompatible with argument");
+}
+
+struct Spec {
+  bool LeftJustify = false;
+  int Width = -1;
+  int Precision = -1;
+  char Type = 0;
+};
+
+std::string Pad(std::string text, const Spec& spec) {
+  if (spec.Width > 0 && static_cast<int>(text.size()) < spec.Width) {
+    const std::string fill(spec.Width - text.size(), ' ');
+    text = spec.LeftJustify ? text + fill : fill + text;
+  }
+  return text;
+}
+
+// Delphi's %n: fixed with thousands separators.
+std::string WithThousands(const std::string& fixed) {
+  size_t start = (!fixed.empty() && fixed[0] == '-') ? 1 : 0;
+  size_t dot = fixed.find('.');
+  if (dot == std::string::npos) dot = fixed.size();
+  std::string out = fixed.substr(0, start);
+  for (size_t i = start; i < dot; ++i) {
+    out += fixed[i];
+    const size_t left = dot - i - 1;
+    if (left > 0 && left % 3 == 0) out += ',';
+  }
+  return out + fixed.substr(dot);
+}
+
+std::string FormatOne(const Spec& spec, const FormatArg& arg, std::string_view format) {
+  char buffer[512];
+  switch (spec.Type) {
+    case 'd':
+    case 'u': {
+      const auto* value = std::get_if<int64_t>(&arg.Value);
+      if (!value) FormatError(format);
+      int64_t v = *value;
+      if (spec.Type == 'u' && v < 0) v = static_cast<uint32_t>(v);
+      std::string digits = std::to_string(v < 0 ? -(v + 1) + uint64_t{1} : static_cast<uint64_t>(v));
+      if (spec.Precision > static_cast<int>(digits.size()))
+        digits.insert(0, spec.Precision - digits.size(), '0');
+      return Pad((v < 0 ? "-" : "") + digits, spec);
+    }
+    case 'x': {
+      const auto* value = std::get_if<int64_t>(&arg.Value);
+      if (!value) FormatError(format);
+      const uint64_t v = (*value < 0 && *value >= INT32_MIN) ? static_cast<uint32_t>(*value) : *value;
+      std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(v));
+      std::string digits = buffer;
+      if (spec.Precision > static_cast<int>(digits.size()))
+        digits.insert(0, spec.Precision - digits.size(), '0');
+      return Pad(digits, spec);
+    }
+    case 's': {
+      const auto* value = std::get_if<std::string>(&arg.Value);
+      if (!value) FormatError(format);
+      std::string text = *value;
+      if (spec.Precision >= 0 && static_cast<int>(text.size()) > spec.Precision) text.resize(spec.Precision);
+      return Pad(text, spec);
+    }
+    case 'f':
+    case 'e':
+    case 'g':
+    case 'n':
+    case 'm': {
+      double v;
+      if (const auto* d = std::get_if<double>(&arg.Value)) v = *d;
+      else FormatError(format);
+      if (!std::isfinite(v)) return Pad(std::isnan(v) ? "NAN" : (v < 0 ? "-INF" : "INF"), spec);
+      const int precision = spec.Precision >= 0 ? std::min(spec.Precision, 18) : (spec.Type == 'g' ? 15 : 2);
+      if (spec.Type == 'e') {
+        std::snprintf(buffer, sizeof buffer, "%.*E", precision, v);
+      } else if (spec.Type == 'g') {
+        std::snprintf(buffer, sizeof buffer, "%.*G", precision, v);
+      } else {
+        std::snprintf(buffer, sizeof buffer, "%.*f", precision, v);
+      }
+      std::string text = buffer;
+      if (spec.Type == 'n' || spec.Type == 'm') text = WithThousands(text);
+      return Pad(text, spec);
+    }
+  }
+  FormatError(format);
+}
+
+}  // namespace
+
+std::string FormatV(std::string_view format, std::span<const FormatArg> args) {
+  std::string out;
+  size_t next = 0;
+  auto takeInt = [&]() -> int {
+    if (next >= args.size()) FormatError(format);
+    const auto* v = std::get_if<int64_t>(&args[next++].Value);
+    if (!v) FormatError(format);
+    return static_cast<int>(*v);
+  };
+  for (size_t i = 0; i < format.size(); ++i) {
+    const char c = format[i];
+    if (c != '%') {
+      out += c;
+      continue;
+    }
+    if (++i >= format.size()) FormatError(format);
+    if (format[i] == '%') {
+      out += '%';
+      continue;
+    }
+    Spec spec;
+    // Optional "index:" or "*:" selects the argument.
+    auto readNumber = [&](int& target, bool allowStar) {
+      if (allowStar && i < format.size() && format[i] == '*') {
+        target = takeInt();
+        ++i;
+        return true;
+      }
+      bool any = false;
+      int value = 0;
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+        value = std::min(value * 10 + (format[i] - '0'), 100000);
+        ++i;
+        any = true;
+      }
+      if (any) target = value;
+      return any;
+    };
+    const size_t specStart = i;
+    int number = -1;
+    if (readNumber(number, false) && i < format.size() && format[i] == ':') {
+      next = static_cast<size_t>(number);
+      ++i;
+    } else {
+      i = specStart;
+    }
+    if (i < format.size() && format[i] == '-') {
+      spec.LeftJustify = true;
+      ++i;
+    }
+    readNumber(spec.Width, true);
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      spec.Precision = 0;
+      readNumber(spec.Precision, true);
+    }
+    if (i >= format.size()) FormatError(format);
+    spec.Type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
+    if (next >= args.size()) FormatError(format);
+    out += FormatOne(spec, args[next++], format);
+  }
+  return out;
+}

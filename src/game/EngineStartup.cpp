@@ -1,0 +1,14 @@
+#include "EngineStartup.h"
+
+// Each module that owns a global object adds its creation here, at its place in the start-up order:
+//   1. Dice (GameUtility)
+//   2. the archive picture formats register with the image library (media; done by the programs that link it)
+//   3. GameProject, named "Unknown Game Project" (GameProjects)
+//   4. the game object and GameMap (GameMaps until the game object exists)
+//   5. ImageManager (GameGraphics)
+//   6. ScriptEngine (GameScripts)
+void StartEngine() {
+}
+
+void StopEngine() {
+}
