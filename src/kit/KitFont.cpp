@@ -1,0 +1,122 @@
+#include "KitFont.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Errors.h"
+#include "KitLog.h"
+#include "KitPicture.h"
+
+namespace {
+const char* const ReaderSource = "TKitFont.LoadFont";
+
+float Fraction(int64_t value, int32_t size) { return size > 0 ? float(double(value) / size) : 0.0f; }
+
+// Stored names may use "\" as separator (fonts made on Windows).
+std::filesystem::path NativePath(const std::string& name) {
+  std::string native = name;
+  std::replace(native.begin(), native.end(), '\\', '/');
+  return std::filesystem::path(native);
+}
+}  // namespace
+
+const TKitCharacter& TKitFont::Characters(int code) const {
+  static const TKitCharacter none{};
+  return code >= 0 && code < CharacterTableSize ? FCharacters[std::size_t(code)] : none;
+}
+
+const TKitQuad& TKitFont::Quads(int code) const {
+  static const TKitQuad none{};
+  return code >= 0 && code < CharacterTableSize ? FQuads[std::size_t(code)] : none;
+}
+
+void TKitFont::LoadFont(const std::string& fileName) {
+  TKitStream stream = TKitStream::FromFile(fileName);
+  LoadFromStream(stream, NativePath(fileName).parent_path().string());
+}
+
+void TKitFont::LoadFromStream(TKitStream& stream, const std::string& fallbackFolder) {
+  const auto signature = stream.ReadBytes(6);
+  if (std::string(signature.begin(), signature.end()) != "PHXFNT")
+    KitLog().Log(llCritical, ReaderSource, "Not a valid kit font.");
+  if (stream.ReadI32() != 2) KitLog().Log(llCritical, ReaderSource, "Font version missmatch.");
+
+  std::string name = stream.ReadKitString();
+  const std::string textureName = stream.ReadKitString();
+  const bool external = stream.ReadU8() != 0;
+  const int32_t lineHeight = stream.ReadI32();
+  const int32_t textHeight = stream.ReadI32();
+  const int32_t textureWidth = stream.ReadI32();
+  const int32_t textureHeight = stream.ReadI32();
+  const int32_t count = stream.ReadI32();
+  if (count > CharacterTableSize) throw EFormatError("Maximum number of characters in a characterset is 256.");
+
+  std::array<TKitCharacter, CharacterTableSize> characters{};
+  for (int32_t i = 0; i < count; ++i) {
+    TKitCharacter c;
+    for (int32_t* field : {&c.ID, &c.X, &c.Y, &c.Width, &c.Height, &c.XOffset, &c.YOffset, &c.Advance})
+      *field = stream.ReadI32();
+    if (c.ID >= 0 && c.ID < CharacterTableSize) characters[std::size_t(c.ID)] = c;
+  }
+
+  QImage picture;
+  if (external) {
+    std::filesystem::path path = NativePath(textureName);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && path.is_relative() && !fallbackFolder.empty())
+      path = std::filesystem::path(fallbackFolder) / path;
+    picture = ReadKitPicture(path.string());
+  } else {
+    picture = DecodeKitPicture(stream.ReadRest());
+  }
+  // Made before anything changes, so a refused texture leaves the font as it was.
+  std::unique_ptr<TKitTexture> texture = picture.isNull() ? nullptr : std::make_unique<TKitTexture>(picture);
+
+  FName = std::move(name);
+  FLineHeight = lineHeight;
+  FTextHeight = textHeight;
+  FTextureWidth = textureWidth;
+  FTextureHeight = textureHeight;
+  FCharacters = characters;
+  FTexture = std::move(texture);
+  Build();
+}
+
+void TKitFont::Build() {
+  for (std::size_t i = 0; i < FCharacters.size(); ++i) {
+    const TKitCharacter& c = FCharacters[i];
+    TKitQuad& q = FQuads[i];
+    q.X0 = float(c.XOffset);
+    q.Y0 = float(c.YOffset);
+    q.X1 = q.X0 + float(c.Width);
+    q.Y1 = q.Y0 + float(c.Height);
+    q.U0 = Fraction(c.X, FTextureWidth);
+    q.V0 = Fraction(c.Y, FTextureHeight);
+    q.U1 = Fraction(int64_t(c.X) + c.Width, FTextureWidth);
+    q.V1 = Fraction(int64_t(c.Y) + c.Height, FTextureHeight);
+  }
+}
+
+int TKitFont::TextWidth(std::string_view text) const {
+  int64_t width = 0;
+  for (unsigned char ch : text) {
+    if (ch == 0) break;
+    width += Characters(ch).Advance;
+  }
+  return int(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX));
+}
+
+int TKitFont::TextHeight(std::string_view text) const { return text.empty() ? 0 : FLineHeight; }
+
+void TKitFont::TextOut(float x, float y, std::string_view text) const {
+  for (unsigned char ch : text) {
+    if (ch == 0) break;
+    if (ch >= CharacterTableSize) continue;
+    if (FTexture) {
+      TKitQuad q = FQuads[ch];
+      q.X0 += x, q.X1 += x, q.Y0 += y, q.Y1 += y;
+      FTexture->Draw(q, FColor);
+    }
+    x += float(FCharacters[ch].Advance);
+  }
+}

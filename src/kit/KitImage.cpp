@@ -1,0 +1,169 @@
+#include "KitImage.h"
+
+#include <algorithm>
+
+#include "Errors.h"
+#include "Format.h"
+#include "KitLog.h"
+#include "KitPicture.h"
+
+namespace {
+const char* const ReaderSource = "TKitImage.LoadFromStream";
+
+// Texture coordinate of a pixel edge; an image without a picture has none to speak of.
+float Fraction(int64_t value, int32_t size) { return size > 0 ? float(double(value) / size) : 0.0f; }
+}  // namespace
+
+void TKitImage::SetPatternCount(int count) {
+  FPatterns.resize(static_cast<std::size_t>(std::clamp(count, 0, MaxSetPatternCount)));
+}
+
+TKitPattern& TKitImage::Patterns(int index) {
+  if (index < 0 || index >= PatternCount()) throw EListError(Format("List index out of bounds (%d)", index));
+  return FPatterns[static_cast<std::size_t>(index)];
+}
+
+const TKitPattern& TKitImage::Patterns(int index) const { return const_cast<TKitImage*>(this)->Patterns(index); }
+
+void TKitImage::Clear() {
+  FWidth = FHeight = 0;
+  FPatterns.clear();
+  FQuads.clear();
+  FTexture.reset();
+}
+
+void TKitImage::SetTexture(const QImage& picture) {
+  FTexture.reset();
+  FWidth = FHeight = 0;
+  if (picture.isNull()) return;
+  FTexture = std::make_unique<TKitTexture>(picture);
+  FWidth = FTexture->Width();
+  FHeight = FTexture->Height();
+}
+
+void TKitImage::LoadFromStream(TKitStream& stream) {
+  Clear();
+  try {
+    const auto signature = stream.ReadBytes(6);
+    if (std::string(signature.begin(), signature.end()) != "PHXIMG") {
+      KitLog().Log(llCritical, ReaderSource, "Not a valid kit image.");
+      return;
+    }
+    if (stream.ReadI32() != 1) {
+      KitLog().Log(llCritical, ReaderSource, "Image version missmatch.");
+      return;
+    }
+    std::string name = stream.ReadKitString();
+    stream.ReadI32();        // stored width and height: the picture's own size wins
+    stream.ReadI32();
+    const int32_t count = stream.ReadI32();
+    if (count < 0 || count > MaxPatterns) {
+      KitLog().Log(llCritical, ReaderSource, Format("Pattern count %d out of range.", count));
+      return;
+    }
+    std::vector<TKitPattern> patterns;
+    for (int32_t i = 0; i < count; ++i) {
+      TKitPattern p;
+      p.Name = stream.ReadKitString();
+      p.X = stream.ReadI32();
+      p.Y = stream.ReadI32();
+      p.Width = stream.ReadI32();
+      p.Height = stream.ReadI32();
+      patterns.push_back(std::move(p));
+    }
+    stream.ReadKitString();  // texture name, informational only
+    const int64_t size = stream.ReadI64();
+    const QImage picture = DecodeKitPicture(stream.ReadBytes(size));
+    SetTexture(picture);
+    FPatterns = std::move(patterns);
+    FName = std::move(name);
+    Build();
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+void TKitImage::LoadFromFile(const std::string& fileName) {
+  TKitStream stream = TKitStream::FromFile(fileName);
+  LoadFromStream(stream);
+}
+
+void TKitImage::LoadFromPicture(const std::string& fileName) { AssignPicture(ReadKitPicture(fileName)); }
+
+void TKitImage::AssignPicture(const QImage& picture) {
+  Clear();
+  SetTexture(picture);
+  if (!FTexture) return;
+  FPatterns.resize(1);
+  FPatterns[0].X = FPatterns[0].Y = 0;
+  FPatterns[0].Width = FWidth;
+  FPatterns[0].Height = FHeight;
+  Build();
+}
+
+void TKitImage::SaveToStream() const {
+  throw Exception("The default implementation of TKitImage doesnt store any pixeldata, thus saving is not supported.");
+}
+
+void TKitImage::Build() {
+  FQuads.clear();
+  FQuads.reserve(FPatterns.size());
+  for (const TKitPattern& p : FPatterns) {
+    TKitQuad q;
+    q.X0 = -float(p.PivotX);
+    q.Y0 = -float(p.PivotY);
+    q.X1 = q.X0 + float(p.Width);
+    q.Y1 = q.Y0 + float(p.Height);
+    q.U0 = Fraction(p.X, FWidth);
+    q.V0 = Fraction(p.Y, FHeight);
+    q.U1 = Fraction(int64_t(p.X) + p.Width, FWidth);
+    q.V1 = Fraction(int64_t(p.Y) + p.Height, FHeight);
+    FQuads.push_back(q);
+  }
+}
+
+void TKitImage::Draw(int pattern, float x, float y, const TKitColor& tint) const {
+  if (!FTexture || pattern < 0 || pattern >= int(FQuads.size())) return;
+  TKitQuad q = FQuads[std::size_t(pattern)];
+  q.X0 += x, q.X1 += x, q.Y0 += y, q.Y1 += y;
+  FTexture->Draw(q, tint);
+}
+
+void TKitImage::DrawStretched(int pattern, float x, float y, float width, float height,
+                              const TKitColor& tint) const {
+  if (!FTexture || pattern < 0 || pattern >= int(FQuads.size())) return;
+  TKitQuad q = FQuads[std::size_t(pattern)];
+  const TKitPattern& p = FPatterns[std::size_t(pattern)];
+  // The pivot scales with the pattern, so a stretched pattern stays anchored at the same point.
+  const float sx = p.Width ? width / float(p.Width) : 0.0f;
+  const float sy = p.Height ? height / float(p.Height) : 0.0f;
+  q.X0 = x - float(p.PivotX) * sx;
+  q.Y0 = y - float(p.PivotY) * sy;
+  q.X1 = q.X0 + width;
+  q.Y1 = q.Y0 + height;
+  FTexture->Draw(q, tint);
+}
+
+TKitImage* TKitImageList::Add(std::unique_ptr<TKitImage> image) {
+  FImages.push_back(std::move(image));
+  return FImages.back().get();
+}
+
+TKitImage* TKitImageList::Images(int index) const {
+  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
+  return FImages[std::size_t(index)].get();
+}
+
+int TKitImageList::IndexOf(const std::string& name) const {
+  for (std::size_t i = 0; i < FImages.size(); ++i)
+    if (FImages[i]->Name() == name) return int(i);
+  return -1;
+}
+
+TKitImage* TKitImageList::Find(const std::string& name) const {
+  const int index = IndexOf(name);
+  if (index >= 0) return FImages[std::size_t(index)].get();
+  KitLog().Log(llWarning, "TKitImageList.Find", Format("Image %s not found.", name));
+  return nullptr;
+}
