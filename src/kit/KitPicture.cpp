@@ -1,10 +1,29 @@
 #include "KitPicture.h"
 
-// Interim: Qt's readers until the image library's loader is wired in.
+#include <filesystem>
+
+#include "ImageFileFormat.h"
+
+namespace {
+QImage FirstPicture(const TImageFileFormat* format, TImageDataList& images) {
+  if (!format || images.empty() || images.front().Empty()) return QImage();
+  TImageData picture = images.front();
+  picture.ConvertTo(ifA8R8G8B8);
+  return picture.QtImage();
+}
+}  // namespace
+
 QImage DecodeKitPicture(std::span<const uint8_t> bytes) {
-  QImage image;
-  image.loadFromData(bytes.data(), int(std::min<std::size_t>(bytes.size(), INT32_MAX)));
-  return image;
+  TImageStream stream(bytes.data(), bytes.size());
+  TImageDataList images;
+  const TImageFileFormat* format = LoadImagesFromStream(stream, images, true);
+  return FirstPicture(format, images);
 }
 
-QImage ReadKitPicture(const std::string& fileName) { return QImage(QString::fromStdString(fileName)); }
+QImage ReadKitPicture(const std::string& fileName) {
+  std::error_code ec;
+  if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) return QImage();
+  TImageDataList images;
+  const TImageFileFormat* format = LoadImagesFromFile(fileName, images, true);
+  return FirstPicture(format, images);
+}
