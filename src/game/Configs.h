@@ -1,0 +1,122 @@
+#pragma once
+// The configuration tree every data file is read into and written from: a node holds ordered string
+// values and named child nodes, addressed by dotted paths ("Info.Width", "Tiles.Loc_3_7").
+// Two file layouts: XML (TXMLConfig's default) and one "path=value" line per value (text).
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum TConfigFormat { cfText = 0, cfXML = 1 };
+enum TConfigDriverMode { dmRead = 0, dmWrite = 1 };
+
+// Nesting limits for files read from outside: value paths deeper than this and include chains longer
+// than this are rejected, so no input can exhaust the stack.
+inline constexpr int MaxConfigDepth = 64;
+inline constexpr int MaxConfigIncludeDepth = 16;
+
+// The fixed, locale-independent collation of child node names: ASCII letters compare without case;
+// punctuation sorts before digits, digits before letters, letters before other bytes; a prefix first.
+int ConfigCollate(std::string_view A, std::string_view B);
+
+struct TConfigValue {
+  std::string Name;
+  std::string Value;  // never empty in a live entry
+};
+
+class TConfig {
+public:
+  TConfig();
+  explicit TConfig(TConfigFormat AFormat);
+  // Creates with the format, then LoadFromFile.
+  TConfig(const std::string& AFileName, TConfigFormat AFormat);
+  virtual ~TConfig();
+  TConfig(const TConfig&) = delete;
+  TConfig& operator=(const TConfig&) = delete;
+
+  // Frees every child and value; name and format stay.
+  void Clear();
+
+  const std::string& Name() const { return FName; }
+  TConfigFormat Format() const { return FFormat; }
+  // This node and, recursively, all its descendants.
+  void SetFormat(TConfigFormat AFormat);
+
+  // Values. Every path component before the last names a child node; paths compare without ASCII case.
+  std::string ReadString(std::string_view Name, std::string_view Default = {}) const;
+  // Empty Name: nothing. Empty Value: removes the value. An existing name keeps its place and takes the
+  // new spelling; a new one is appended. Missing nodes on the path are created.
+  void WriteString(std::string_view Name, std::string_view Value);
+  // Decimal with optional sign, "$" or "0x" hexadecimal; Default for anything else.
+  int64_t ReadInteger(std::string_view Name, int64_t Default) const;
+  void WriteInteger(std::string_view Name, int64_t Value);
+
+  // Nodes. FindNode("") is this node; nil when a component is missing. AddNode creates what is missing
+  // (plain text-format nodes).
+  TConfig* FindNode(std::string_view Path) const;
+  TConfig* AddNode(std::string_view Path);
+
+  // Files and streams. LoadFromFile picks the format by the extension "cfg" or "xml" (any case) for that
+  // load only; other extensions load in the node's own format. SaveToFile always uses the node's format
+  // and replaces the file atomically (temporary file in the same folder, then rename).
+  void LoadFromFile(const std::string& AFileName);
+  void LoadFromStream(std::istream& AStream);
+  void SaveToFile(const std::string& AFileName) const;
+  void SaveToStream(std::ostream& AStream) const;
+  // The whole file text SaveToStream would write.
+  std::string SaveToString() const;
+
+  // Loads the file into a temporary node of that format and merges it in.
+  void MergeFile(const std::string& AFileName, TConfigFormat AFormat);
+  // Source's values replace ours of the same name; a deep copy of each of Source's children is added
+  // with AddChild.
+  void Merge(const TConfig& Source);
+  // Takes ANode (nil does nothing): it is renamed AName and takes this node's format; an existing child
+  // of that name is merged into ANode (its values win) and freed, then ANode takes its place.
+  void AddChild(const std::string& AName, std::unique_ptr<TConfig> ANode);
+
+  // Walking the tree: values in first-written order, children in collation order.
+  int ValueCount() const { return static_cast<int>(FLiveValues); }
+  template <class F>
+  void ForEachValue(F&& Visit) const {
+    for (const TConfigValue& v : FValues)
+      if (!v.Value.empty()) Visit(v);
+  }
+  int ChildCount() const { return static_cast<int>(FChildren.size()); }
+  std::vector<TConfig*> Children() const;
+
+private:
+  struct TCollationLess {
+    using is_transparent = void;
+    bool operator()(std::string_view A, std::string_view B) const { return ConfigCollate(A, B) < 0; }
+  };
+
+  // Single-component operations behind the dotted paths.
+  const TConfigValue* FindValue(std::string_view Name) const;
+  void SetValue(std::string_view Name, std::string_view Value);
+  TConfig* FindChild(std::string_view Name) const;
+  TConfig* GetOrAddChild(std::string_view Name);
+  std::unique_ptr<TConfig> Copy() const;
+  void CompactValues();
+  void RebuildValueIndex();
+
+  std::string FName;
+  TConfigFormat FFormat = cfText;
+  std::map<std::string, std::unique_ptr<TConfig>, TCollationLess> FChildren;
+  // Values in first-written order; a removed value leaves an entry with an empty Value until compaction.
+  std::vector<TConfigValue> FValues;
+  // Open-addressing index over FValues by ASCII-folded name: slot = entry index + 1, 0 = free.
+  std::vector<uint32_t> FValueSlots;
+  size_t FLiveValues = 0;
+  size_t FUsedSlots = 0;
+};
+
+class TXMLConfig : public TConfig {
+public:
+  TXMLConfig() : TConfig(cfXML) {}
+  explicit TXMLConfig(TConfigFormat AFormat) : TConfig(AFormat) {}
+  TXMLConfig(const std::string& AFileName, TConfigFormat AFormat) : TConfig(AFileName, AFormat) {}
+};
