@@ -1,0 +1,101 @@
+#pragma once
+// The compiler of the script dialect: source text in, a self-contained byte string (or messages) out.
+// The host declares its classes, enumerations, constants and functions to it by declaration text from
+// inside the uses handler, which every compilation calls first; see ScriptHost.h for an example.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+class TScriptCompiler;
+struct TCompilerState;
+struct TClassType;
+
+enum class TScriptPropertyAccess { ReadOnly, ReadWrite };
+
+// A compiler message; Text() gives the form "[Error] (3:14): Unknown identifier 'Strengh'".
+struct TScriptMessage {
+  enum TKind { Error, Warning, Hint };
+  TKind Kind = Error;
+  int Line = 0, Col = 0;
+  std::string Message;
+  std::string Text() const;
+};
+
+// The value of a host-declared constant.
+struct TScriptConstValue {
+  enum TKind { Int, Float, Str } Kind;
+  int64_t I = 0;
+  double F = 0;
+  std::string S;
+  template <class T, std::enable_if_t<std::is_integral_v<T>, int> = 0>
+  TScriptConstValue(T v) : Kind(Int), I(static_cast<int64_t>(v)) {}
+  template <class T, std::enable_if_t<std::is_floating_point_v<T>, int> = 0>
+  TScriptConstValue(T v) : Kind(Float), F(static_cast<double>(v)) {}
+  TScriptConstValue(std::string v) : Kind(Str), S(std::move(v)) {}
+  TScriptConstValue(const char* v) : Kind(Str), S(v ? v : "") {}
+};
+
+// Handle of a declared class. Every call returns false and declares nothing when the declaration names
+// an unknown type or does not parse (the declaration is dropped).
+class TScriptClassDecl {
+public:
+  TScriptClassDecl() = default;
+  TScriptClassDecl(TScriptCompiler* compiler, TClassType* type) : FCompiler(compiler), FType(type) {}
+  explicit operator bool() const { return FType != nullptr; }
+
+  // "Procedure Reset( Value : Integer)", "Function HasAbility : Boolean", "Constructor Create( AName : string)"
+  bool AddMethod(const std::string& declaration);
+  // TypeText: "Integer", or for an indexed property the element type, a blank and the index type
+  // ("TMapPiece string").
+  bool AddProperty(const std::string& name, const std::string& typeText, TScriptPropertyAccess access);
+  // Makes an indexed property the default one: List[I] means List.Property[I].
+  bool SetDefaultProperty(const std::string& name);
+
+private:
+  TScriptCompiler* FCompiler = nullptr;
+  TClassType* FType = nullptr;
+};
+
+class TScriptCompiler {
+public:
+  TScriptCompiler();
+  ~TScriptCompiler();
+  TScriptCompiler(const TScriptCompiler&) = delete;
+  TScriptCompiler& operator=(const TScriptCompiler&) = delete;
+
+  // Called with the unit name at the start of every compilation ("SYSTEM") and for each name in a
+  // `uses` clause; declares the host's interface and returns whether the unit is known.
+  std::function<bool(TScriptCompiler& compiler, const std::string& unitName)> OnUses;
+  bool AllowNoBegin = false;  // a script may consist of declarations only
+  bool AllowNoEnd = false;    // the closing "end." of the main block may be missing
+  void* ID = nullptr;         // the host's back reference
+
+  // Compiles Source; on success Output() holds the byte code. Messages() holds errors and warnings.
+  bool Compile(const std::string& source);
+  const std::string& Output() const { return FOutput; }
+  const std::vector<TScriptMessage>& Messages() const { return FMessages; }
+
+  // ---- declarations, valid inside OnUses ----
+  // A class with its ancestor; declaring an existing class only sets its ancestor. An unknown ancestor
+  // drops the declaration (the handle is empty).
+  TScriptClassDecl AddClass(const std::string& name, const std::string& ancestor);
+  TScriptClassDecl FindClass(const std::string& name);
+  // "( stSelf, stAlly, stEnemy, stEmptyCell )"
+  bool AddEnum(const std::string& name, const std::string& text);
+  // TypeName: "String", "LongInt", "Integer", "Double", "Boolean" or any declared ordinal type.
+  bool AddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value);
+  // "Function GetDataDir : string"
+  bool AddFunction(const std::string& declaration);
+  // A named type from a type text, e.g. AddType("TIntArray", "array of Integer").
+  bool AddType(const std::string& name, const std::string& text);
+
+  TCompilerState& State() { return *FState; }
+
+private:
+  std::unique_ptr<TCompilerState> FState;
+  std::string FOutput;
+  std::vector<TScriptMessage> FMessages;
+};
