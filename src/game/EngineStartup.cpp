@@ -1,5 +1,8 @@
 #include "EngineStartup.h"
 
+#include "GameProjects.h"
+#include "GameUtility.h"
+
 // Each module that owns a global object adds its creation here, at its place in the start-up order:
 //   1. Dice (GameUtility)
 //   2. the archive picture formats register with the image library (media; done by the programs that link it)
@@ -8,7 +11,13 @@
 //   5. ImageManager (GameGraphics)
 //   6. ScriptEngine (GameScripts)
 void StartEngine() {
+  Dice = new TDice;  // 1.
+  GameProject = new TGameProject("Unknown Game Project");  // 3.
 }
 
 void StopEngine() {
+  delete GameProject;  // 3.
+  GameProject = nullptr;
+  delete Dice;  // 1., last
+  Dice = nullptr;
 }

@@ -49,10 +49,10 @@ public:
   void SetName(const std::string& Value) override;
 
   const std::string& Ancestor() const { return FAncestor; }
-  // Stores the name and looks the ancestor up in the current project (may find nothing).
   void SetAncestor(const std::string& Value);
-  // The ancestor found by the last SetAncestor or set-up; not owned.
-  TMapPiece* AncestorPiece() const { return FAncestorPiece; }
+  // The piece named Ancestor in the current project, looked up on each call (heroes, minions,
+  // objects, tiles), so it never outlives a reloaded catalog; nullptr when there is none.
+  TMapPiece* AncestorPiece() const;
 
   const std::string& Category() const { return FCategory; }
   void SetCategory(const std::string& Value) { FCategory = Value; }
@@ -95,7 +95,6 @@ private:
   std::unique_ptr<TPieceImage> FImage;
   int32_t FX = 0;
   int32_t FY = 0;
-  TMapPiece* FAncestorPiece = nullptr;
 };
 
 // A ground tile. Walkable is set only by scripts; it is not part of the record.
@@ -143,16 +142,10 @@ private:
   const TMapPieceList* FList;  // not owned
 };
 
-// A named-object list whose accessors give pieces; an entry of another class is an
-// "Invalid class typecast".
-class TMapPieceList : public TNamedObjectList {
+// A named-object list whose accessors (Objects by name, ObjectsByIndex, range-for) give pieces; an
+// entry of another class is an "Invalid class typecast".
+class TMapPieceList : public TNamedObjectListOf<TMapPiece> {
 public:
-  using TNamedObjectList::TNamedObjectList;
-
-  // By name (bisection); nullptr when absent.
-  TMapPiece* Objects(const std::string& AName) const;
-  TMapPiece* operator[](const std::string& AName) const { return Objects(AName); }
-  // By position; "List index out of bounds (%d)" outside 0..Count-1.
-  TMapPiece* ObjectsByIndex(int AIndex) const;
+  using TNamedObjectListOf<TMapPiece>::TNamedObjectListOf;
   TMapPieceEnumerator GetEnumerator() const { return TMapPieceEnumerator(this); }
 };

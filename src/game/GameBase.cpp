@@ -1,0 +1,177 @@
+#include "GameBase.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "Configs.h"
+#include "Errors.h"
+#include "Format.h"
+#include "GameGraphics.h"
+#include "GameMaps.h"
+#include "GameProjects.h"
+#include "GameScripts.h"
+
+bool TMapPieceClassRec::InheritsFrom(const TMapPieceClassRec* AClass) const {
+  for (const TMapPieceClassRec* c = this; c; c = c->Parent) {
+    if (c == AClass) return true;
+  }
+  return false;
+}
+
+// --- TMapPiece ---
+
+TMapPieceClass TMapPiece::ClassInfo() {
+  static const TMapPieceClassRec Rec{"TMapPiece", nullptr, &CreateMapPiece<TMapPiece>};
+  return &Rec;
+}
+
+TMapPiece::TMapPiece(const std::string& AName) : TMapPiece(ClassInfo(), AName) {}
+
+TMapPiece::TMapPiece(TMapPieceClass AClass, const std::string& AName)
+    : TNamedObject(AName),
+      FClass(AClass),
+      FCategory("*"),
+      FScript(ScriptEngine->CreateScript(ScriptName(), "")),
+      FImage(std::make_unique<TPieceImage>("")) {}
+
+TMapPiece::~TMapPiece() = default;
+
+std::string TMapPiece::ScriptName() const { return ClassName() + "_" + Name(); }
+
+void TMapPiece::SetName(const std::string& Value) {
+  TNamedObject::SetName(Value);
+  FScript->SetName(ScriptName());
+}
+
+void TMapPiece::SetAncestor(const std::string& Value) { FAncestor = Value; }
+
+TMapPiece* TMapPiece::AncestorPiece() const {
+  // Looked up on demand: a stored pointer would dangle once the ancestor's catalog is reloaded.
+  return GameProject ? GameProject->FindPiece(FAncestor) : nullptr;
+}
+
+void TMapPiece::SetImage(std::unique_ptr<TPieceImage> Value) {
+  if (Value) FImage = std::move(Value);
+}
+
+void TMapPiece::SaveToConfig(TConfig& Node) const {
+  Node.WriteString("Name", Name());
+  Node.WriteString("Category", FCategory);
+  Node.WriteString("Ancestor", FAncestor);
+  Node.WriteString("Image", FImage->Name());
+  Node.WriteString("Script", FScript->Source());
+}
+
+void TMapPiece::LoadFromConfig(TConfig& Node) {
+  SetName(Node.ReadString("Name", Name()));
+  SetCategory(Node.ReadString("Category", FCategory));
+  SetAncestor(Node.ReadString("Ancestor", FAncestor));
+  const std::string imageName = Node.ReadString("Image", "");
+  FScript->SetSource(Node.ReadString("Script", ""));
+
+  FImage->SetName(imageName);
+  if (imageName.empty()) {
+    FImage->Image().Clear();
+  } else {
+    FImage->Image().LoadFromFile(GameProject->FindFile(imageName));
+  }
+  FImage->SetKitImage(ImageManager->GetImage(imageName)->KitImage());
+
+  OnSetUp(this);
+}
+
+void TMapPiece::Place(int32_t AX, int32_t AY) { GameMap->PlacePiece(AX, AY, this); }
+
+void TMapPiece::OnNextTurn(int32_t) {}
+
+namespace {
+
+// Scripts whose "OnSetUp" is running now: a script that sets up a piece from inside its own
+// set-up must not re-enter itself.
+std::vector<const TScript*> RunningSetUps;
+
+struct TRunningSetUp {
+  explicit TRunningSetUp(const TScript* Script) { RunningSetUps.push_back(Script); }
+  ~TRunningSetUp() { RunningSetUps.pop_back(); }
+  TRunningSetUp(const TRunningSetUp&) = delete;
+  TRunningSetUp& operator=(const TRunningSetUp&) = delete;
+};
+
+}  // namespace
+
+void TMapPiece::OnSetUp(TMapPiece* Piece) {
+  // The chain from this piece up through its ancestors; it ends at a piece without a (found)
+  // ancestor or where an ancestor's name is already in the chain. A piece naming itself is the
+  // ordinary end of a chain; a longer loop is a content fault worth telling the designer about.
+  std::vector<TMapPiece*> chain{this};
+  std::string cycle;
+  for (TMapPiece* link = this;;) {
+    TMapPiece* ancestor = link->AncestorPiece();
+    if (!ancestor) break;
+    const auto seen = std::find_if(chain.begin(), chain.end(), [&](const TMapPiece* p) {
+      return AsciiSameText(p->Name(), ancestor->Name());
+    });
+    if (seen != chain.end()) {
+      if (*seen != link) {
+        for (auto p = seen; p != chain.end(); ++p) cycle += (*p)->Name() + " -> ";
+        cycle += ancestor->Name();
+      }
+      break;
+    }
+    chain.push_back(ancestor);
+    link = ancestor;
+  }
+
+  std::vector<std::string> skipped;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    TScript* script = (*it)->Script();
+    if (std::find(RunningSetUps.begin(), RunningSetUps.end(), script) != RunningSetUps.end()) {
+      skipped.push_back((*it)->Name());
+      continue;
+    }
+    const TRunningSetUp running(script);
+    script->CallProcedure("OnSetUp", {ScriptObject(Piece)});
+  }
+
+  TScript* report = Piece->Script();
+  if (!cycle.empty()) report->AddMessage(Format("Ancestor cycle: %s", cycle), false);
+  for (const std::string& name : skipped) {
+    report->AddMessage(Format("OnSetUp of %s skipped: it is already running", name), false);
+  }
+}
+
+std::unique_ptr<TMapPiece> Clone(const TMapPiece& Piece) {
+  TConfig record;
+  Piece.SaveToConfig(record);
+  std::unique_ptr<TMapPiece> copy = Piece.ClassType()->Create(Piece.Name());
+  copy->LoadFromConfig(record);
+  return copy;
+}
+
+// --- TMapTile, TMapObject ---
+
+TMapPieceClass TMapTile::ClassInfo() {
+  static const TMapPieceClassRec Rec{"TMapTile", TMapPiece::ClassInfo(), &CreateMapPiece<TMapTile>};
+  return &Rec;
+}
+
+TMapTile::TMapTile(const std::string& AName) : TMapTile(ClassInfo(), AName) {}
+TMapTile::TMapTile(TMapPieceClass AClass, const std::string& AName) : TMapPiece(AClass, AName) {}
+
+TMapPieceClass TMapObject::ClassInfo() {
+  static const TMapPieceClassRec Rec{"TMapObject", TMapPiece::ClassInfo(), &CreateMapPiece<TMapObject>};
+  return &Rec;
+}
+
+TMapObject::TMapObject(const std::string& AName) : TMapObject(ClassInfo(), AName) {}
+TMapObject::TMapObject(TMapPieceClass AClass, const std::string& AName) : TMapPiece(AClass, AName) {}
+
+// --- TMapPieceEnumerator ---
+
+bool TMapPieceEnumerator::MoveNext() {
+  if (FIndex >= FList->Count() - 1) return false;
+  ++FIndex;
+  return true;
+}
+
+TMapPiece* TMapPieceEnumerator::GetCurrent() const { return FList->ObjectsByIndex(FIndex); }
