@@ -1,5 +1,6 @@
 #include "EngineStartup.h"
 
+#include "GameGraphics.h"
 #include "GameProjects.h"
 #include "GameUtility.h"
 
@@ -13,9 +14,12 @@
 void StartEngine() {
   Dice = new TDice;  // 1.
   GameProject = new TGameProject("Unknown Game Project");  // 3.
+  ImageManager = new TImageManager(true, true);  // 5.
 }
 
 void StopEngine() {
+  delete ImageManager;  // 5.
+  ImageManager = nullptr;
   delete GameProject;  // 3.
   GameProject = nullptr;
   delete Dice;  // 1., last

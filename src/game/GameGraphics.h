@@ -38,7 +38,7 @@ private:
 
 // The picture cache: piece images by file name (sorted, letter case ignored) and the drawable kit
 // images they share (looked up exactly).
-class TImageManager : public TNamedObjectList {
+class TImageManager : public TNamedObjectListOf<TPieceImage> {
 public:
   TImageManager(bool AUniqueObjects, bool AOwnsObjects);
   ~TImageManager() override;
@@ -55,14 +55,13 @@ public:
   void MakeGridPatterns(const std::string& AName, int AWidth, int AHeight);
 
   // A new entry with its pixels, linked to the kit image of that name (loaded when missing) and given
-  // the strip's three patterns. A missing or unrecognised file gives an empty entry, not an error.
+  // the strip's three patterns. A missing or unrecognised file gives an empty entry, not an error;
+  // when loading raises, the entry is taken out again so a later request retries.
   TPieceImage* LoadImage(const std::string& AName);
   // A new kit image named AName: "phximg" files through the kit's reader, other pictures with one
   // pattern covering the whole picture. "OpenGL not initialized" without a drawing context.
   TKitImage* LoadKitImage(const std::string& AName);
 
-  TPieceImage* Objects(const std::string& AName) const;
-  TPieceImage* ObjectsByIndex(int Index) const;
   TKitImageList& KitImages() { return FKitImages; }
 
 private:
