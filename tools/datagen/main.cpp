@@ -1,0 +1,40 @@
+// datagen: makes the generated part of the Data folder. Every output is a pure function of the
+// inputs, so a rebuild writes the same bytes.
+//   datagen common COMMONDIR SANS.ttf SANSBOLD.ttf CALLIGRAPHIC.otf
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <QGuiApplication>
+
+#include "CommonPictures.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: datagen common COMMONDIR SANS SANSBOLD CALLIGRAPHIC\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Text is drawn without any display; the offscreen platform needs none.
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QGuiApplication app(argc, argv);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.size() == 5 && args[0] == "common") {
+      WriteCommonGraphics(args[1]);
+      WriteScreens(args[1], {args[2], args[3], args[4]});
+      return 0;
+    }
+    return Usage();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "datagen: %s\n", error.what());
+    return 1;
+  }
+}
