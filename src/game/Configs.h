@@ -100,6 +100,7 @@ private:
   TConfig* FindChild(std::string_view Name) const;
   TConfig* GetOrAddChild(std::string_view Name);
   std::unique_ptr<TConfig> Copy() const;
+  void LoadFromBuffer(std::string Buffer);
   void CompactValues();
   void RebuildValueIndex();
 

@@ -1,0 +1,30 @@
+#pragma once
+// The two file layouts of the configuration tree. A driver turns a tree walk into file text, and file
+// text into a flat sequence of (dotted path, value) pairs; the tree knows nothing of the syntax.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "Configs.h"
+
+class TAbstractConfigDriver {
+public:
+  explicit TAbstractConfigDriver(TConfigDriverMode AMode) : FMode(AMode) {}
+  virtual ~TAbstractConfigDriver() = default;
+
+  // Write mode.
+  virtual void EnterNode(std::string_view Name) = 0;
+  virtual void LeaveNode() = 0;
+  virtual void WriteValue(std::string_view Name, std::string_view Value) = 0;
+  // Read mode: the next pair; both left empty when the next piece of input holds no value.
+  virtual void ReadValue(std::string& Name, std::string& Value) = 0;
+  virtual bool AtEnd() const = 0;
+  // Read mode: takes in the whole input from Buffer. Write mode: moves the whole output into Buffer.
+  virtual void Transfer(std::string& Buffer) = 0;
+
+protected:
+  TConfigDriverMode FMode;
+};
+
+std::unique_ptr<TAbstractConfigDriver> CreateTextConfigDriver(TConfigDriverMode AMode);
+std::unique_ptr<TAbstractConfigDriver> CreateXMLConfigDriver(TConfigDriverMode AMode);

@@ -1,0 +1,222 @@
+// Loading and saving configuration trees: streams, files, the "CfgLoad(...)" include directive.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+#include "ConfigsDrivers.h"
+#include "Errors.h"
+#include "Format.h"
+#include "GameUtility.h"
+
+namespace {
+
+std::unique_ptr<TAbstractConfigDriver> CreateDriver(TConfigFormat AFormat, TConfigDriverMode AMode) {
+  return AFormat == cfXML ? CreateXMLConfigDriver(AMode) : CreateTextConfigDriver(AMode);
+}
+
+inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// "...CfgLoad...(file)...": the word anywhere (any case), a "(" and a later ")".
+bool IsIncludeDirective(std::string_view Value, std::string& FileName) {
+  constexpr std::string_view Word = "CfgLoad";
+  const auto word = std::search(Value.begin(), Value.end(), Word.begin(), Word.end(),
+                                [](char a, char b) { return AsciiSameText({&a, 1}, {&b, 1}); });
+  if (word == Value.end()) return false;
+  const size_t open = Value.find('(');
+  if (open == std::string_view::npos) return false;
+  const size_t close = Value.find(')', open + 1);
+  if (close == std::string_view::npos) return false;
+  std::string_view name = Value.substr(open + 1, close - open - 1);
+  while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
+  while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+  FileName.assign(name);
+  return true;
+}
+
+// The files being loaded, outermost first: an include of one of them is a cycle.
+thread_local std::vector<std::string> LoadingFiles;
+
+class TLoadingFile {
+public:
+  explicit TLoadingFile(const std::string& Path) {
+    char resolved[PATH_MAX];
+    const std::string key = realpath(Path.c_str(), resolved) ? std::string(resolved) : Path;
+    if (std::find(LoadingFiles.begin(), LoadingFiles.end(), key) != LoadingFiles.end())
+      throw EFormatError(Format("CfgLoad includes \"%s\" within itself", Path));
+    if (static_cast<int>(LoadingFiles.size()) > MaxConfigIncludeDepth)
+      throw EFormatError(Format("CfgLoad includes nested too deeply at \"%s\"", Path));
+    LoadingFiles.push_back(key);
+  }
+  ~TLoadingFile() { LoadingFiles.pop_back(); }
+  TLoadingFile(const TLoadingFile&) = delete;
+  TLoadingFile& operator=(const TLoadingFile&) = delete;
+};
+
+std::string ReadWholeFile(const std::string& AFileName, const std::string& Path) {
+  const auto fail = [&] { throw EFOpenError(Format("Cannot open file \"%s\". %s", AFileName, std::strerror(errno))); };
+  const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail();
+  std::string data;
+  char chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      errno = error;
+      fail();
+    }
+    if (n == 0) break;
+    data.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  return data;
+}
+
+std::string ReadWholeStream(std::istream& AStream) {
+  std::string data;
+  char chunk[65536];
+  while (AStream.read(chunk, sizeof chunk) || AStream.gcount() > 0)
+    data.append(chunk, static_cast<size_t>(AStream.gcount()));
+  return data;
+}
+
+// Writes Text to a fresh file beside the target and renames it over the target, so an interrupted save
+// leaves the previous file as it was.
+void ReplaceFile(const std::string& AFileName, const std::string& Path, std::string_view Text) {
+  static std::atomic<unsigned> counter{0};
+  const size_t slash = Path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? Path : Path.substr(slash + 1);
+  const std::string temp = Format("%s.%s.%d-%d.tmp", folder, base, static_cast<int>(getpid()), counter++);
+  const auto fail = [&](int error) {
+    unlink(temp.c_str());
+    throw EFCreateError(Format("Cannot create file \"%s\". %s", AFileName, std::strerror(error)));
+  };
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) throw EFCreateError(Format("Cannot create file \"%s\". %s", AFileName, std::strerror(errno)));
+  struct stat old;
+  if (stat(Path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+  size_t done = 0;
+  while (done < Text.size()) {
+    const ssize_t n = write(fd, Text.data() + done, Text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      close(fd);
+      fail(error);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0 || close(fd) != 0) fail(errno);
+  if (rename(temp.c_str(), Path.c_str()) != 0) fail(errno);
+}
+
+}  // namespace
+
+void TConfig::LoadFromFile(const std::string& AFileName) {
+  const TConfigFormat remembered = FFormat;
+  TConfigFormat format = remembered;
+  const size_t slash = AFileName.find_last_of("/\\");
+  const size_t dot = AFileName.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    const std::string_view extension = std::string_view(AFileName).substr(dot + 1);
+    if (AsciiSameText(extension, "cfg")) format = cfText;
+    if (AsciiSameText(extension, "xml")) format = cfXML;
+  }
+  const std::string path = NativePath(AFileName);
+  TLoadingFile loading(path);
+  std::string data = ReadWholeFile(AFileName, path);
+  if (format == remembered) {
+    LoadFromBuffer(std::move(data));
+    return;
+  }
+  SetFormat(format);
+  try {
+    LoadFromBuffer(std::move(data));
+  } catch (...) {
+    SetFormat(remembered);
+    throw;
+  }
+  SetFormat(remembered);
+}
+
+void TConfig::LoadFromStream(std::istream& AStream) { LoadFromBuffer(ReadWholeStream(AStream)); }
+
+void TConfig::LoadFromBuffer(std::string Buffer) {
+  Clear();
+  const auto driver = CreateDriver(FFormat, dmRead);
+  driver->Transfer(Buffer);
+  std::string name, value, fileName;
+  // Consecutive values mostly share their node ("Tiles.Loc_0_0", "Tiles.Loc_1_0", ...): remember it.
+  std::string cachedPath;
+  TConfig* cachedNode = nullptr;
+  while (!driver->AtEnd()) {
+    driver->ReadValue(name, value);
+    if (std::count(name.begin(), name.end(), '.') > MaxConfigDepth)
+      throw EFormatError(::Format("Value path nested too deeply: \"%s\"", name.substr(0, 80)));
+    if (IsIncludeDirective(value, fileName)) {
+      AddNode(name)->MergeFile(fileName, cfText);
+      cachedNode = nullptr;  // the merge may have replaced nodes
+      continue;
+    }
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos) {
+      SetValue(name, value);
+      continue;
+    }
+    const std::string_view path = std::string_view(name).substr(0, dot);
+    if (!cachedNode || path != cachedPath) {
+      cachedNode = AddNode(path);
+      cachedPath.assign(path);
+    }
+    cachedNode->SetValue(std::string_view(name).substr(dot + 1), value);
+  }
+}
+
+void TConfig::MergeFile(const std::string& AFileName, TConfigFormat AFormat) {
+  TConfig source(AFileName, AFormat);
+  Merge(source);
+}
+
+namespace {
+
+void Walk(const TConfig& Node, TAbstractConfigDriver& Driver) {
+  Driver.EnterNode(Node.Name());
+  Node.ForEachValue([&](const TConfigValue& v) { Driver.WriteValue(v.Name, v.Value); });
+  for (const TConfig* child : Node.Children()) Walk(*child, Driver);
+  Driver.LeaveNode();
+}
+
+}  // namespace
+
+std::string TConfig::SaveToString() const {
+  const auto driver = CreateDriver(FFormat, dmWrite);
+  Walk(*this, *driver);
+  std::string text;
+  driver->Transfer(text);
+  return text;
+}
+
+void TConfig::SaveToStream(std::ostream& AStream) const {
+  const std::string text = SaveToString();
+  if (!AStream.write(text.data(), static_cast<std::streamsize>(text.size())))
+    throw EStreamError("Stream write error");
+}
+
+void TConfig::SaveToFile(const std::string& AFileName) const {
+  // The text is complete before the file is touched: a tree that cannot be written leaves no file behind.
+  const std::string text = SaveToString();
+  ReplaceFile(AFileName, NativePath(AFileName), text);
+}

@@ -1,0 +1,237 @@
+// The XML layout. Written by our own writer, because the file text is fixed byte for byte; read with pugixml.
+#include <pugixml.hpp>
+
+#include <vector>
+
+#include "ConfigsDrivers.h"
+#include "Errors.h"
+#include "Format.h"
+
+namespace {
+
+constexpr std::string_view Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+
+inline bool IsNameStart(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+}
+inline bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// A name that is no XML name would make a file nobody can read back.
+void CheckName(std::string_view Name) {
+  bool valid = !Name.empty() && IsNameStart(static_cast<unsigned char>(Name[0]));
+  for (size_t i = 1; valid && i < Name.size(); ++i) valid = IsNameChar(static_cast<unsigned char>(Name[i]));
+  if (!valid) throw EFormatError(Format("\"%s\" cannot be written as an XML element name", Name));
+}
+
+// Line and column (both from 1) of a byte offset.
+std::pair<int, int> Position(std::string_view Text, ptrdiff_t Offset) {
+  const size_t end = Offset < 0 ? 0 : std::min(static_cast<size_t>(Offset), Text.size());
+  int line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < end; ++i)
+    if (Text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  return {line, static_cast<int>(end - lineStart) + 1};
+}
+
+class TXMLConfigWriter : public TAbstractConfigDriver {
+public:
+  explicit TXMLConfigWriter() : TAbstractConfigDriver(dmWrite) {
+    FText += Declaration;
+    Open("Config");
+  }
+
+  void EnterNode(std::string_view Name) override {
+    // A node without a name gets no element: its content goes into the enclosing element.
+    if (Name.empty()) {
+      FStack.push_back({});
+      return;
+    }
+    CheckName(Name);
+    Open(Name);
+  }
+
+  void LeaveNode() override {
+    if (FStack.size() > 1) Close();
+  }
+
+  void WriteValue(std::string_view Name, std::string_view Value) override {
+    CheckName(Name);
+    StartChild();
+    Indent(FDepth + 1);
+    FText += '<';
+    FText += Name;
+    if (Value.empty()) {
+      FText += "/>\n";
+      return;
+    }
+    FText += '>';
+    AppendEscaped(Name, Value);
+    FText += "</";
+    FText += Name;
+    FText += ">\n";
+  }
+
+  void ReadValue(std::string&, std::string&) override {}
+  bool AtEnd() const override { return true; }
+
+  void Transfer(std::string& Buffer) override {
+    while (!FStack.empty()) Close();
+    Buffer = std::move(FText);
+    FText.clear();
+  }
+
+private:
+  struct TOpenElement {
+    std::string Name;  // empty: a node without an element of its own
+    bool HasChildren = false;
+  };
+
+  void Indent(int Depth) { FText.append(2 * static_cast<size_t>(Depth), ' '); }
+
+  // The innermost real element gets its ">" line end once it is known to have children.
+  void StartChild() {
+    for (auto it = FStack.rbegin(); it != FStack.rend(); ++it) {
+      if (it->Name.empty()) continue;
+      if (!it->HasChildren) {
+        FText += ">\n";
+        it->HasChildren = true;
+      }
+      return;
+    }
+  }
+
+  void Open(std::string_view Name) {
+    StartChild();
+    if (!FStack.empty()) ++FDepth;
+    Indent(FDepth);
+    FText += '<';
+    FText += Name;
+    FStack.push_back({std::string(Name), false});
+  }
+
+  void Close() {
+    const TOpenElement element = std::move(FStack.back());
+    FStack.pop_back();
+    if (element.Name.empty()) return;
+    if (!element.HasChildren) {
+      FText += "/>\n";
+    } else {
+      Indent(FDepth);
+      FText += "</";
+      FText += element.Name;
+      FText += ">\n";
+    }
+    if (FDepth > 0) --FDepth;
+  }
+
+  void AppendEscaped(std::string_view Name, std::string_view Value) {
+    for (char c : Value) {
+      switch (c) {
+        case '&': FText += "&amp;"; break;
+        case '<': FText += "&lt;"; break;
+        case '>': FText += "&gt;"; break;
+        case '\0': throw EFormatError(Format("The value \"%s\" holds a NUL byte and cannot be written as XML", Name));
+        default: FText += c;
+      }
+    }
+  }
+
+  std::string FText;
+  std::vector<TOpenElement> FStack;
+  int FDepth = 0;
+};
+
+inline bool IsText(const pugi::xml_node& Node) {
+  return Node.type() == pugi::node_pcdata || Node.type() == pugi::node_cdata;
+}
+
+class TXMLConfigReader : public TAbstractConfigDriver {
+public:
+  TXMLConfigReader() : TAbstractConfigDriver(dmRead) {}
+
+  void Transfer(std::string& Buffer) override {
+    // No line-end normalisation (CR bytes in values survive) and no white-space-only text nodes.
+    const unsigned options = pugi::parse_escapes | pugi::parse_cdata;
+    const pugi::xml_parse_result result =
+        FDocument.load_buffer(Buffer.data(), Buffer.size(), options, pugi::encoding_auto);
+    if (!result) Fail(Buffer, result.offset, result.description());
+    FRoot = FDocument.document_element();
+    if (!FRoot) Fail(Buffer, 0, "no root element");
+    FText = std::move(Buffer);
+    FCurrent = FRoot.first_child() ? FRoot.first_child() : FRoot;
+  }
+
+  bool AtEnd() const override { return FCurrent == FRoot; }
+
+  void ReadValue(std::string& Name, std::string& Value) override {
+    Name.clear();
+    Value.clear();
+    pugi::xml_node text;
+    for (;;) {
+      if (AtEnd()) return;
+      const pugi::xml_node first = FCurrent.first_child();
+      if (first && IsText(first)) {
+        text = first;
+        break;
+      }
+      if (first) {
+        // Only the first child decides: this element is a node, descend into it.
+        if (FPathLengths.size() >= MaxConfigDepth)
+          Fail(FText, FCurrent.offset_debug(), "elements nested too deeply");
+        FPathLengths.push_back(FPath.size());
+        if (!FPath.empty()) FPath += '.';
+        FPath += FCurrent.name();
+        FCurrent = first;
+      } else {
+        Advance();
+      }
+    }
+    if (!FPath.empty()) {
+      Name = FPath;
+      Name += '.';
+    }
+    Name += FCurrent.name();
+    Value = text.value();
+    Advance();
+  }
+
+  void EnterNode(std::string_view) override {}
+  void LeaveNode() override {}
+  void WriteValue(std::string_view, std::string_view) override {}
+
+private:
+  [[noreturn]] static void Fail(std::string_view Text, ptrdiff_t Offset, std::string_view Reason) {
+    const auto [line, column] = Position(Text, Offset);
+    throw EFormatError(Format("XML error at line %d, column %d: %s", line, column, Reason));
+  }
+
+  // To the next sibling, climbing (and shortening the path) as far as needed; the root ends the walk.
+  void Advance() {
+    pugi::xml_node node = FCurrent;
+    while (node != FRoot && !node.next_sibling()) {
+      node = node.parent();
+      if (!FPathLengths.empty()) {
+        FPath.resize(FPathLengths.back());
+        FPathLengths.pop_back();
+      }
+    }
+    FCurrent = node == FRoot ? FRoot : node.next_sibling();
+  }
+
+  pugi::xml_document FDocument;
+  pugi::xml_node FRoot;
+  pugi::xml_node FCurrent;
+  std::string FText;
+  std::string FPath;
+  std::vector<size_t> FPathLengths;
+};
+
+}  // namespace
+
+std::unique_ptr<TAbstractConfigDriver> CreateXMLConfigDriver(TConfigDriverMode AMode) {
+  if (AMode == dmWrite) return std::make_unique<TXMLConfigWriter>();
+  return std::make_unique<TXMLConfigReader>();
+}
