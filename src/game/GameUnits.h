@@ -109,22 +109,42 @@ using TAttributeList = TNamedObjectListOf<TAttribute>;
 using TAbilityList = TNamedObjectListOf<TAbility>;
 using TSpellList = TNamedObjectListOf<TSpell>;
 
-class TUnitList : public TMapPieceList {
+// A piece list whose ObjectsByIndex and range-for give one unit kind.
+template <class T>
+class TUnitListOf : public TMapPieceList {
 public:
   using TMapPieceList::TMapPieceList;
-  TUnit* ObjectsByIndex(int Index) const;
+  T* ObjectsByIndex(int Index) const { return CheckedCast<T>(TNamedObjectList::ObjectsByIndex(Index)); }
+
+  class const_iterator {
+  public:
+    const_iterator(const TUnitListOf* AList, int AIndex) : FList(AList), FIndex(AIndex) {}
+    T* operator*() const { return FList->ObjectsByIndex(FIndex); }
+    const_iterator& operator++() { ++FIndex; return *this; }
+    bool operator==(const const_iterator& Other) const { return FIndex == Other.FIndex; }
+    bool operator!=(const const_iterator& Other) const { return FIndex != Other.FIndex; }
+
+  private:
+    const TUnitListOf* FList;
+    int FIndex;
+  };
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, Count()); }
 };
 
-class TMinionList : public TMapPieceList {
+class TUnitList : public TUnitListOf<TUnit> {
 public:
-  using TMapPieceList::TMapPieceList;
-  TMinion* ObjectsByIndex(int Index) const;
+  using TUnitListOf<TUnit>::TUnitListOf;
 };
 
-class THeroList : public TMapPieceList {
+class TMinionList : public TUnitListOf<TMinion> {
 public:
-  using TMapPieceList::TMapPieceList;
-  THero* ObjectsByIndex(int Index) const;
+  using TUnitListOf<TMinion>::TUnitListOf;
+};
+
+class THeroList : public TUnitListOf<THero> {
+public:
+  using TUnitListOf<THero>::TUnitListOf;
 };
 
 class TUnit : public TMapPiece {

@@ -75,17 +75,3 @@ void TRegeneratingAttribute::Regenerate(int RegenAttributeValue) {
 TSpell::TSpell(const std::string& AName, TUnit* ACaster) : TNamedObject(AName), FCaster(ACaster) {}
 
 bool TSpell::AcceptsTarget(int, int) const { return true; }
-
-// ---- Unit lists
-
-TUnit* TUnitList::ObjectsByIndex(int Index) const {
-  return CheckedCast<TUnit>(TMapPieceList::ObjectsByIndex(Index));
-}
-
-TMinion* TMinionList::ObjectsByIndex(int Index) const {
-  return CheckedCast<TMinion>(TMapPieceList::ObjectsByIndex(Index));
-}
-
-THero* THeroList::ObjectsByIndex(int Index) const {
-  return CheckedCast<THero>(TMapPieceList::ObjectsByIndex(Index));
-}
