@@ -1,6 +1,7 @@
 #include "EngineStartup.h"
 
 #include "GameGraphics.h"
+#include "GameMaps.h"
 #include "GameProjects.h"
 #include "GameUtility.h"
 
@@ -14,12 +15,15 @@
 void StartEngine() {
   Dice = new TDice;  // 1.
   GameProject = new TGameProject("Unknown Game Project");  // 3.
+  GameMap = new TGameMap;  // 4.
   ImageManager = new TImageManager(true, true);  // 5.
 }
 
 void StopEngine() {
   delete ImageManager;  // 5.
   ImageManager = nullptr;
+  delete GameMap;  // 4.
+  GameMap = nullptr;
   delete GameProject;  // 3.
   GameProject = nullptr;
   delete Dice;  // 1., last

@@ -1,0 +1,237 @@
+#include "PlanMaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "Errors.h"
+#include "Format.h"
+#include "GameMaps.h"
+#include "GameUnits.h"
+
+namespace {
+
+// Offsets in the order the search tries them: W, E, N, S, NW, SE, NE, SW. Among equally short
+// paths this order decides.
+constexpr int NeighbourDX[8] = {-1, 1, 0, 0, -1, 1, 1, -1};
+constexpr int NeighbourDY[8] = {0, 0, -1, 1, -1, 1, -1, 1};
+
+// One coordinate of the samples A + K * D / N (in 1/32 cell), stepped K by K in exact integer
+// arithmetic: the value is Q + R / N with 0 <= R < N, so an exact half really is a half and goes
+// to the even neighbour.
+class TSampleAxis {
+public:
+  TSampleAxis(int64_t A, int64_t D, int64_t N) : FD(D), FN(N > 0 ? N : 1), FQ(A) {}
+  int64_t Value() const {
+    const int64_t twice = 2 * FR;
+    return FQ + ((twice > FN || (twice == FN && (FQ & 1))) ? 1 : 0);
+  }
+  void Step() {
+    // |D| <= N, so the remainder wraps at most once.
+    FR += FD;
+    while (FR >= FN) FR -= FN, ++FQ;
+    while (FR < 0) FR += FN, --FQ;
+  }
+
+private:
+  int64_t FD, FN, FQ, FR = 0;
+};
+
+}  // namespace
+
+TPlanMaker::TPlanMaker(TGameMap& AMap) : FMap(AMap) { ResizeGraph(); }
+
+void TPlanMaker::ResizeGraph() {
+  Clear();
+  FWidth = FMap.Width();
+  FHeight = FMap.Height();
+  FGraph.assign(static_cast<size_t>(FWidth) * FHeight, TGraphNode{});
+  for (int x = 0; x < FWidth; ++x)
+    for (int y = 0; y < FHeight; ++y) {
+      TGraphNode& node = FGraph[static_cast<size_t>(x) * FHeight + y];
+      node.X = x;
+      node.Y = y;
+    }
+  FBlockedSums.assign(static_cast<size_t>(FWidth + 1) * (FHeight + 1), 0);
+  FQueue.clear();
+  FQueue.reserve(FGraph.size());
+  FSearchCounter = 0;
+  FSightCounter = 0;
+}
+
+void TPlanMaker::Clear() {
+  for (TGraphNode* node : FPath) node->InReach = false;
+  FActions.clear();
+  FPath.clear();
+  FLineCells.clear();
+  FTarget = nullptr;
+  FAttackTarget = false;
+}
+
+TGraphNode* TPlanMaker::Node(int X, int Y) {
+  if (X < 0 || Y < 0 || X >= FWidth || Y >= FHeight) return nullptr;
+  return &FGraph[static_cast<size_t>(X) * FHeight + Y];
+}
+
+const TActionData& TPlanMaker::Actions(int Index) const {
+  if (Index < 0 || Index >= ActionCount()) throw EListError(Format("List index out of bounds (%d)", Index));
+  return FActions[static_cast<size_t>(Index)];
+}
+
+uint32_t TPlanMaker::NextStamp(uint32_t& Counter, uint32_t TGraphNode::*Field) {
+  if (++Counter == 0) {
+    for (TGraphNode& node : FGraph) node.*Field = 0;
+    Counter = 1;
+  }
+  return Counter;
+}
+
+bool TPlanMaker::Plan(int TargetX, int TargetY, TUnit* AUnit) {
+  Clear();
+  if (!AUnit) return false;
+  FindPath(TargetX, TargetY, AUnit);
+  if (FPath.empty()) return false;
+  BuildActions(AUnit, TargetX, TargetY);
+  return true;
+}
+
+void TPlanMaker::BuildGraph(int TargetX, int TargetY, TUnit* AUnit) {
+  if (FWidth != FMap.Width() || FHeight != FMap.Height()) ResizeGraph();
+  TUnit* targetUnit = FMap.UnitAt(TargetX, TargetY);
+  const bool targetEnterable = targetUnit && !AUnit->IsAlly(targetUnit);
+  const TSpell* spell = AUnit->ActiveSpell();
+  const int stride = FHeight + 1;
+  for (int x = 0; x < FWidth; ++x) {
+    for (int y = 0; y < FHeight; ++y) {
+      TGraphNode& node = FGraph[static_cast<size_t>(x) * FHeight + y];
+      const TMapTile* tile = FMap.TileAt(x, y);
+      const bool walkable = tile && tile->Walkable();
+      node.Walkable = walkable;
+      node.SightClear = walkable;
+      node.SpellTarget = spell ? spell->AcceptsTarget(x, y) : true;
+      node.InReach = false;
+      const TUnit* unit = FMap.UnitAt(x, y);
+      node.Enterable = walkable && (!unit || (unit == targetUnit && targetEnterable));
+      const size_t at = static_cast<size_t>(x + 1) * stride + (y + 1);
+      FBlockedSums[at] = (walkable ? 0 : 1) + FBlockedSums[at - 1] + FBlockedSums[at - stride] -
+                         FBlockedSums[at - stride - 1];
+    }
+  }
+}
+
+void TPlanMaker::FindPath(int TargetX, int TargetY, TUnit* AUnit) {
+  BuildGraph(TargetX, TargetY, AUnit);
+  TGraphNode* start = Node(AUnit->X(), AUnit->Y());
+  TGraphNode* target = Node(TargetX, TargetY);
+  if (!start || !target) return;
+  const uint32_t stamp = NextStamp(FSearchCounter, &TGraphNode::SearchStamp);
+  start->SearchStamp = stamp;
+  FQueue.clear();
+  FQueue.push_back(start);
+  for (size_t head = 0; head < FQueue.size(); ++head) {
+    TGraphNode* p = FQueue[head];
+    if (p == target) {
+      if (p == start) return;  // an order on the unit's own cell
+      for (TGraphNode* child = p; child != start; child = child->Parent) child->Parent->Next = child;
+      for (TGraphNode* node = start->Next;; node = node->Next) {
+        FPath.push_back(node);
+        if (node == p) break;
+      }
+      return;
+    }
+    for (int i = 0; i < 8; ++i) {
+      TGraphNode* n = Node(p->X + NeighbourDX[i], p->Y + NeighbourDY[i]);
+      if (!n || !n->Enterable || n->SearchStamp == stamp) continue;
+      n->SearchStamp = stamp;
+      n->Parent = p;
+      FQueue.push_back(n);
+    }
+  }
+}
+
+void TPlanMaker::BuildActions(TUnit* AUnit, int TX, int TY) {
+  FActions.clear();
+  int ap = AUnit->ActionPoints()->Current();
+  FAttackTarget = AUnit->AcceptsTarget(TX, TY);
+  int posX = AUnit->X(), posY = AUnit->Y();
+  FTarget = FPath.back();
+  const int moveCost = AUnit->APPerMove()->Total();
+  for (TGraphNode* s : FPath) {
+    if (ap <= 0) break;
+    if (!FAttackTarget) {
+      ap -= moveCost;
+      if (ap >= 0) {
+        FActions.push_back({0, s->X, s->Y});
+        s->InReach = true;
+      }
+      continue;
+    }
+    const double dx = posX - TX, dy = posY - TY;
+    const int64_t distance = static_cast<int64_t>(std::sqrt(dx * dx + dy * dy));
+    if (AUnit->GetAttackRange() >= distance && SightClearBetween(posX, posY, TX, TY)) {
+      const int cost = AUnit->ActionPreference() == apSpell ? AUnit->APPerSpell()->Total()
+                                                            : AUnit->APPerAttack()->Total();
+      if (s == FTarget || ap >= cost) {
+        if (ap >= cost) {
+          FActions.push_back({1, TX, TY});
+          break;
+        }
+      } else if (ap >= moveCost) {
+        ap -= moveCost;
+        FActions.push_back({0, s->X, s->Y});
+        posX = s->X;
+        posY = s->Y;
+        s->InReach = true;
+      }
+    } else {
+      ap -= moveCost;
+      if (ap >= 0) {
+        FActions.push_back({0, s->X, s->Y});
+        posX = s->X;
+        posY = s->Y;
+        s->InReach = true;
+      }
+    }
+  }
+}
+
+int TPlanMaker::BlockedIn(int X0, int Y0, int X1, int Y1) const {
+  const int left = std::min(X0, X1), right = std::max(X0, X1) + 1;
+  const int top = std::min(Y0, Y1), bottom = std::max(Y0, Y1) + 1;
+  const int stride = FHeight + 1;
+  auto sum = [&](int x, int y) { return FBlockedSums[static_cast<size_t>(x) * stride + y]; };
+  return sum(right, bottom) - sum(left, bottom) - sum(right, top) + sum(left, top);
+}
+
+bool TPlanMaker::SightClearBetween(int X0, int Y0, int X1, int Y1) {
+  // Every sample lies between the two centres, so an area without a blocking cell is clear.
+  if (Node(X0, Y0) && Node(X1, Y1) && BlockedIn(X0, Y0, X1, Y1) == 0) return true;
+  const bool result = LineOfSight(X0, Y0, X1, Y1, false);
+  FLineCells.clear();
+  return result;
+}
+
+bool TPlanMaker::LineOfSight(int X0, int Y0, int X1, int Y1, bool UseSpellTargets) {
+  FLineCells.clear();
+  // Both centres are samples that always count; a cell outside the grid blocks.
+  if (!Node(X0, Y0) || !Node(X1, Y1)) return false;
+  const uint32_t stamp = NextStamp(FSightCounter, &TGraphNode::SightStamp);
+  const int64_t ax = int64_t{X0} * 32 + 16, ay = int64_t{Y0} * 32 + 16;
+  const int64_t dx = int64_t{X1} * 32 + 16 - ax, dy = int64_t{Y1} * 32 + 16 - ay;
+  // The length is never an exact half (a square root of an integer), so rounding it is plain.
+  const int64_t n = std::llround(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+  TSampleAxis sx(ax, dx, n), sy(ay, dy, n);
+  bool result = false;
+  for (int64_t k = 0; k <= n; ++k, sx.Step(), sy.Step()) {
+    const int64_t px = sx.Value(), py = sy.Value();
+    const int64_t ox = px & 31, oy = py & 31;
+    if (ox == 0 || ox == 31 || oy == 0 || oy == 31) continue;
+    TGraphNode& node = FGraph[static_cast<size_t>(px >> 5) * FHeight + static_cast<size_t>(py >> 5)];
+    if (node.SightStamp == stamp) continue;
+    node.SightStamp = stamp;
+    result = UseSpellTargets ? node.SpellTarget : node.SightClear;
+    if (!result) return false;
+    FLineCells.push_back(&node);
+  }
+  return result;
+}
