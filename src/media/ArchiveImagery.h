@@ -19,6 +19,7 @@ TPalette ConvertRawPalette(std::span<const uint8_t> raw);
 
 // The 12-byte header of IMG files and CIF records (little-endian).
 struct TArchiveRecordHeader {
+  static bool Read(TImageStream& stream, TArchiveRecordHeader& header);
   int16_t XOffset = 0;
   int16_t YOffset = 0;
   uint16_t Width = 0;
@@ -50,18 +51,26 @@ public:
   // Which headerless table (IMG first, then CIF) lists the stream's size.
   enum TSizeClass { scNone, scIMG, scCIF };
   static TSizeClass ClassBySize(const TImageStream& stream);
+  // The picture size that a headerless file of FileSize bytes has in that table; false when not listed.
+  static bool HeaderlessSize(TSizeClass table, int64_t fileSize, int& width, int& height);
 
 protected:
   TArchiveFileFormat(std::string name, std::vector<std::string> masks, bool canSave,
                      bool isMultiImage, const TRawPalette& palette);
   // The headerless table this format belongs to (scNone for BSI and TEXTURE).
   virtual TSizeClass OwnSizeClass() const { return scNone; }
-  // A new Index8 picture with the format's palette; refuses sizes beyond the load's pixel budget.
-  TImageData NewPicture(int width, int height, int64_t& budget) const;
+  // A new picture (Index8: with the format's palette); refuses sizes beyond the load's pixel budget.
+  TImageData NewPicture(int width, int height, int64_t& budget, TImageFormat format = ifIndex8) const;
   // Writes one record: header with offsets 0, compression 0, then the raw pixels.
   static void WriteRecord(TImageStream& stream, const TImageData& image, const char* tooLargeMessage);
   // Pixels one load may produce in total: generous for real files, bounded by the input's size.
   static int64_t PixelBudget(const TImageStream& stream);
+  // Raises EImagingError "Cannot read <format name>: <reason>": malformed files are refused.
+  [[noreturn]] void Refuse(const std::string& reason) const;
+  // Reads exactly Count bytes or refuses the file.
+  void ReadOrRefuse(TImageStream& stream, void* buffer, size_t count, const char* what) const;
+  // Fills a picture's pixels row by row from tightly packed bytes (missing bytes stay 0).
+  static void SetPixels(TImageData& picture, std::span<const uint8_t> pixels);
 
   TRawPalette FPalette{};
   TPalette FARGBPalette;
