@@ -1,0 +1,103 @@
+#pragma once
+// Shared by the piece and project tests: the engine's globals, a throw-away data folder, catalog files.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Configs.h"
+#include "EngineStartup.h"
+#include "Format.h"
+#include "GameProjects.h"
+
+// Starts the engine unless another test file of this binary already did.
+class TPiecesEngineEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (GameProject) return;
+    StartEngine();
+    FStarted = true;
+  }
+  void TearDown() override {
+    if (FStarted) StopEngine();
+  }
+
+private:
+  bool FStarted = false;
+};
+inline ::testing::Environment* const PiecesEngineEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TPiecesEngineEnvironment);
+
+// The five values of a catalog record.
+struct TRecord {
+  std::string Name, Category, Ancestor, Image, Script;
+};
+
+// A set-up that appends its digit to the piece's X, so X spells the order in which a chain ran.
+inline std::string DigitScript(int Digit) {
+  return Format("procedure OnSetUp(Piece: TMapPiece);\r\nbegin\r\n  Piece.X := Piece.X * 10 + %d;\r\nend;\r\n",
+                Digit);
+}
+
+// A fresh data folder that the global project uses until the test ends; the project is emptied after.
+class TTempDataDir {
+public:
+  TTempDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarn-pieces-XXXXXX").string();
+    FPath = mkdtemp(pattern.data());
+    FSavedDataDir = GameProject->DataDir();
+    GameProject->SetDataDir(FPath.string());
+  }
+  ~TTempDataDir() {
+    GameProject->Clear();
+    GameProject->SetName("Unknown Game Project");
+    GameProject->SetDirectory("");
+    GameProject->SetDataDir(FSavedDataDir);
+    std::error_code ignored;
+    std::filesystem::remove_all(FPath, ignored);
+  }
+  TTempDataDir(const TTempDataDir&) = delete;
+  TTempDataDir& operator=(const TTempDataDir&) = delete;
+
+  const std::filesystem::path& Path() const { return FPath; }
+  std::string operator/(const std::string& ARelative) const { return (FPath / ARelative).string(); }
+
+  void WriteFile(const std::string& ARelative, const std::string& AText) const {
+    const std::filesystem::path file = FPath / ARelative;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << AText;
+  }
+  // A project file and its folder with the four catalog folders.
+  void WriteProject(const std::string& AName, const std::string& ADirectory) const {
+    TXMLConfig config;
+    config.WriteString("name", AName);
+    config.WriteString("directory", ADirectory);
+    config.SaveToFile(*this / (AName + ".gameproj"));
+    for (const char* folder : {"Heroes", "Minions", "Tiles", "Objects"})
+      std::filesystem::create_directories(FPath / ADirectory / folder);
+  }
+  // A catalog of the records in the given item order; Count defaults to the number of records.
+  void WriteCatalog(const std::string& ARelative, const std::vector<TRecord>& ARecords,
+                    const std::string& ACount = "") const {
+    TXMLConfig catalog;
+    catalog.WriteString("Count", ACount.empty() ? std::to_string(ARecords.size()) : ACount);
+    for (size_t i = 0; i < ARecords.size(); ++i) {
+      TConfig& item = *catalog.AddNode(Format("Item%.3d", i));
+      item.WriteString("Name", ARecords[i].Name);
+      item.WriteString("Category", ARecords[i].Category);
+      item.WriteString("Ancestor", ARecords[i].Ancestor);
+      item.WriteString("Image", ARecords[i].Image);
+      item.WriteString("Script", ARecords[i].Script);
+    }
+    const std::filesystem::path file = FPath / ARelative;
+    std::filesystem::create_directories(file.parent_path());
+    catalog.SaveToFile(file.string());
+  }
+
+private:
+  std::filesystem::path FPath;
+  std::string FSavedDataDir;
+};

@@ -1,0 +1,306 @@
+#include "GameProjects.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Configs.h"
+#include "GameBaseTestSupport.h"
+#include "GameGraphics.h"
+#include "GameScripts.h"
+#include "GameUnits.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const std::string& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> NamesOf(const TMapPieceList& AList) {
+  std::vector<std::string> names;
+  for (const TMapPiece* piece : AList) names.push_back(piece->Name());
+  return names;
+}
+
+// A project "Tut" in the folder "Tut" of a fresh data folder.
+class GameProjectTest : public ::testing::Test {
+protected:
+  void SetUp() override { Data.WriteProject("Tut", "Tut"); }
+
+  std::string Catalog(const char* AFolder) const { return Data / (std::string("Tut/") + AFolder + "/" + AFolder + ".xml"); }
+  void WriteCatalog(const char* AFolder, const std::vector<TRecord>& ARecords, const std::string& ACount = "") const {
+    Data.WriteCatalog(std::string("Tut/") + AFolder + "/" + AFolder + ".xml", ARecords, ACount);
+  }
+
+  TTempDataDir Data;
+};
+
+TEST_F(GameProjectTest, LoadsTheFourCatalogsInOrderSoEarlierPiecesServeAsAncestors) {
+  WriteCatalog("Heroes", {{"A", "", "", "", DigitScript(1)}, {"B", "", "A", "", DigitScript(2)}});
+  WriteCatalog("Minions", {{"M", "", "B", "", DigitScript(3)}});
+  WriteCatalog("Tiles", {{"T", "", "O", "", DigitScript(4)}});  // objects load after tiles
+  WriteCatalog("Objects", {{"O", "", "", "", DigitScript(5)}});
+
+  GameProject->LoadFromFile("Tut");
+  EXPECT_EQ(GameProject->Name(), "Tut");
+  EXPECT_EQ(GameProject->Directory(), "Tut");
+  ASSERT_EQ(NamesOf(GameProject->Heroes()), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(GameProject->Heroes().ObjectsByIndex(1)->X(), 12);
+  EXPECT_EQ(GameProject->Minions().Objects("M")->X(), 123);
+  EXPECT_EQ(GameProject->Tiles().Objects("T")->X(), 4);
+  EXPECT_EQ(GameProject->Objects().Objects("O")->X(), 5);
+  EXPECT_EQ(GameProject->Minions().Objects("M")->ClassName(), "TMinion");
+  EXPECT_EQ(GameProject->Tiles().Objects("T")->ClassName(), "TMapTile");
+  EXPECT_EQ(GameProject->Objects().Objects("O")->ClassName(), "TMapObject");
+}
+
+TEST_F(GameProjectTest, ItemsLoadInFileOrderAndListInNameOrder) {
+  const struct {
+    const char* Title;
+    std::vector<TRecord> Items;
+    std::string Count;
+    std::vector<std::string> Names;
+    int XOfB;
+  } cases[] = {
+      {"ancestor first", {{"A", "", "", "", DigitScript(1)}, {"B", "", "A", "", DigitScript(2)}}, "", {"A", "B"}, 12},
+      {"ancestor later", {{"B", "", "A", "", DigitScript(2)}, {"A", "", "", "", DigitScript(1)}}, "", {"A", "B"}, 2},
+      {"Count beyond the items", {{"B", "", "", "", DigitScript(2)}, {"A", "", "", "", ""}}, "1000000000000",
+       {"A", "B"}, 2},
+      {"Count below the items", {{"B", "", "", "", DigitScript(2)}, {"A", "", "", "", ""}}, "1", {"B"}, 2},
+      {"Count not a number", {{"B", "", "", "", DigitScript(2)}}, "many", {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    WriteCatalog("Heroes", c.Items, c.Count);
+    GameProject->LoadFromFile("Tut");
+    EXPECT_EQ(NamesOf(GameProject->Heroes()), c.Names);
+    if (TMapPiece* b = GameProject->Heroes().Objects("B")) EXPECT_EQ(b->X(), c.XOfB);
+  }
+}
+
+TEST_F(GameProjectTest, SavesItemsInListOrderAndReadsThemBack) {
+  for (const char* name : {"zeta", "Alpha", "beta"}) {
+    auto* tile = new TMapTile(name);
+    tile->SetCategory(std::string("Cat ") + name);
+    tile->Script()->SetSource("{ a }\r\n{ b }\r\n");
+    GameProject->Tiles().AddObject(tile);
+  }
+  GameProject->SetName("Tut");
+  GameProject->SetDirectory("Tut");
+  GameProject->SaveToFile();
+
+  EXPECT_EQ(ReadFile(Data / "Tut.gameproj"),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n  <name>Tut</name>\n"
+            "  <directory>Tut</directory>\n</Config>\n");
+  TXMLConfig tiles;
+  tiles.LoadFromFile(Catalog("Tiles"));
+  EXPECT_EQ(tiles.ReadInteger("Count", -1), 3);
+  EXPECT_EQ(tiles.ReadString("Item000.Name"), "Alpha");
+  EXPECT_EQ(tiles.ReadString("Item001.Name"), "beta");
+  EXPECT_EQ(tiles.ReadString("Item002.Name"), "zeta");
+  TXMLConfig heroes;
+  heroes.LoadFromFile(Catalog("Heroes"));
+  EXPECT_EQ(heroes.ReadInteger("Count", -1), 0);
+
+  GameProject->Clear();
+  GameProject->LoadFromFile("Tut");
+  ASSERT_EQ(NamesOf(GameProject->Tiles()), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+  EXPECT_EQ(GameProject->Tiles().Objects("beta")->Category(), "Cat beta");
+  EXPECT_EQ(GameProject->Tiles().Objects("beta")->Script()->Source(), "{ a }\r\n{ b }\r\n");
+}
+
+TEST_F(GameProjectTest, SavingWritesTheProjectFileIntoTheDataFolderUnderItsName) {
+  Data.WriteFile("elsewhere/Copy.gameproj",
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config><name>Tut</name><directory>Tut</directory>"
+                 "<editor>kept</editor></Config>\n");
+  GameProject->LoadFromFile(Data / "elsewhere/Copy.gameproj");
+  GameProject->SaveToFile();
+  TXMLConfig written;
+  written.LoadFromFile(Data / "Tut.gameproj");
+  EXPECT_EQ(written.ReadString("editor"), "kept");
+  EXPECT_TRUE(fs::exists(Catalog("Objects")));
+}
+
+TEST_F(GameProjectTest, ProjectFileFailuresKeepTheOpenProject) {
+  WriteCatalog("Heroes", {{"Orc", "", "", "", ""}});
+  GameProject->LoadFromFile("Tut");
+  Data.WriteFile("Broken.gameproj", "<Config><name>Broken</name>");
+  Data.WriteFile("Empty.gameproj", "");
+
+  for (const std::string name : {"Missing", "Broken", "Empty"}) {
+    SCOPED_TRACE(name);
+    try {
+      GameProject->LoadFromFile(name);
+      ADD_FAILURE() << "no error";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Error loading project file: " + Data / (name + ".gameproj"));
+    }
+    EXPECT_EQ(GameProject->Name(), "Tut");
+    EXPECT_EQ(NamesOf(GameProject->Heroes()), (std::vector<std::string>{"Orc"}));
+  }
+}
+
+TEST_F(GameProjectTest, DuplicateNamesStopTheLoadAtTheSecond) {
+  WriteCatalog("Heroes", {{"Orc", "", "", "", ""}, {"Elf", "", "", "", ""}, {"orc", "", "", "", ""}});
+  WriteCatalog("Tiles", {{"Grass", "", "", "", ""}});
+  try {
+    GameProject->LoadFromFile("Tut");
+    FAIL() << "no error";
+  } catch (const EListError& e) {
+    EXPECT_EQ(e.Message(), "String list does not allow duplicates");
+  }
+  EXPECT_EQ(NamesOf(GameProject->Heroes()), (std::vector<std::string>{"Elf", "Orc"}));
+  EXPECT_EQ(GameProject->Tiles().Count(), 0);
+}
+
+TEST_F(GameProjectTest, SavingRefusesToWriteOutsideTheDataFolder) {
+  const struct {
+    const char* Name;
+    const char* Directory;
+  } cases[] = {
+      {"..\\Evil", "Tut"}, {"../Evil", "Tut"}, {"", "Tut"}, {"Tut", "..\\Evil"}, {"Tut", "/tmp"}, {"Tut", "a\\..\\..\\b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + " in " + c.Directory);
+    GameProject->SetName(c.Name);
+    GameProject->SetDirectory(c.Directory);
+    EXPECT_THROW(GameProject->SaveToFile(), EFCreateError);
+  }
+  EXPECT_FALSE(fs::exists(Data.Path().parent_path() / "Evil.gameproj"));
+
+  // A missing catalog folder is the file system's error; the files before it stay written.
+  fs::remove_all(Data / "Tut/Tiles");
+  GameProject->SetName("Tut");
+  GameProject->SetDirectory("Tut");
+  EXPECT_THROW(GameProject->SaveToFile(), EStreamError);
+  EXPECT_TRUE(fs::exists(Catalog("Minions")));
+  EXPECT_FALSE(fs::exists(Catalog("Objects")));
+}
+
+TEST_F(GameProjectTest, FindFileLooksInTheProjectThenInCommon) {
+  Data.WriteFile("Tut/Graphics/X.png", "x");
+  Data.WriteFile("Common/Graphics/Y.png", "y");
+  GameProject->SetDirectory("Tut");
+  const struct {
+    std::string Name;
+    std::string Found;
+  } cases[] = {
+      {"Graphics\\X.png", Data / "Tut/Graphics/X.png"},
+      {"graphics\\x.PNG", Data / "Tut/Graphics/X.png"},
+      {"Graphics/X.png", Data / "Tut/Graphics/X.png"},
+      {"Graphics\\Y.png", Data / "Common/Graphics/Y.png"},
+      {"GRAPHICS\\y.png", Data / "Common/Graphics/Y.png"},
+      {"Graphics\\Z.png", Data / "Common/Graphics/Z.png"},
+      {Data / "Common/Graphics/Y.png", Data / "Common/Graphics/Y.png"},
+      {"Graphics", Data / "Common/Graphics"},  // a folder is not a file
+  };
+  for (const auto& c : cases) EXPECT_EQ(GameProject->FindFile(c.Name), c.Found) << c.Name;
+
+  EXPECT_EQ(GameProject->MakeRelativePath(Data / "Tut/Tiles/Grass.png"), "Tiles\\Grass.png");
+  EXPECT_EQ(GameProject->MakeRelativePath(Data / "Common/Graphics/Y.png"), "..\\Common\\Graphics\\Y.png");
+}
+
+TEST_F(GameProjectTest, ClassesMapToTheirCatalogs) {
+  const struct {
+    TMapPieceClass Class;
+    TMapPieceList* List;
+  } cases[] = {
+      {THero::ClassInfo(), &GameProject->Heroes()},
+      {TMinion::ClassInfo(), &GameProject->Minions()},
+      {TMapTile::ClassInfo(), &GameProject->Tiles()},
+      {TMapObject::ClassInfo(), &GameProject->Objects()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(GameProject->GetPieceList(c.Class), c.List) << c.Class->ClassName;
+    EXPECT_EQ(GameProject->GetPieceClass(c.List), c.Class) << c.Class->ClassName;
+  }
+  for (TMapPieceClass unknown : {TUnit::ClassInfo(), TMapPiece::ClassInfo()}) {
+    try {
+      GameProject->GetPieceList(unknown);
+      ADD_FAILURE() << unknown->ClassName;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), std::string("Unknown map piece class: ") + unknown->ClassName);
+    }
+  }
+  THeroList otherHeroes(true, false, true);
+  try {
+    GameProject->GetPieceClass(&otherHeroes);
+    ADD_FAILURE();
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "Unknown map piece list class: THeroList");
+  }
+}
+
+TEST_F(GameProjectTest, FindPieceAndCategories) {
+  for (const auto& [name, category] : std::vector<std::pair<const char*, const char*>>{
+           {"Orc", "Orcs"}, {"Ghoul", "Undead"}, {"Grunt", "orcs"}, {"Thing", "*"}}) {
+    auto* tile = new TMapTile(name);
+    tile->SetCategory(category);
+    GameProject->Tiles().AddObject(tile);
+  }
+  auto* hero = new THero("orc");
+  GameProject->Heroes().AddObject(hero);
+  auto* rock = new TMapObject("Ghoul");
+  GameProject->Objects().AddObject(rock);
+
+  EXPECT_EQ(GameProject->FindPiece("ORC"), hero);
+  EXPECT_EQ(GameProject->FindPiece("ghoul"), rock);  // objects before tiles
+  EXPECT_EQ(GameProject->FindPiece("Grunt"), GameProject->Tiles().Objects("Grunt"));
+  EXPECT_EQ(GameProject->FindPiece("Nobody"), nullptr);
+
+  EXPECT_EQ(GameProject->GetCategories(TMapTile::ClassInfo()), (std::vector<std::string>{"*", "Orcs", "Undead"}));
+
+  const struct {
+    const char* Category;
+    std::vector<std::string> Names;
+  } cases[] = {
+      {"*", {"Ghoul", "Grunt", "Orc", "Thing"}},
+      {"undead", {"Ghoul"}},
+      {"ORCS", {"Grunt", "Orc"}},
+      {"Elves", {}},
+  };
+  TMapPieceList shown(true, false, true);
+  for (const auto& c : cases) {
+    GameProject->GetPiecesByCategory(TMapTile::ClassInfo(), c.Category, shown);
+    EXPECT_EQ(NamesOf(shown), c.Names) << c.Category;
+  }
+  TMapPieceList owning(true, true, true);
+  EXPECT_THROW(GameProject->GetPiecesByCategory(TMapTile::ClassInfo(), "*", owning), EListError);
+}
+
+TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableImage) {
+  QImage strip(224, 128, QImage::Format_ARGB32);
+  strip.fill(0xff336699);
+  fs::create_directories(Data / "Tut/Tiles/Art");
+  ASSERT_TRUE(strip.save(QString::fromStdString(Data / "Tut/Tiles/Art/Grass.png")));
+  WriteCatalog("Tiles", {{"Grass", "", "", "Tiles\\art\\grass.png", ""},
+                         {"Moss", "", "", "Tiles\\Art\\Grass.png", ""},
+                         {"Void", "", "", "Tiles\\Missing.png", ""},
+                         {"Bare", "", "", "", ""}});
+  GameProject->LoadFromFile("Tut");
+  const TMapPieceList& tiles = GameProject->Tiles();
+
+  const TPieceImage* grass = tiles.Objects("Grass")->Image();
+  EXPECT_EQ(grass->Name(), "Tiles\\art\\grass.png");
+  ASSERT_FALSE(grass->Image().Empty());
+  EXPECT_EQ(grass->Image()[0].Width(), 224);
+  EXPECT_NE(grass->KitImage(), nullptr);
+  EXPECT_EQ(tiles.Objects("Moss")->Image()->KitImage(), grass->KitImage());
+  EXPECT_EQ(tiles.Objects("Moss")->Image()->KitImage(), ImageManager->GetImage("Tiles\\Art\\Grass.png")->KitImage());
+  EXPECT_NE(&tiles.Objects("Moss")->Image()->Image(), &grass->Image());  // each piece its own pixels
+  EXPECT_TRUE(tiles.Objects("Void")->Image()->Image().Empty());
+  EXPECT_TRUE(tiles.Objects("Bare")->Image()->Image().Empty());
+  ImageManager->Clear();
+}
+
+}  // namespace
