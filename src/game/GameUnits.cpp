@@ -208,11 +208,6 @@ TMinion::TMinion(const std::string& AName) : TUnit(ClassInfo(), AName) {}
 
 TMinion::TMinion(const std::string& AName, THero* AOwner) : TMinion(AName) { SetOwner(AOwner); }
 
-TMinion::~TMinion() {
-  // A minion freed by anyone but its hero's list must not stay listed there.
-  if (FOwner != nullptr) FOwner->Minions()->Extract(this);
-}
-
 void TMinion::SetOwner(THero* AOwner) {
   if (AOwner == nullptr || AOwner == FOwner) return;
   // Two owning lists must never hold the same minion.
@@ -223,9 +218,7 @@ void TMinion::SetOwner(THero* AOwner) {
 
 void TMinion::Killed(TUnit* Killer) {
   TUnit::Killed(Killer);
-  THero* owner = FOwner;
-  FOwner = nullptr;
-  if (owner != nullptr) owner->Minions()->Remove(this);
+  if (FOwner != nullptr) FOwner->Minions()->Remove(this);
 }
 
 void TMinion::GainXP(int Value) {
@@ -266,10 +259,7 @@ TMapPieceClass THero::ClassInfo() {
 
 THero::THero(const std::string& AName) : TUnit(ClassInfo(), AName), FMinions(false, true, true) {}
 
-THero::~THero() {
-  // The minions die with the list; none of them may try to leave it on the way.
-  for (int i = 0; i < FMinions.Count(); ++i) FMinions.ObjectsByIndex(i)->FOwner = nullptr;
-}
+THero::~THero() = default;
 
 void THero::SetShowLevelUp(TShowLevelUp Handler) { ShowLevelUpHandler() = std::move(Handler); }
 

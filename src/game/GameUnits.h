@@ -289,7 +289,6 @@ public:
   // The catalog loader and Clone use this one: no owner.
   explicit TMinion(const std::string& AName);
   TMinion(const std::string& AName, THero* AOwner);
-  ~TMinion() override;
   static TMapPieceClass ClassInfo();
 
   THero* Owner() const { return FOwner; }
@@ -301,7 +300,6 @@ public:
   void LevelUp(int Levels) override;
 
 private:
-  friend class THero;
   THero* FOwner = nullptr;
 };
 

@@ -1,0 +1,5 @@
+#pragma once
+// What scripts see of map pieces and piece lists.
+#include "GameScripts.h"
+
+TScriptInterface ScriptGameBaseInterface();

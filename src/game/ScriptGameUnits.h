@@ -1,0 +1,5 @@
+#pragma once
+// What scripts see of attributes, abilities, spells and units.
+#include "GameScripts.h"
+
+TScriptInterface ScriptGameUnitsInterface();
