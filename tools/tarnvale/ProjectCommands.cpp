@@ -1,0 +1,277 @@
+// tarnvale project check: opens a project as the editor does, runs every piece's set-up chain and
+// reports each catalog piece with its script messages and, for units, the statistics its scripts gave it.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "EngineStartup.h"
+#include "GameGraphics.h"
+#include "GameProjects.h"
+#include "GameScripts.h"
+#include "GameUnits.h"
+
+namespace {
+
+const char SScriptSuccess[] = "Execution successful ";
+
+// --- a small JSON writer: strings are escaped and made valid UTF-8 (a bad byte becomes U+FFFD) ---
+
+std::string JsonString(const std::string& Text) {
+  std::string out = "\"";
+  for (size_t i = 0; i < Text.size();) {
+    const unsigned char c = Text[i];
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+      ++i;
+      continue;
+    }
+    // The length of a well-formed UTF-8 sequence starting here, or 0.
+    size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    for (size_t k = 1; k < length; ++k) {
+      const unsigned char next = i + k < Text.size() ? Text[i + k] : 0;
+      const bool overlong = k == 1 && ((c == 0xE0 && next < 0xA0) || (c == 0xF0 && next < 0x90));
+      const bool beyond = k == 1 && ((c == 0xED && next > 0x9F) || (c == 0xF4 && next > 0x8F));
+      if ((next & 0xC0) != 0x80 || overlong || beyond) length = 0;
+    }
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(Text, i, length);
+      i += length;
+    }
+  }
+  return out + "\"";
+}
+
+// --- what is reported of a piece ---
+
+struct TAttributeRow {
+  const char* Key;
+  TAttribute* (*Get)(TUnit&);
+};
+
+#define ATTRIBUTE(NAME) {#NAME, [](TUnit& u) -> TAttribute* { return u.NAME(); }}
+// Every attribute and skill of a unit, in the order of its property table.
+const TAttributeRow AttributeRows[] = {
+    ATTRIBUTE(Strength),           ATTRIBUTE(Intelligence),       ATTRIBUTE(Constitution),
+    ATTRIBUTE(Agility),            ATTRIBUTE(Wisdom),             ATTRIBUTE(Mana),
+    ATTRIBUTE(Hitpoints),          ATTRIBUTE(ActionPoints),       ATTRIBUTE(MeleeAttack),
+    ATTRIBUTE(RangedAttack),       ATTRIBUTE(PhysicalDefense),    ATTRIBUTE(MagicDefense),
+    ATTRIBUTE(MeleeDamage),        ATTRIBUTE(RangedDamage),       ATTRIBUTE(RangedRange),
+    ATTRIBUTE(HealthRegeneration), ATTRIBUTE(ManaRegeneration),   ATTRIBUTE(APPerMove),
+    ATTRIBUTE(APPerAttack),        ATTRIBUTE(APPerSpell),         ATTRIBUTE(MeleeWeaponDamage),
+    ATTRIBUTE(RangedWeaponDamage), ATTRIBUTE(RangedWeaponRange),  ATTRIBUTE(ArmorRating),
+    ATTRIBUTE(MeleeCombat),        ATTRIBUTE(RangedCombat),       ATTRIBUTE(OrderMagic),
+    ATTRIBUTE(ChaosMagic),         ATTRIBUTE(NatureMagic),        ATTRIBUTE(DeathMagic),
+    ATTRIBUTE(Summoning),          ATTRIBUTE(Meditation),         ATTRIBUTE(Evasion),
+};
+#undef ATTRIBUTE
+
+struct TAbilityRow {
+  const char* Key;
+  TAbility* (*Get)(TUnit&);
+};
+const TAbilityRow AbilityRows[] = {
+    {"Undead", [](TUnit& u) { return u.Undead(); }},
+    {"Ethereal", [](TUnit& u) { return u.Ethereal(); }},
+    {"Flying", [](TUnit& u) { return u.Flying(); }},
+};
+
+// One field of a statistic: its key and value.
+using TFields = std::vector<std::pair<std::string, std::string>>;
+
+TFields AttributeFields(TAttribute& A) {
+  TFields fields{{"Current", std::to_string(A.Current())},
+                 {"Modifier", std::to_string(A.Modifier())},
+                 {"Total", std::to_string(A.Total())}};
+  if (auto* bonus = dynamic_cast<TBonusAttribute*>(&A)) fields.emplace_back("Bonus", std::to_string(bonus->Bonus()));
+  if (auto* pool = dynamic_cast<TRegeneratingAttribute*>(&A)) fields.emplace_back("Max", std::to_string(pool->Max()));
+  return fields;
+}
+
+const char* Bool(bool Value) { return Value ? "true" : "false"; }
+
+TFields AbilityFields(const TAbility& A) {
+  return {{"Natural", Bool(A.Natural())},
+          {"Given", Bool(A.Given())},
+          {"Taken", Bool(A.Taken())},
+          {"HasAbility", Bool(A.HasAbility())}};
+}
+
+struct TPieceReport {
+  TMapPiece* Piece;
+  std::string ImageFile;  // as FindFile resolved it; empty when the piece names no image
+  bool ImageFound;
+  std::vector<std::string> Messages;
+
+  // Every script of the chain said so, and its picture (if it names one) was there.
+  bool Passed() const {
+    return Messages.size() == 1 && Messages[0] == SScriptSuccess && (ImageFile.empty() || ImageFound);
+  }
+};
+
+// Runs the piece's set-up chain again, now that every catalog is loaded, and keeps its messages
+// before a later piece's chain can replace them.
+TPieceReport CheckPiece(TMapPiece& Piece) {
+  Piece.OnSetUp(&Piece);
+  TPieceReport report{&Piece, "", false, Piece.Script()->Messages()};
+  const std::string& image = Piece.Image()->Name();
+  if (!image.empty()) {
+    report.ImageFile = GameProject->FindFile(image);
+    std::error_code error;
+    report.ImageFound = std::filesystem::is_regular_file(report.ImageFile, error);
+  }
+  return report;
+}
+
+void WriteJsonFields(std::ostream& Out, const TFields& Fields, bool Quoted) {
+  Out << "{";
+  for (size_t i = 0; i < Fields.size(); ++i)
+    Out << (i ? ", " : "") << JsonString(Fields[i].first) << ": "
+        << (Quoted ? JsonString(Fields[i].second) : Fields[i].second);
+  Out << "}";
+}
+
+void WriteJson(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
+  Out << "{\"name\": " << JsonString(GameProject->Name()) << ", \"directory\": "
+      << JsonString(GameProject->Directory()) << ", \"pieces\": [";
+  for (size_t p = 0; p < Reports.size(); ++p) {
+    const TPieceReport& r = Reports[p];
+    TMapPiece& piece = *r.Piece;
+    Out << (p ? "," : "") << "\n  {\"class\": " << JsonString(piece.ClassName())
+        << ", \"name\": " << JsonString(piece.Name()) << ", \"category\": " << JsonString(piece.Category())
+        << ", \"ancestor\": " << JsonString(piece.Ancestor()) << ", \"image\": " << JsonString(piece.Image()->Name())
+        << ", \"imageFound\": " << Bool(r.ImageFound) << ", \"messages\": [";
+    for (size_t m = 0; m < r.Messages.size(); ++m) Out << (m ? ", " : "") << JsonString(r.Messages[m]);
+    Out << "]";
+    if (auto* unit = dynamic_cast<TUnit*>(&piece)) {
+      Out << ", \"stats\": {\"Level\": " << unit->Level() << ", \"Experience\": " << unit->Experience();
+      for (const TAttributeRow& row : AttributeRows) {
+        Out << ", " << JsonString(row.Key) << ": ";
+        WriteJsonFields(Out, AttributeFields(*row.Get(*unit)), false);
+      }
+      for (const TAbilityRow& row : AbilityRows) {
+        Out << ", " << JsonString(row.Key) << ": ";
+        WriteJsonFields(Out, AbilityFields(*row.Get(*unit)), false);
+      }
+      Out << "}";
+    } else if (auto* tile = dynamic_cast<TMapTile*>(&piece)) {
+      Out << ", \"stats\": {\"Walkable\": " << Bool(tile->Walkable()) << "}";
+    }
+    Out << "}";
+  }
+  Out << "\n]}\n";
+}
+
+void WriteFieldsText(std::ostream& Out, const char* Key, const TFields& Fields) {
+  Out << "    " << Key << ":";
+  for (const auto& [name, value] : Fields) Out << " " << name << " " << value;
+  Out << "\n";
+}
+
+void WriteText(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
+  Out << "Project " << GameProject->Name() << " in " << GameProject->ProjectDir() << "\n";
+  int failed = 0;
+  for (const TPieceReport& r : Reports) {
+    TMapPiece& piece = *r.Piece;
+    if (!r.Passed()) ++failed;
+    Out << "\n" << (r.Passed() ? "ok   " : "FAIL ") << piece.ClassName() << " " << piece.Name()
+        << "  category " << piece.Category() << "  ancestor " << (piece.Ancestor().empty() ? "-" : piece.Ancestor())
+        << "\n    image: ";
+    if (piece.Image()->Name().empty())
+      Out << "-\n";
+    else
+      Out << piece.Image()->Name() << (r.ImageFound ? " (found: " : " (NOT FOUND: ") << r.ImageFile << ")\n";
+    for (const std::string& m : r.Messages) Out << "    script: " << m << "\n";
+    if (auto* unit = dynamic_cast<TUnit*>(&piece)) {
+      Out << "    Level " << unit->Level() << "  Experience " << unit->Experience() << "\n";
+      for (const TAttributeRow& row : AttributeRows) WriteFieldsText(Out, row.Key, AttributeFields(*row.Get(*unit)));
+      for (const TAbilityRow& row : AbilityRows) WriteFieldsText(Out, row.Key, AbilityFields(*row.Get(*unit)));
+    } else if (auto* tile = dynamic_cast<TMapTile*>(&piece)) {
+      Out << "    Walkable " << Bool(tile->Walkable()) << "\n";
+    }
+  }
+  Out << "\n" << Reports.size() << " pieces, " << failed << " with problems\n";
+}
+
+struct TEngineSession {
+  TEngineSession() { StartEngine(); }
+  ~TEngineSession() { StopEngine(); }
+  TEngineSession(const TEngineSession&) = delete;
+  TEngineSession& operator=(const TEngineSession&) = delete;
+};
+
+const char SCheckUsage[] = "NAME|PATH [--data DIR] [--json]";
+
+int ProjectCheck(const std::vector<std::string>& Args) {
+  std::string project, dataDir;
+  bool json = false;
+  for (size_t i = 0; i < Args.size(); ++i) {
+    if (Args[i] == "--json") {
+      json = true;
+    } else if (Args[i] == "--data" && i + 1 < Args.size()) {
+      dataDir = Args[++i];
+    } else if (project.empty() && !Args[i].empty() && Args[i][0] != '-') {
+      project = Args[i];
+    } else {
+      std::cerr << "Usage: tarnvale project check " << SCheckUsage << "\n";
+      return 2;
+    }
+  }
+  if (project.empty()) {
+    std::cerr << "Usage: tarnvale project check " << SCheckUsage << "\n";
+    return 2;
+  }
+
+  TEngineSession engine;
+  if (!dataDir.empty()) GameProject->SetDataDir(dataDir);
+  try {
+    GameProject->LoadFromFile(project);
+  } catch (const std::exception& e) {
+    std::cerr << "tarnvale: " << e.what() << "\n";
+    return 1;
+  }
+
+  std::vector<TPieceReport> reports;
+  const TMapPieceList* catalogs[] = {&GameProject->Heroes(), &GameProject->Minions(), &GameProject->Tiles(),
+                                     &GameProject->Objects()};
+  for (const TMapPieceList* catalog : catalogs)
+    for (TMapPiece* piece : *catalog) reports.push_back(CheckPiece(*piece));
+
+  if (json)
+    WriteJson(std::cout, reports);
+  else
+    WriteText(std::cout, reports);
+  for (const TPieceReport& r : reports)
+    if (!r.Passed()) return 1;
+  return 0;
+}
+
+const TCommandRegistration ProjectCheckCommand({
+    "project check",
+    SCheckUsage,
+    "Open a project as the editor does, run every piece's set-up and report each piece, its script "
+    "messages and its statistics; exit 1 unless every file loaded and every script succeeded.",
+    ProjectCheck,
+});
+
+}  // namespace
