@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineStartup.h"
+#include "GameBase.h"
+#include "GameMaps.h"
+#include "GamePlay.h"
+#include "GameScripts.h"
+#include "GameUnits.h"
+#include "GameUtility.h"
+
+namespace {
+
+// Starts the engine once for the binary unless another test file already did.
+class ScriptGameEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    if (ScriptEngine == nullptr) {
+      StartEngine();
+      FStarted = true;
+    }
+  }
+  void TearDown() override {
+    if (FStarted) StopEngine();
+  }
+
+private:
+  bool FStarted = false;
+};
+const auto* const Environment = ::testing::AddGlobalTestEnvironment(new ScriptGameEnvironment);
+
+const char* const Success = "Execution successful ";
+
+// The source of an "OnSetUp" procedure with the given parameter, local variables and body.
+std::string SetUpSource(const std::string& Parameter, const std::string& Body, const std::string& Vars = "") {
+  return "procedure OnSetUp(" + Parameter + ");\r\n" + (Vars.empty() ? "" : "var " + Vars + "\r\n") +
+         "begin\r\n" + Body + "\r\nend;\r\n";
+}
+
+// Calls "OnSetUp" of a throw-away script on Piece, the way a piece's set-up calls its own script.
+std::vector<std::string> RunSetUp(TMapPiece* Piece, const std::string& Parameter, const std::string& Body,
+                                  const std::string& Vars = "") {
+  std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Test", SetUpSource(Parameter, Body, Vars));
+  script->CallProcedure("OnSetUp", {ScriptObject(Piece)});
+  return script->Messages();
+}
+TEST(ScriptGameTest, TypicalMinionSetUpSetsItsStatistics) {
+  TMinion minion("Skeleton");
+  const auto messages = RunSetUp(&minion, "Minion: TMinion",
+                                 "  Minion.Strength.Reset(14);\r\n"
+                                 "  Minion.Constitution.Reset(12);\r\n"
+                                 "  Minion.MeleeCombat.Reset(3);\r\n"
+                                 "  Minion.MeleeWeaponDamage.Reset(6);\r\n"
+                                 "  Minion.Flying.Reset(True);\r\n"
+                                 "  Minion.UpdateDerivedStats;");
+  EXPECT_EQ(messages, std::vector<std::string>{Success});
+  EXPECT_EQ(minion.Strength()->Bonus(), 2);
+  EXPECT_EQ(minion.Constitution()->Current(), 12);
+  EXPECT_TRUE(minion.Flying()->HasAbility());
+  EXPECT_EQ(minion.MeleeAttack()->Current(), 3);
+  EXPECT_EQ(minion.MeleeDamage()->Current(), 8);
+  EXPECT_EQ(minion.Hitpoints()->Max(), 13);
+  EXPECT_EQ(minion.Hitpoints()->Current(), 13);
+  EXPECT_EQ(minion.APPerMove()->Current(), 4);
+}
+
+TEST(ScriptGameTest, ScriptsReadAndWriteThroughTheInterface) {
+  TMinion minion("Imp");
+  const auto messages = RunSetUp(
+      &minion, "Piece: TMinion",
+      "  Piece.Level := APPerGoDefault * 100 + MaxUnitLevel;\r\n"
+      "  Piece.Agility.Reset(Piece.ExperienceForLevels[30] div 10 + Ord(apSpell));\r\n"
+      "  Piece.Wisdom.Current := Piece.XPValue;\r\n"
+      "  Piece.Hitpoints.Max := 40;\r\n"
+      "  Piece.Intelligence.Reset(12); Piece.Intelligence.IncModifier(4);\r\n"
+      "  Piece.Evasion.Reset(Piece.Intelligence.Total * 10 + Piece.Intelligence.Bonus);\r\n"
+      "  Piece.ActionPreference := apRanged;\r\n"
+      "  if not Piece.Flying.HasAbility and (Piece.Owner = nil) and (Piece.Player = nil) then\r\n"
+      "    Piece.Category := SHeroesDir + '/' + Piece.Name;\r\n"
+      "  Piece.X := 5;");
+  EXPECT_EQ(messages, std::vector<std::string>{Success});
+  EXPECT_EQ(minion.Level(), 420);
+  EXPECT_EQ(minion.Agility()->Current(), 466);
+  EXPECT_EQ(minion.Wisdom()->Current(), 15 + 5 * 420 * 419);
+  EXPECT_EQ(minion.Hitpoints()->Max(), 40);
+  EXPECT_EQ(minion.Evasion()->Current(), 161);
+  EXPECT_EQ(minion.ActionPreference(), apRanged);
+  EXPECT_EQ(minion.Category(), "Heroes/Imp");
+  EXPECT_EQ(minion.X(), 5);
+  EXPECT_EQ(GameMap->UnitAt(5, 0), nullptr);  // writing X does not move the piece
+}
+
+TEST(ScriptGameTest, PlayerIsSeenAsANamedObject) {
+  TTeam team("Team 1");
+  TPlayer player("Red", &team);
+  auto* hero = new THero("Lord");
+  player.Heroes().AddObject(hero);
+  hero->SetPlayer(&player);
+  EXPECT_EQ(RunSetUp(hero, "Hero: THero", "  Hero.Category := Hero.Player.Name;"), std::vector<std::string>{Success});
+  EXPECT_EQ(hero->Category(), "Red");
+}
+
+TEST(ScriptGameTest, VirtualMethodsRunTheObjectsOwnClass) {
+  THero hero("Lord");
+  const auto messages = RunSetUp(&hero, "Hero: THero",
+                                 "  TMinion.Create('Imp', Hero);\r\n"
+                                 "  M := TMinion.Create('Bat', Hero);\r\n"
+                                 "  M.Level := 3;\r\n"
+                                 "  Hero.Level := Hero.Minions.Count + Hero.Minions[0].Level * 10;",
+                                 "M: TMinion;");
+  EXPECT_EQ(messages, std::vector<std::string>{Success});
+  ASSERT_EQ(hero.Minions()->Count(), 2);
+  EXPECT_EQ(hero.Minions()->ObjectsByIndex(0)->Name(), "Bat");
+  EXPECT_EQ(hero.Minions()->ObjectsByIndex(0)->Owner(), &hero);
+  EXPECT_EQ(hero.Level(), 32);
+
+  // Killed through a TUnit variable still takes the hero's minions along.
+  EXPECT_EQ(RunSetUp(&hero, "Hero: THero", "  U := Hero;\r\n  U.Killed(nil);", "U: TUnit;"),
+            std::vector<std::string>{Success});
+  EXPECT_EQ(hero.Minions()->Count(), 0);
+}
+
+TEST(ScriptGameTest, ListsSpellsEnumeratorsDiceAndTheDataFolder) {
+  TMinion minion("Mage");
+  const uint32_t seed = RandSeed;
+  const int firstRoll = Dice->D20();
+  RandSeed = seed;
+  const auto messages = RunSetUp(&minion, "Minion: TMinion",
+                                 "  Minion.SpellBook.AddObject(TSpell.Create('Fireball', Minion));\r\n"
+                                 "  Minion.SpellBook.AddObject(TSpell.Create('Bolt', Minion));\r\n"
+                                 "  Minion.Level := Minion.SpellBook.Count;\r\n"
+                                 "  E := Minion.SpellBook.GetEnumerator;\r\n"
+                                 "  while E.MoveNext do Minion.Category := Minion.Category + E.Current.Name;\r\n"
+                                 "  E.Free;\r\n"
+                                 "  if Minion.SpellBook['Bolt'].AcceptsTarget(-1, 99) then\r\n"
+                                 "    Minion.SpellBook.RemoveObject(Minion.SpellBook.ObjectsByIndex[0]);\r\n"
+                                 "  D := TDice.Create;\r\n"
+                                 "  Minion.Strength.Reset(D.D20);\r\n"
+                                 "  D.Free;\r\n"
+                                 "  Minion.Wisdom.Reset(Length(GetDataDir));",
+                                 "E: TNamedObjectEnumerator; D: TDice;");
+  EXPECT_EQ(messages, std::vector<std::string>{Success});
+  EXPECT_EQ(minion.Level(), 2);
+  EXPECT_EQ(minion.Category(), "*BoltFireball");
+  ASSERT_EQ(minion.SpellBook()->Count(), 1);
+  EXPECT_EQ(minion.SpellBook()->ObjectsByIndex(0)->Name(), "Fireball");
+  EXPECT_EQ(minion.SpellBook()->ObjectsByIndex(0)->Caster(), &minion);
+  EXPECT_TRUE(minion.CanCastSpells());
+  EXPECT_EQ(minion.Strength()->Current(), firstRoll);
+  EXPECT_EQ(minion.Wisdom()->Current(), static_cast<int>(GetDataDir().size()));
+}
+
+TEST(ScriptGameTest, TilesAndPlacing) {
+  TMapTile tile("Swamp");
+  TMinion minion("Frog");
+  EXPECT_EQ(RunSetUp(&tile, "Tile: TMapTile", "  Tile.Walkable := not Tile.Walkable;"),
+            std::vector<std::string>{Success});
+  EXPECT_FALSE(tile.Walkable());
+  EXPECT_EQ(RunSetUp(&minion, "Piece: TMapPiece", "  Piece.Place(5, 3);"), std::vector<std::string>{Success});
+  EXPECT_EQ(GameMap->UnitAt(5, 3), &minion);
+  EXPECT_EQ(minion.X(), 5);
+  GameMap->RemoveUnit(&minion);
+}
+
+TEST(ScriptGameTest, HiddenAndReadOnlyMembersDoNotCompile) {
+  const char* const bodies[] = {
+      "  if Piece.Script = nil then Exit;",
+      "  if Piece.Image = nil then Exit;",
+      "  Piece.LoadFromConfig(nil);",
+      "  Piece.SaveToConfig(nil);",
+      "  Piece.Strength := nil;",
+      "  Piece.RangedRange.Reset(1);",
+      "  Piece.Experience := 5;",
+      "  Piece.Hitpoints.Modifier := 1;",
+      "  Piece.LevelUp(1);",
+  };
+  for (const char* body : bodies) {
+    TMinion minion("Ghost");
+    const auto messages = RunSetUp(&minion, "Piece: TMinion", body);
+    ASSERT_GE(messages.size(), 2u) << body;
+    EXPECT_EQ(messages[0], "Compiler errors:") << body;
+  }
+}
+
+TEST(ScriptGameTest, EveryPieceScriptSeesTheInterface) {
+  auto piece = std::make_unique<TMinion>("Zombie");
+  piece->Script()->SetSource(SetUpSource("Minion: TMinion", "  Minion.Undead.Reset(True);\r\n  Minion.UpdateDerivedStats;"));
+  piece->OnSetUp(piece.get());
+  EXPECT_EQ(piece->Script()->Messages(), std::vector<std::string>{Success});
+  EXPECT_TRUE(piece->Undead()->HasAbility());
+}
+
+}  // namespace
