@@ -3,8 +3,23 @@
 #include <string>
 
 #include "GameUtility.h"
+#include "ScriptClasses.h"
 
 namespace {
+
+// The program's sorted string list as scripts know it: a string list that starts sorted, case-insensitive
+// and rejecting duplicates, comparing without locale (bytes, or ASCII letters folded).
+class TScriptSortedStringList : public TStringList {
+public:
+  TScriptSortedStringList() {
+    SetSorted(true);
+    SetCaseSensitive(false);
+    SetDuplicates(dmError);
+  }
+  int CompareStrings(const std::string& A, const std::string& B) const override {
+    return CaseSensitive() ? A.compare(B) : AsciiCompareText(A, B);
+  }
+};
 
 // Scripts own the enumerators they ask for and free them; the object must be polymorphic to cross.
 class TScriptNamedObjectEnumerator {
@@ -81,6 +96,10 @@ void BindGameUtility(TScriptImporter& I) {
       .Constructor("Create", [](const std::string& AName) { return new TNamedObject(AName); })
       .Property("Tag", &TNamedObject::Tag, &TNamedObject::SetTag)
       .Property("Name", &TNamedObject::Name, &TNamedObject::SetName);
+
+  I.Add<TScriptSortedStringList>("TSortedStringList", "TStringList").Constructor("Create", [] {
+    return new TScriptSortedStringList;
+  });
 
   I.Add<TNamedObjectList>("TNamedObjectList", "TObject");
 
