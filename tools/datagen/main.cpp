@@ -1,6 +1,7 @@
 // datagen: makes the generated part of the Data folder. Every output is a pure function of the
 // inputs, so a rebuild writes the same bytes.
 //   datagen common COMMONDIR SANS.ttf SANSBOLD.ttf CALLIGRAPHIC.otf
+//   datagen sprite SOURCE.sprite OUT.png      a 32 x 32 piece picture source
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,12 +11,15 @@
 #include <QGuiApplication>
 
 #include "CommonPictures.h"
+#include "PixelArt.h"
+#include "Sprites.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: datagen common COMMONDIR SANS SANSBOLD CALLIGRAPHIC\n");
+               "usage: datagen common COMMONDIR SANS SANSBOLD CALLIGRAPHIC\n"
+               "       datagen sprite SOURCE.sprite OUT.png\n");
   return 2;
 }
 
@@ -30,6 +34,10 @@ int main(int argc, char** argv) {
     if (args.size() == 5 && args[0] == "common") {
       WriteCommonGraphics(args[1]);
       WriteScreens(args[1], {args[2], args[3], args[4]});
+      return 0;
+    }
+    if (args.size() == 3 && args[0] == "sprite") {
+      SavePicture(RenderSprite(args[1]), args[2]);
       return 0;
     }
     return Usage();
