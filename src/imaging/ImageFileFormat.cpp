@@ -5,6 +5,7 @@
 
 #include "Format.h"
 #include "QtFileFormats.h"
+#include "TargaFormat.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ struct TRegistry {
 
   TRegistry() {
     for (auto& format : CreateQtFileFormats()) Add(std::move(format));
+    Add(CreateTargaFileFormat());
   }
   TImageFileFormat* Add(std::unique_ptr<TImageFileFormat> format) {
     Formats.push_back(format.get());

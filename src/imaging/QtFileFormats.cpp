@@ -65,49 +65,7 @@ private:
   QByteArray FQtFormat;
 };
 
-// Qt reads TGA; writing it is ours.
-class TTargaFileFormat : public TQtFileFormat {
-public:
-  TTargaFileFormat() : TQtFileFormat("Truevision Targa Image", {"*.tga"}, "tga", true, false) {}
-
-  void SaveData(TImageStream& stream, const TImageDataList& images, int first, int) override {
-    const std::vector<uint8_t> bytes = EncodeTarga(images[first]);
-    stream.Write(bytes.data(), bytes.size());
-  }
-  bool IsSupported(const TImageData& image) const override {
-    return image.Format() == ifR8G8B8 || image.Format() == ifA8R8G8B8;
-  }
-};
-
 }  // namespace
-
-std::vector<uint8_t> EncodeTarga(const TImageData& image) {
-  const bool alpha = image.Format() == ifA8R8G8B8;
-  if (!alpha && image.Format() != ifR8G8B8) throw EImagingError("TGA pictures are saved from 24-bit or 32-bit images.");
-  const int w = image.Width();
-  const int h = image.Height();
-  if (w > 0xFFFF || h > 0xFFFF) throw EImagingError("The picture is too large for a TGA file.");
-  const int bpp = alpha ? 4 : 3;
-  std::vector<uint8_t> out(18, 0);
-  out[2] = 2;  // uncompressed true colour
-  out[12] = static_cast<uint8_t>(w);
-  out[13] = static_cast<uint8_t>(w >> 8);
-  out[14] = static_cast<uint8_t>(h);
-  out[15] = static_cast<uint8_t>(h >> 8);
-  out[16] = static_cast<uint8_t>(bpp * 8);
-  out[17] = alpha ? 8 : 0;  // alpha bits; origin bottom-left
-  out.reserve(out.size() + static_cast<size_t>(w) * h * bpp);
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      const TColor32 c = image.PixelARGB(x, y);
-      out.push_back(static_cast<uint8_t>(c));
-      out.push_back(static_cast<uint8_t>(c >> 8));
-      out.push_back(static_cast<uint8_t>(c >> 16));
-      if (alpha) out.push_back(static_cast<uint8_t>(c >> 24));
-    }
-  }
-  return out;
-}
 
 std::vector<std::unique_ptr<TImageFileFormat>> CreateQtFileFormats() {
   const auto readable = QImageReader::supportedImageFormats();
@@ -131,6 +89,5 @@ std::vector<std::unique_ptr<TImageFileFormat>> CreateQtFileFormats() {
     formats.push_back(std::make_unique<TQtFileFormat>(e.Name, e.Masks, e.QtFormat, writable.contains(e.QtFormat),
                                                       e.MultiImage));
   }
-  if (readable.contains("tga")) formats.push_back(std::make_unique<TTargaFileFormat>());
   return formats;
 }

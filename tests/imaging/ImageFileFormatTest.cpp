@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Images.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempFile(const std::string& name) {
+  const fs::path dir = fs::path(::testing::TempDir()) / "imaging_formats";
+  fs::create_directories(dir);
+  return dir / name;
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TImageData Sample(TImageFormat format) {
+  TImageData image(3, 2, ifA8R8G8B8);
+  const TColor32 pixels[] = {0xFFFF0000u, 0x8000FF00u, 0x000000FFu, 0xFF102030u, 0xFFFFFFFFu, 0x40808080u};
+  for (int i = 0; i < 6; ++i) image.SetPixelARGB(i % 3, i / 3, pixels[i]);
+  image.ConvertTo(format);
+  return image;
+}
+
+bool SamePixels(const TImageData& a, const TImageData& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.PixelARGB(x, y) != b.PixelARGB(x, y)) return false;
+  return true;
+}
+
+TEST(ImageFileFormats, CommonFormatsAreRegisteredWithTheirCapabilities) {
+  struct Case {
+    const char* File;
+    const char* Name;
+    bool CanSave;
+  };
+  for (const Case& c : {Case{"a.PNG", "Portable Network Graphics", true}, Case{"b.bmp", "Windows Bitmap", true},
+                        Case{"c.jpeg", "Joint Photographic Experts Group Image", true},
+                        Case{"d.gif", "Graphics Interchange Format", false},
+                        Case{"dir/e.tga", "Truevision Targa Image", true}}) {
+    TImageFileFormat* format = FindImageFileFormatByFileName(c.File);
+    ASSERT_NE(format, nullptr) << c.File;
+    EXPECT_EQ(format->Name(), c.Name);
+    EXPECT_EQ(format->CanSave(), c.CanSave) << c.File;
+    EXPECT_EQ(FindImageFileFormatByFileName(c.File, true) == format, c.CanSave) << c.File;
+  }
+  EXPECT_EQ(FindImageFileFormatByFileName("x.xyz"), nullptr);
+  EXPECT_EQ(FindImageFileFormatByName("Windows Bitmap")->Extensions(), (std::vector<std::string>{"bmp", "dib"}));
+}
+
+TEST(ImageFileFormats, SavesAndLoadsLosslessFormatsUnchanged) {
+  for (const char* name : {"round.png", "round.bmp", "round.tga"}) {
+    const bool keepsAlpha = std::string(name) != "round.bmp";
+    const TImageData original = Sample(keepsAlpha ? ifA8R8G8B8 : ifR8G8B8);
+    TSingleImage(original).SaveToFile(TempFile(name).string());
+    TSingleImage loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(TempFile(name).string())) << name;
+    EXPECT_TRUE(SamePixels(loaded, original)) << name << ": " << loaded.Description();
+  }
+}
+
+TEST(ImageFileFormats, TargaWriterStoresUncompressedRowsBottomUp) {
+  const TImageData image = Sample(ifR8G8B8);
+  TImageStream stream;
+  FindImageFileFormatByName("Truevision Targa Image")->Save(stream, {image});
+  const std::vector<uint8_t>& b = stream.Data();
+  ASSERT_EQ(b.size(), 18u + 3 * 2 * 3);
+  EXPECT_EQ(b[2], 2);                      // uncompressed true colour
+  EXPECT_EQ(b[12] | (b[13] << 8), 3);
+  EXPECT_EQ(b[14] | (b[15] << 8), 2);
+  EXPECT_EQ(b[16], 24);
+  EXPECT_EQ(b[17], 0);                     // bottom-left origin, no alpha bits
+  // First stored row is the picture's bottom row, in blue, green, red order.
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 18, b.begin() + 21), (std::vector<uint8_t>{0x30, 0x20, 0x10}));
+
+  TImageStream alpha;
+  FindImageFileFormatByName("Truevision Targa Image")->Save(alpha, {Sample(ifA8R8G8B8)});
+  EXPECT_EQ(alpha.Data()[16], 32);
+  EXPECT_EQ(alpha.Data()[17], 8);
+  EXPECT_EQ(alpha.Size(), 18 + 4 * 6);
+}
+
+TEST(ImageFileFormats, TargaReaderHonoursTheOriginFlag) {
+  // A 1 x 2 picture stored top row first: red above blue.
+  const std::vector<uint8_t> topDown = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 24, 0x20,
+                                        0, 0, 255, 255, 0, 0};
+  WriteBytes(TempFile("topdown.tga"), topDown);
+  TSingleImage image;
+  ASSERT_TRUE(image.LoadFromFile(TempFile("topdown.tga").string()));
+  EXPECT_EQ(image.PixelARGB(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(image.PixelARGB(0, 1), 0xFF0000FFu);
+}
+
+TEST(ImageFileFormats, LoadsByContentBeforeTheName) {
+  TSingleImage(Sample(ifA8R8G8B8)).SaveToFile(TempFile("real.png").string());
+  fs::copy_file(TempFile("real.png"), TempFile("misnamed.bmp"), fs::copy_options::overwrite_existing);
+  TImageDataList images;
+  TImageFileFormat* format = LoadImagesFromFile(TempFile("misnamed.bmp").string(), images);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->Name(), "Portable Network Graphics");
+  ASSERT_EQ(images.size(), 1u);
+}
+
+TEST(ImageFileFormats, UnknownMissingAndBrokenFiles) {
+  WriteBytes(TempFile("noise.png"), {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  WriteBytes(TempFile("noise.xyz"), {1, 2, 3, 4, 5, 6, 7, 8, 9});
+  for (const char* name : {"noise.png", "noise.xyz", "missing.png"}) {
+    TMultiImage images;
+    images.AddImage(Sample(ifR8G8B8));
+    EXPECT_FALSE(images.LoadFromFile(TempFile(name).string())) << name;
+    EXPECT_TRUE(images.Empty()) << name;
+  }
+  // A PNG signature followed by nothing a PNG reader can decode.
+  WriteBytes(TempFile("broken.png"), {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'});
+  TSingleImage image;
+  EXPECT_THROW(image.LoadFromFile(TempFile("broken.png").string()), EImagingError);
+
+  EXPECT_THROW(TSingleImage(Sample(ifR8G8B8)).SaveToFile(TempFile("out.xyz").string()), EImagingError);
+  EXPECT_THROW(TSingleImage(Sample(ifR8G8B8)).SaveToFile(TempFile("out.gif").string()), EImagingError);
+  EXPECT_THROW(TSingleImage().SaveToFile(TempFile("empty.png").string()), EImagingError);
+  EXPECT_FALSE(fs::exists(TempFile("empty.png")));
+}
+
+TEST(ImageFileFormats, SavingReplacesTheOldFileWhole) {
+  const fs::path path = TempFile("replace.bmp");
+  WriteBytes(path, std::vector<uint8_t>(5000, 7));
+  TSingleImage(Sample(ifR8G8B8)).SaveToFile(path.string());
+  const std::vector<uint8_t> bytes = ReadBytes(path);
+  ASSERT_GE(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0], 'B');
+  EXPECT_LT(bytes.size(), 5000u);
+}
+
+TEST(ImageFileFormats, DialogFiltersListLoadableAndSavableFormats) {
+  const std::string open = GetImageFileFormatsFilter(true);
+  const std::string save = GetImageFileFormatsFilter(false);
+  EXPECT_EQ(open.rfind("All image files (", 0), 0u) << open;
+  EXPECT_NE(open.find(";;Graphics Interchange Format (*.gif)"), std::string::npos) << open;
+  EXPECT_NE(save.find("Portable Network Graphics (*.png)"), std::string::npos) << save;
+  EXPECT_NE(save.find("Truevision Targa Image (*.tga)"), std::string::npos) << save;
+  EXPECT_EQ(save.find("*.gif"), std::string::npos) << save;
+  EXPECT_EQ(save.find("All image files"), std::string::npos) << save;
+}
+
+TEST(ImageFileFormats, MasksMatchWholeNamesIgnoringCaseAndFolders) {
+  struct TMaskFormat : TImageFileFormat {
+    TMaskFormat() : TImageFileFormat("Masks", {"texture.*", "*.a?c"}, true, false, false) {}
+    bool TestFormat(TImageStream&) const override { return false; }
+    bool LoadData(TImageStream&, TImageDataList&, bool) override { return false; }
+    bool IsSupported(const TImageData&) const override { return true; }
+    void ConvertToSupported(TImageData&) const override {}
+  } format;
+  struct Case {
+    const char* Name;
+    bool Matches;
+  };
+  for (const Case& c : {Case{"TEXTURE.000", true}, Case{"Arena\\texture.12", true}, Case{"dir/x.ABC", true},
+                        Case{"mytexture.000", false}, Case{"x.ac", false}, Case{"texture", false}}) {
+    EXPECT_EQ(format.TestFileName(c.Name), c.Matches) << c.Name;
+  }
+  EXPECT_EQ(format.Extensions(), std::vector<std::string>{}) << "masks with wildcards in the extension";
+}
+
+}  // namespace
