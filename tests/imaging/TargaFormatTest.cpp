@@ -11,7 +11,7 @@ std::vector<uint8_t> Targa(int type, int bits, int descriptor, std::vector<uint8
                             static_cast<uint8_t>(mapLength), 0, static_cast<uint8_t>(mapBits), 0, 0, 0, 0,
                             static_cast<uint8_t>(width), 0, static_cast<uint8_t>(height), 0,
                             static_cast<uint8_t>(bits), static_cast<uint8_t>(descriptor)};
-  if (!body.empty()) b.insert(b.end(), body.begin(), body.end());
+  for (uint8_t byte : body) b.push_back(byte);
   return b;
 }
 
