@@ -14,6 +14,7 @@
 #include "GameGraphics.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
+#include "KitContext.h"
 
 namespace fs = std::filesystem;
 
@@ -279,6 +280,8 @@ TEST_F(GameProjectTest, FindPieceAndCategories) {
 }
 
 TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableImage) {
+  TKitHeadlessContext context;
+  TKitContextScope scope(&context);
   QImage strip(224, 128, QImage::Format_ARGB32);
   strip.fill(0xff336699);
   fs::create_directories(Data / "Tut/Tiles/Art");

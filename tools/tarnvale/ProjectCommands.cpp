@@ -13,6 +13,7 @@
 #include "GameProjects.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
+#include "KitContext.h"
 
 namespace {
 
@@ -213,11 +214,16 @@ void WriteText(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
   Out << "\n" << Reports.size() << " pieces, " << failed << " with problems\n";
 }
 
+// The engine with a drawing context that keeps textures without a window: piece pictures load
+// as they do in the editor, nothing is shown.
 struct TEngineSession {
-  TEngineSession() { StartEngine(); }
+  TEngineSession() : Scope(&Context) { StartEngine(); }
   ~TEngineSession() { StopEngine(); }
   TEngineSession(const TEngineSession&) = delete;
   TEngineSession& operator=(const TEngineSession&) = delete;
+
+  TKitHeadlessContext Context;
+  TKitContextScope Scope;
 };
 
 const char SCheckUsage[] = "NAME|PATH [--data DIR] [--json]";
