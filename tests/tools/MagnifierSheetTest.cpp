@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "Images.h"
+#include "SheetComposer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr TColor32 Magenta = 0xFFFF00FFu, Green = 0xFF208020u;
+
+// 32 x 32, magenta around a green disc.
+TImageData PieceSource() {
+  TImageData image(32, 32, ifR8G8B8);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      image.SetPixelARGB(x, y, (x - 15.5) * (x - 15.5) + (y - 15.5) * (y - 15.5) < 100 ? Green : Magenta);
+  return image;
+}
+
+TSheetOptions InBinDir(bool transparent) {
+  TSheetOptions options;
+  options.Transparent = transparent;
+  options.MagnifierDir = TARN_BIN_DIR;
+  return options;
+}
+
+uint32_t Alpha(const TImageData& image, int x, int y) { return image.PixelARGB(x, y) >> 24; }
+}  // namespace
+
+TEST(MagnifierSheet, TransparentStripOfThreeSizes) {
+  const TImageData sheet = ComposeSheet(PieceSource(), InBinDir(true));
+  ASSERT_EQ(sheet.Width(), 224);
+  ASSERT_EQ(sheet.Height(), 128);
+  EXPECT_EQ(sheet.Format(), ifA8R8G8B8);
+  // Centres of the disc at each size, and background and uncovered places.
+  for (auto [x, y] : {std::pair{16, 16}, {64, 32}, {160, 64}}) EXPECT_EQ(sheet.PixelARGB(x, y), Green) << x;
+  for (auto [x, y] : {std::pair{0, 0}, {31, 31}, {33, 1}, {97, 126}, {10, 40}, {40, 100}, {95, 127}})
+    EXPECT_EQ(sheet.PixelARGB(x, y), Magenta & 0x00FFFFFFu) << x << "," << y;
+  // Alpha is all or nothing: blended edge pixels are opaque.
+  int transparent = 0;
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 224; ++x) {
+      const uint32_t a = Alpha(sheet, x, y);
+      ASSERT_TRUE(a == 0 || a == 255) << x << "," << y;
+      transparent += a == 0;
+    }
+  EXPECT_GT(transparent, 224 * 128 / 2);
+}
+
+TEST(MagnifierSheet, OpaqueKeepsTheBackground) {
+  const TImageData sheet = ComposeSheet(PieceSource(), InBinDir(false));
+  for (auto [x, y] : {std::pair{0, 0}, {31, 31}, {33, 1}, {97, 126}}) EXPECT_EQ(sheet.PixelARGB(x, y), Magenta);
+  // Only what no picture covers stays clear: below the source and below the 2x picture.
+  for (auto [x, y] : {std::pair{10, 40}, {31, 127}, {40, 100}, {95, 64}}) EXPECT_EQ(Alpha(sheet, x, y), 0u);
+}
+
+TEST(MagnifierSheet, MagnifierFaultsAreReported) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  auto script = [&](const std::string& body) {
+    for (const char* name : {"hq2x", "hq4x"}) {
+      const std::string path = folder + "/" + name;
+      std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
+      fs::permissions(path, fs::perms::owner_all);
+    }
+  };
+  const struct {
+    std::string Script;  // empty: no magnifier at all
+    std::string Message;
+  } cases[] = {
+      {"", "could not be started"},
+      {"echo cannot magnify >&2; exit 3", "failed (exit code 3): cannot magnify"},
+      {"exit 0", "wrote no picture"},
+      {"printf 'not a picture' > \"$2\"", "wrote no picture"},
+      {"cp \"$1\" \"$2\"", "wrote a 32 x 32 picture instead of"},
+  };
+  for (const auto& c : cases) {
+    if (!c.Script.empty()) script(c.Script);
+    TSheetOptions options;
+    options.MagnifierDir = folder;
+    try {
+      ComposeSheet(PieceSource(), options);
+      ADD_FAILURE() << "no error for " << c.Script;
+    } catch (const Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(ComposeSheet(TImageData(), InBinDir(true)), Exception);
+  EXPECT_THROW(ComposeSheet(TImageData(1025, 1, ifR8G8B8), InBinDir(true)), Exception);
+}
+
+TEST(MagnifierSheet, SavingFollowsTheChosenExtension) {
+  QTemporaryDir dir;
+  const TImageData sheet(7, 4, ifA8R8G8B8);
+  const std::string orc = dir.path().toStdString() + "/Orc.png";
+  EXPECT_EQ(SaveSheet(sheet, orc, "tga"), dir.path().toStdString() + "/Orc.tga");
+  EXPECT_EQ(SaveSheet(sheet, orc), orc);
+  TSingleImage back;
+  ASSERT_TRUE(back.LoadFromFile(dir.path().toStdString() + "/Orc.tga"));
+  EXPECT_EQ(back.Width(), 7);
+  EXPECT_TRUE(fs::exists(orc));
+}
+
+TEST(MagnifierSheet, ToolCommand) {
+  QTemporaryDir dir;
+  const std::string src = dir.path().toStdString() + "/Orc.bmp", out = dir.path().toStdString() + "/Orc.png";
+  SaveImagesToFile(src, {PieceSource()});
+  const struct {
+    QStringList Args;
+    int Exit;
+    uint32_t CornerAlpha;
+  } runs[] = {
+      {{"sheet", "compose", QString::fromStdString(src), QString::fromStdString(out)}, 0, 0},
+      {{"sheet", "compose", QString::fromStdString(src), QString::fromStdString(out), "--opaque"}, 0, 255},
+      {{"sheet", "compose", QString::fromStdString(src + ".none"), QString::fromStdString(out)}, 1, 255},
+      {{"sheet", "compose", QString::fromStdString(src)}, 2, 255},
+  };
+  for (const auto& r : runs) {
+    QProcess tool;
+    tool.start(QString(TARN_BIN_DIR) + "/tarnvale", r.Args);
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), r.Exit) << r.Args.join(' ').toStdString();
+    TSingleImage sheet;
+    ASSERT_TRUE(sheet.LoadFromFile(out));
+    EXPECT_EQ(sheet.Width(), 224);
+    EXPECT_EQ(Alpha(sheet, 0, 0), r.CornerAlpha);  // the last successful run's sheet
+  }
+}
