@@ -178,7 +178,12 @@ void TConfig::LoadFromBuffer(std::string Buffer) {
     }
     const std::string_view path = std::string_view(name).substr(0, dot);
     if (!cachedNode || path != cachedPath) {
-      cachedNode = AddNode(path);
+      // Every component names a node, an empty one too, exactly as WriteString walks the path.
+      cachedNode = this;
+      std::string_view rest = path;
+      for (size_t end; (end = rest.find('.')) != std::string_view::npos; rest.remove_prefix(end + 1))
+        cachedNode = cachedNode->GetOrAddChild(rest.substr(0, end));
+      cachedNode = cachedNode->GetOrAddChild(rest);
       cachedPath.assign(path);
     }
     cachedNode->SetValue(std::string_view(name).substr(dot + 1), value);
