@@ -133,7 +133,8 @@ void TMapPiece::OnSetUp(TMapPiece* Piece) {
     script->CallProcedure("OnSetUp", {ScriptObject(Piece)});
   }
 
-  TScript* report = Piece->Script();
+  // Scripts may pass nil; the note then goes to this piece.
+  TScript* report = (Piece ? Piece : this)->Script();
   if (!cycle.empty()) report->AddMessage(Format("Ancestor cycle: %s", cycle), false);
   for (const std::string& name : skipped) {
     report->AddMessage(Format("OnSetUp of %s skipped: it is already running", name), false);
