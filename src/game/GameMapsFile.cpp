@@ -22,8 +22,9 @@ int32_t DecimalInteger(std::string_view Text) {
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   int32_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  // from_chars takes a minus sign itself; a plus sign may not be followed by another sign.
   if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-      (digits.front() == '-' && digits.size() == 1))
+      (digits.size() != Text.size() && digits.front() == '-'))
     throw EConvertError(Format("'%s' is not a valid integer value", std::string(Text)));
   return value;
 }

@@ -1,0 +1,123 @@
+// tarnvale map info: what a map file holds (name, size, start positions, pieces placed) and, with a
+// project, the piece names its catalogs lack and the start positions too close to an edge for the
+// minions that stand around them.
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "Configs.h"
+#include "EngineStartup.h"
+#include "GameMaps.h"
+#include "GameProjects.h"
+#include "KitContext.h"
+
+namespace {
+
+const char SInfoUsage[] = "FILE [--project NAME|PATH] [--data DIR]";
+
+struct TEngineSession {
+  TEngineSession() : Scope(&Context) { StartEngine(); }
+  ~TEngineSession() { StopEngine(); }
+  TEngineSession(const TEngineSession&) = delete;
+  TEngineSession& operator=(const TEngineSession&) = delete;
+
+  TKitHeadlessContext Context;
+  TKitContextScope Scope;
+};
+
+struct TLayerCount {
+  int Placed = 0;
+  std::map<std::string, int> Unknown;  // name -> cells, when a project was given
+};
+
+TLayerCount CountLayer(const TConfig& AConfig, const char* ALayer, int W, int H, const TMapPieceList* ACatalog) {
+  TLayerCount count;
+  const TConfig* node = AConfig.FindNode(ALayer);
+  if (!node) return count;
+  for (int x = 0; x < W; ++x)
+    for (int y = 0; y < H; ++y) {
+      const std::string name = node->ReadString("Loc_" + std::to_string(x) + "_" + std::to_string(y), "Empty");
+      if (name == "Empty") continue;
+      if (!ACatalog) {
+        ++count.Placed;
+      } else if (ACatalog->Objects(name)) {
+        ++count.Placed;
+      } else {
+        ++count.Unknown[name];
+      }
+    }
+  return count;
+}
+
+void PrintUnknown(const char* AWhat, const TLayerCount& ACount) {
+  if (ACount.Unknown.empty()) return;
+  std::cout << "Unknown " << AWhat << " (cells left empty):\n";
+  for (const auto& [name, cells] : ACount.Unknown) std::cout << "  " << name << " (" << cells << " cells)\n";
+}
+
+int MapInfo(const std::vector<std::string>& Args) {
+  std::string file, project, dataDir;
+  for (size_t i = 0; i < Args.size(); ++i) {
+    if (Args[i] == "--project" && i + 1 < Args.size()) {
+      project = Args[++i];
+    } else if (Args[i] == "--data" && i + 1 < Args.size()) {
+      dataDir = Args[++i];
+    } else if (file.empty() && !Args[i].empty() && Args[i][0] != '-') {
+      file = Args[i];
+    } else {
+      std::cerr << "Usage: tarnvale map info " << SInfoUsage << "\n";
+      return 2;
+    }
+  }
+  if (file.empty()) {
+    std::cerr << "Usage: tarnvale map info " << SInfoUsage << "\n";
+    return 2;
+  }
+
+  TEngineSession engine;
+  if (!dataDir.empty()) GameProject->SetDataDir(dataDir);
+  if (!project.empty()) GameProject->LoadFromFile(project);
+
+  TXMLConfig config;
+  config.LoadFromFile(file);
+  // The game's own reader checks the size and the start positions.
+  TGameMap map;
+  LoadMapFromConfig(map, config, *GameProject);
+  const int w = map.Width(), h = map.Height();
+
+  std::cout << "Name: " << config.ReadString("Info.Name", "New Map") << "\n";
+  std::cout << "Width: " << w << "\nHeight: " << h << "\n";
+  for (int i = 0; i < 4; ++i) {
+    const TMapPoint p = map.StartPosition(i);
+    std::cout << "Start position " << i + 1 << ": " << p.X << ";" << p.Y << "\n";
+  }
+  const bool checked = !project.empty();
+  const TLayerCount tiles = CountLayer(config, "Tiles", w, h, checked ? &GameProject->Tiles() : nullptr);
+  const TLayerCount objects = CountLayer(config, "Objects", w, h, checked ? &GameProject->Objects() : nullptr);
+  std::cout << "Tiles placed: " << tiles.Placed << " of " << w * h << " cells\n";
+  std::cout << "Objects placed: " << objects.Placed << "\n";
+  if (!checked) return 0;
+
+  std::cout << "Project: " << GameProject->Name() << "\n";
+  PrintUnknown("tiles", tiles);
+  PrintUnknown("objects", objects);
+  for (int i = 0; i < 4; ++i) {
+    const TMapPoint p = map.StartPosition(i);
+    if (p.X < 1 || p.Y < 1 || p.X > w - 2 || p.Y > h - 2)
+      std::cout << "Warning: start position " << i + 1 << " (" << p.X << ";" << p.Y
+                << ") is closer than one cell to an edge; minions around it fall off the map\n";
+  }
+  return tiles.Unknown.empty() && objects.Unknown.empty() ? 0 : 1;
+}
+
+const TCommandRegistration MapInfoCommand({
+    "map info",
+    SInfoUsage,
+    "Show a map file's name, size, start positions and the number of tiles and objects placed; with a "
+    "project, list the piece names its catalogs lack (exit 1) and warn of start positions at an edge.",
+    MapInfo,
+});
+
+}  // namespace
