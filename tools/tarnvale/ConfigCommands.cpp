@@ -1,0 +1,61 @@
+// tarnvale config dump|convert: inspect and diff data files through the configuration tree.
+#include <iostream>
+
+#include "Commands.h"
+#include "Configs.h"
+#include "GameUtility.h"
+
+namespace {
+
+bool EndsWithCfg(const std::string& FileName) {
+  return FileName.size() >= 4 && AsciiSameText(std::string_view(FileName).substr(FileName.size() - 4), ".cfg");
+}
+
+// Line breaks inside a value (scripts) are shown as \r and \n, so each value stays on one line.
+void DumpNode(const TConfig& Node, const std::string& Prefix, std::ostream& Out) {
+  Node.ForEachValue([&](const TConfigValue& v) {
+    Out << Prefix << v.Name << '=';
+    for (char c : v.Value) {
+      if (c == '\r') Out << "\\r";
+      else if (c == '\n') Out << "\\n";
+      else Out << c;
+    }
+    Out << '\n';
+  });
+  for (const TConfig* child : Node.Children()) DumpNode(*child, Prefix + child->Name() + ".", Out);
+}
+
+int Usage(const char* Text) {
+  std::cerr << "usage: tarnvale " << Text << "\n";
+  return 2;
+}
+
+const TCommandRegistration DumpCommand({
+    "config dump",
+    "FILE",
+    "Print a data file as one path=value line per value (line breaks in values as \\r and \\n).",
+    [](const std::vector<std::string>& args) {
+      if (args.size() != 1) return Usage("config dump FILE");
+      TXMLConfig config;  // ".cfg" and ".xml" decide by themselves; every other data file is XML
+      config.LoadFromFile(args[0]);
+      DumpNode(config, "", std::cout);
+      std::cout.flush();
+      return std::cout ? 0 : 1;
+    },
+});
+
+const TCommandRegistration ConvertCommand({
+    "config convert",
+    "IN OUT",
+    "Load a data file and save it as text when OUT ends in .cfg, as XML otherwise.",
+    [](const std::vector<std::string>& args) {
+      if (args.size() != 2) return Usage("config convert IN OUT");
+      TXMLConfig config;
+      config.LoadFromFile(args[0]);
+      config.SetFormat(EndsWithCfg(args[1]) ? cfText : cfXML);
+      config.SaveToFile(args[1]);
+      return 0;
+    },
+});
+
+}  // namespace
