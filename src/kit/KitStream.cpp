@@ -7,10 +7,11 @@
 #include "Format.h"
 
 TKitStream TKitStream::FromFile(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
+  // Only plain files: a folder, device or pipe named by a data file must not block or stream forever.
   std::error_code ec;
-  if (!in || std::filesystem::is_directory(fileName, ec))
-    throw EFOpenError(Format("Cannot open file \"%s\".", fileName));
+  if (!std::filesystem::is_regular_file(fileName, ec)) throw EFOpenError(Format("Cannot open file \"%s\".", fileName));
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) throw EFOpenError(Format("Cannot open file \"%s\".", fileName));
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0 || size > MaxFileSize)
