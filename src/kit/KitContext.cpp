@@ -9,9 +9,10 @@ TKitContext* CurrentContext = nullptr;
 uint64_t NextSerial = 1;
 
 // Serials of the contexts that exist; a texture outliving its context must not call into it.
+// Never destroyed: contexts held by other static objects may go away after it would have.
 std::set<uint64_t>& LiveContexts() {
-  static std::set<uint64_t> live;
-  return live;
+  static auto* live = new std::set<uint64_t>;
+  return *live;
 }
 }  // namespace
 

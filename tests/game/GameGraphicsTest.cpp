@@ -157,7 +157,7 @@ TEST(GameGraphicsColors, ArgbConversions) {
     TKitColor Color;
     uint32_t Argb;
   } rounding[] = {
-      {{0.5f, 0.25f, 0.75f, 1}, 0xFF80403Fu},  // 127.5 goes to the even 128; 63.75 -> 64; 191.25 -> 191
+      {{0.5f, 0.25f, 0.75f, 1}, 0xFF8040BFu},  // 127.5 goes to the even 128; 63.75 -> 64; 191.25 -> 191
       {{2.0f, -1.0f, 0, 0}, 0x00FE0100u},      // out of range keeps the low 8 bits
   };
   for (const auto& r : rounding) EXPECT_EQ(ColorToARGB(r.Color), r.Argb) << std::hex << r.Argb;
