@@ -2,6 +2,8 @@
 // inputs, so a rebuild writes the same bytes.
 //   datagen common COMMONDIR SANS.ttf SANSBOLD.ttf CALLIGRAPHIC.otf
 //   datagen sprite SOURCE.sprite OUT.png      a 32 x 32 piece picture source
+//   datagen catalog pieces.txt OUT.xml         a piece catalog from its manifest and scripts
+//   datagen map SOURCE.map OUT.gamemap         a map file from a map source
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,6 +12,7 @@
 
 #include <QGuiApplication>
 
+#include "Catalogs.h"
 #include "CommonPictures.h"
 #include "PixelArt.h"
 #include "Sprites.h"
@@ -19,7 +22,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: datagen common COMMONDIR SANS SANSBOLD CALLIGRAPHIC\n"
-               "       datagen sprite SOURCE.sprite OUT.png\n");
+               "       datagen sprite SOURCE.sprite OUT.png\n"
+               "       datagen catalog pieces.txt OUT.xml\n"
+               "       datagen map SOURCE.map OUT.gamemap\n");
   return 2;
 }
 
@@ -38,6 +43,14 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[0] == "sprite") {
       SavePicture(RenderSprite(args[1]), args[2]);
+      return 0;
+    }
+    if (args.size() == 3 && args[0] == "catalog") {
+      WriteCatalog(args[1], args[2]);
+      return 0;
+    }
+    if (args.size() == 3 && args[0] == "map") {
+      WriteMap(args[1], args[2]);
       return 0;
     }
     return Usage();

@@ -1,0 +1,13 @@
+{ A spiteful little devil: too weak to brawl, so it flits about and
+  throws fire from a safe distance. }
+procedure OnSetUp(Minion: TMinion);
+begin
+  Minion.Strength.Reset(7);
+  Minion.Constitution.Reset(7);
+  Minion.Agility.Reset(15);
+  Minion.ChaosMagic.Reset(3);
+  Minion.MeleeWeaponDamage.Reset(2);
+  Minion.SpellBook.AddObject(TSpell.Create('Firebolt', Minion));
+  Minion.ActionPreference := apSpell;
+  Minion.UpdateDerivedStats;
+end;

@@ -1,0 +1,14 @@
+{ A tiger-headed demon noble: cunning, fast, and as fond of tricks
+  as of its claws. }
+procedure OnSetUp(Minion: TMinion);
+begin
+  Minion.Strength.Reset(13);
+  Minion.Agility.Reset(14);
+  Minion.Intelligence.Reset(13);
+  Minion.MeleeCombat.Reset(4);
+  Minion.ChaosMagic.Reset(2);
+  Minion.Evasion.Reset(3);
+  Minion.MeleeWeaponDamage.Reset(6);
+  Minion.SpellBook.AddObject(TSpell.Create('Illusion', Minion));
+  Minion.UpdateDerivedStats;
+end;

@@ -1,0 +1,5 @@
+{ Water and worse: no footing, so no unit may stand here. }
+procedure OnSetUp(MapTile: TMapTile);
+begin
+  MapTile.Walkable := False;
+end;
