@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "KitContext.h"
 #include "KitStream.h"
@@ -79,4 +80,23 @@ private:
   std::array<TKitCharacter, CharacterTableSize> FCharacters{};
   std::array<TKitQuad, CharacterTableSize> FQuads{};
   std::unique_ptr<TKitTexture> FTexture;
+};
+
+// An ordered, owning list of fonts, known by the names their users gave them (not unique; look-ups
+// find the first, comparing exactly).
+class TKitFontList {
+public:
+  // A new empty font (opaque white, no glyphs, no texture) at the end of the list.
+  TKitFont* Add();
+  // Frees every font; pointers held elsewhere are invalid afterwards.
+  void Clear() { FFonts.clear(); }
+  int Count() const { return static_cast<int>(FFonts.size()); }
+  // EListError "List index out of bounds (%d)" outside 0..Count-1.
+  TKitFont* Fonts(int index) const;
+  int IndexOf(const std::string& name) const;
+  // Raises Exception "Font <name> not found " (with the trailing blank) when absent.
+  TKitFont* Find(const std::string& name) const;
+
+private:
+  std::vector<std::unique_ptr<TKitFont>> FFonts;
 };

@@ -150,3 +150,26 @@ TEST_F(KitFontTest, ExternalTextureAndFiles) {
   EXPECT_THROW(font.LoadFont((folder / "none.phfnt").string()), EFOpenError);
   std::filesystem::remove_all(folder);
 }
+
+TEST(KitFontList, FirstOfEqualNamesExactly) {
+  TKitFontList list;
+  TKitFont* first = list.Add();
+  EXPECT_EQ(first->Color(), (TKitColor{1, 1, 1, 1}));
+  EXPECT_EQ(first->Texture(), nullptr);
+  first->SetName("Interface\\Segoe16.phfnt");
+  list.Add()->SetName("Interface\\Segoe16.phfnt");
+  EXPECT_EQ(list.Find("Interface\\Segoe16.phfnt"), first);
+  EXPECT_EQ(list.IndexOf("Interface\\Segoe16.phfnt"), 0);
+  EXPECT_EQ(list.Fonts(1)->Name(), "Interface\\Segoe16.phfnt");
+  EXPECT_THROW(list.Fonts(2), EListError);
+  for (const std::string name : {"interface\\segoe16.phfnt", "Interface\\Segoe16.phfnt"}) {
+    try {
+      list.Find(name);
+      FAIL() << "found " << name;
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message(), "Font " + name + " not found ");
+    }
+    list.Clear();
+  }
+  EXPECT_EQ(list.Count(), 0);
+}
