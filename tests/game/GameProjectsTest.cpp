@@ -244,30 +244,31 @@ TEST_F(GameProjectTest, ClassesMapToTheirCatalogs) {
 
 TEST_F(GameProjectTest, FindPieceAndCategories) {
   for (const auto& [name, category] : std::vector<std::pair<const char*, const char*>>{
-           {"Orc", "Orcs"}, {"Ghoul", "Undead"}, {"Grunt", "orcs"}, {"Thing", "*"}}) {
+           {"Brute", "Orcs"}, {"Ghoul", "Undead"}, {"Grunt", "orcs"}, {"Thing", "*"}}) {
     auto* tile = new TMapTile(name);
     tile->SetCategory(category);
     GameProject->Tiles().AddObject(tile);
   }
-  auto* hero = new THero("orc");
+  auto* hero = new THero("brute");
   GameProject->Heroes().AddObject(hero);
   auto* rock = new TMapObject("Ghoul");
   GameProject->Objects().AddObject(rock);
 
-  EXPECT_EQ(GameProject->FindPiece("ORC"), hero);
+  EXPECT_EQ(GameProject->FindPiece("BRUTE"), hero);
   EXPECT_EQ(GameProject->FindPiece("ghoul"), rock);  // objects before tiles
   EXPECT_EQ(GameProject->FindPiece("Grunt"), GameProject->Tiles().Objects("Grunt"));
   EXPECT_EQ(GameProject->FindPiece("Nobody"), nullptr);
 
+  // Catalog order meets Orcs, Undead, orcs, "*": the later spelling orcs is dropped.
   EXPECT_EQ(GameProject->GetCategories(TMapTile::ClassInfo()), (std::vector<std::string>{"*", "Orcs", "Undead"}));
 
   const struct {
     const char* Category;
     std::vector<std::string> Names;
   } cases[] = {
-      {"*", {"Ghoul", "Grunt", "Orc", "Thing"}},
+      {"*", {"Brute", "Ghoul", "Grunt", "Thing"}},
       {"undead", {"Ghoul"}},
-      {"ORCS", {"Grunt", "Orc"}},
+      {"ORCS", {"Brute", "Grunt"}},
       {"Elves", {}},
   };
   TMapPieceList shown(true, false, true);
