@@ -1,0 +1,121 @@
+// Runs the built tarnvale program's project check on small projects in a scratch data folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+  int ExitCode;
+  std::string Out, Err;
+};
+
+std::string ReadFile(const fs::path& Path) {
+  std::ifstream in(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string XmlEscape(const std::string& Text) {
+  std::string out;
+  for (char c : Text) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+  return out;
+}
+
+const char SKnightScript[] =
+    "procedure OnSetUp(Hero: THero);\r\nbegin\r\n  Hero.Strength.Reset(14);\r\n  Hero.Hitpoints.Max := 20;\r\n"
+    "  Hero.Flying.Reset(True);\r\nend;\r\n";
+const char SGrassScript[] = "procedure OnSetUp(Tile: TMapTile);\r\nbegin\r\n  Tile.Walkable := False;\r\nend;\r\n";
+
+class ProjectCheck : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("tarn-projectcheck-" + std::to_string(getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Dir);
+    for (const char* folder : {"Heroes", "Minions", "Tiles", "Objects"}) fs::create_directories(Dir / "Tut" / folder);
+    Put("Tut.gameproj", "<Config><name>Tut</name><directory>Tut</directory></Config>");
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  void Put(const std::string& Name, const std::string& Text) const {
+    std::ofstream(Dir / Name, std::ios::binary) << Text;
+  }
+  // One catalog item per (name, image, script).
+  void PutCatalog(const std::string& Folder, const std::vector<std::vector<std::string>>& Items) const {
+    std::string text = "<Config><Count>" + std::to_string(Items.size()) + "</Count>";
+    for (size_t i = 0; i < Items.size(); ++i) {
+      char node[16];
+      std::snprintf(node, sizeof node, "Item%03zu", i);
+      text += std::string("<") + node + "><Name>" + Items[i][0] + "</Name>";
+      if (!Items[i][1].empty()) text += "<Image>" + Items[i][1] + "</Image>";
+      text += "<Script>" + XmlEscape(Items[i][2]) + "</Script></" + node + ">";
+    }
+    Put("Tut/" + Folder + "/" + Folder + ".xml", text + "</Config>");
+  }
+  // The scratch folder holds no blanks or quotes, so the arguments need no quoting.
+  TRun Run(const std::string& Args) const {
+    const std::string command = std::string(TARN_BIN_DIR) + "/tarnvale " + Args + " >" + (Dir / "out").string() +
+                                " 2>" + (Dir / "err").string();
+    const int status = std::system(command.c_str());
+    TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Dir / "out"), ReadFile(Dir / "err")};
+    fs::remove(Dir / "out");
+    fs::remove(Dir / "err");
+    return run;
+  }
+
+  fs::path Dir;
+};
+
+TEST_F(ProjectCheck, ReportsEveryPieceWithItsStatisticsAsJson) {
+  PutCatalog("Heroes", {{"Knight", "", SKnightScript}});
+  PutCatalog("Tiles", {{"Grass", "", SGrassScript}});
+  const TRun run = Run("project check Tut --json --data " + Dir.string());
+  EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  for (const char* part : {
+           "{\"name\": \"Tut\", \"directory\": \"Tut\", \"pieces\": [",
+           "{\"class\": \"THero\", \"name\": \"Knight\", \"category\": \"*\", \"ancestor\": \"\", \"image\": \"\", "
+           "\"imageFound\": false, \"messages\": [\"Execution successful \"], \"stats\": {\"Level\": 1, "
+           "\"Experience\": 0, \"Strength\": {\"Current\": 14, \"Modifier\": 0, \"Total\": 14, \"Bonus\": ",
+           "\"Hitpoints\": {\"Current\": ",
+           "\"Max\": 20}",
+           "\"Flying\": {\"Natural\": true, \"Given\": false, \"Taken\": false, \"HasAbility\": true}",
+           "{\"class\": \"TMapTile\", \"name\": \"Grass\"",
+           "\"stats\": {\"Walkable\": false}",
+       })
+    EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
+}
+
+TEST_F(ProjectCheck, FailsOnScriptProblemsMissingPicturesAndUnreadableProjects) {
+  const struct {
+    const char* Title;
+    std::vector<std::vector<std::string>> Tiles;
+    std::string Args;
+    int ExitCode;
+    const char* Shown;
+  } cases[] = {
+      {"script error", {{"Grass", "", "procedure OnSetUp(Tile: TMapTile);\r\nbegin\r\n  Tile.Nope := 1;\r\nend;\r\n"}},
+       "Tut", 1, "Compiler errors:"},
+      {"no OnSetUp", {{"Grass", "", "procedure Other;\r\nbegin\r\nend;\r\n"}}, "Tut", 1, "not found in script"},
+      {"missing picture", {{"Grass", "Tiles\\Grass.png", SGrassScript}}, "Tut", 1, "NOT FOUND"},
+      {"missing project", {}, "Nope", 1, "Error loading project file: "},
+      {"no project named", {}, "", 2, "Usage: tarnvale project check"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    PutCatalog("Tiles", c.Tiles);
+    const TRun run = Run("project check " + c.Args + " --data " + Dir.string());
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Out << run.Err;
+    EXPECT_NE((run.Out + run.Err).find(c.Shown), std::string::npos) << run.Out << run.Err;
+  }
+}
+
+}  // namespace
