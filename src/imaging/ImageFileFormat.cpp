@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "Format.h"
+#include "JngFormat.h"
 #include "QtFileFormats.h"
 #include "TargaFormat.h"
 
@@ -44,6 +45,7 @@ struct TRegistry {
   TRegistry() {
     for (auto& format : CreateQtFileFormats()) Add(std::move(format));
     Add(CreateTargaFileFormat());
+    Add(CreateJngFileFormat());
   }
   TImageFileFormat* Add(std::unique_ptr<TImageFileFormat> format) {
     Formats.push_back(format.get());
