@@ -7,7 +7,10 @@ begin
   Hero.ChaosMagic.Reset(5);
   Hero.Summoning.Reset(4);
   Hero.MeleeCombat.Reset(3);
-  Hero.SpellBook.AddObject(TSpell.Create('Hellfire', Hero));
-  Hero.SpellBook.AddObject(TSpell.Create('Summon Imp', Hero));
+  { The set-up can run again on the same unit: learn each spell once. }
+  if not Hero.SpellBook.HasObjectName('Hellfire') then
+    Hero.SpellBook.AddObject(TSpell.Create('Hellfire', Hero));
+  if not Hero.SpellBook.HasObjectName('Summon Imp') then
+    Hero.SpellBook.AddObject(TSpell.Create('Summon Imp', Hero));
   Hero.UpdateDerivedStats;
 end;

@@ -7,8 +7,12 @@ begin
   Hero.DeathMagic.Reset(6);
   Hero.Meditation.Reset(4);
   Hero.Undead.Reset(True);
-  Hero.SpellBook.AddObject(TSpell.Create('Drain Life', Hero));
-  Hero.SpellBook.AddObject(TSpell.Create('Raise Dead', Hero));
-  Hero.SpellBook.AddObject(TSpell.Create('Terror', Hero));
+  { The set-up can run again on the same unit: learn each spell once. }
+  if not Hero.SpellBook.HasObjectName('Drain Life') then
+    Hero.SpellBook.AddObject(TSpell.Create('Drain Life', Hero));
+  if not Hero.SpellBook.HasObjectName('Raise Dead') then
+    Hero.SpellBook.AddObject(TSpell.Create('Raise Dead', Hero));
+  if not Hero.SpellBook.HasObjectName('Terror') then
+    Hero.SpellBook.AddObject(TSpell.Create('Terror', Hero));
   Hero.UpdateDerivedStats;
 end;

@@ -12,7 +12,9 @@ begin
   Hero.RangedWeaponDamage.Reset(6);
   Hero.RangedWeaponRange.Reset(6);
   Hero.ArmorRating.Reset(1);
-  Hero.SpellBook.AddObject(TSpell.Create('Entangle', Hero));
+  { The set-up can run again on the same unit: learn each spell once. }
+  if not Hero.SpellBook.HasObjectName('Entangle') then
+    Hero.SpellBook.AddObject(TSpell.Create('Entangle', Hero));
   Hero.ActionPreference := apRanged;
   Hero.UpdateDerivedStats;
 end;

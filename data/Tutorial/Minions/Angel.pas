@@ -8,6 +8,8 @@ begin
   Minion.OrderMagic.Reset(3);
   Minion.MeleeWeaponDamage.Reset(6);
   Minion.ArmorRating.Reset(2);
-  Minion.SpellBook.AddObject(TSpell.Create('Heal', Minion));
+  { The set-up can run again on the same unit: learn each spell once. }
+  if not Minion.SpellBook.HasObjectName('Heal') then
+    Minion.SpellBook.AddObject(TSpell.Create('Heal', Minion));
   Minion.UpdateDerivedStats;
 end;

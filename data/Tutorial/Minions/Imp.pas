@@ -7,7 +7,9 @@ begin
   Minion.Agility.Reset(15);
   Minion.ChaosMagic.Reset(3);
   Minion.MeleeWeaponDamage.Reset(2);
-  Minion.SpellBook.AddObject(TSpell.Create('Firebolt', Minion));
+  { The set-up can run again on the same unit: learn each spell once. }
+  if not Minion.SpellBook.HasObjectName('Firebolt') then
+    Minion.SpellBook.AddObject(TSpell.Create('Firebolt', Minion));
   Minion.ActionPreference := apSpell;
   Minion.UpdateDerivedStats;
 end;

@@ -9,6 +9,8 @@ begin
   Minion.ChaosMagic.Reset(2);
   Minion.Evasion.Reset(3);
   Minion.MeleeWeaponDamage.Reset(6);
-  Minion.SpellBook.AddObject(TSpell.Create('Illusion', Minion));
+  { The set-up can run again on the same unit: learn each spell once. }
+  if not Minion.SpellBook.HasObjectName('Illusion') then
+    Minion.SpellBook.AddObject(TSpell.Create('Illusion', Minion));
   Minion.UpdateDerivedStats;
 end;

@@ -9,6 +9,8 @@ begin
   Minion.DeathMagic.Reset(2);
   Minion.MeleeWeaponDamage.Reset(5);
   Minion.Flying.Reset(True);
-  Minion.SpellBook.AddObject(TSpell.Create('Drain Blood', Minion));
+  { The set-up can run again on the same unit: learn each spell once. }
+  if not Minion.SpellBook.HasObjectName('Drain Blood') then
+    Minion.SpellBook.AddObject(TSpell.Create('Drain Blood', Minion));
   Minion.UpdateDerivedStats;
 end;

@@ -7,6 +7,8 @@ begin
   Minion.DeathMagic.Reset(3);
   Minion.Evasion.Reset(5);
   Minion.ArmorRating.Reset(0);
-  Minion.SpellBook.AddObject(TSpell.Create('Chill', Minion));
+  { The set-up can run again on the same unit: learn each spell once. }
+  if not Minion.SpellBook.HasObjectName('Chill') then
+    Minion.SpellBook.AddObject(TSpell.Create('Chill', Minion));
   Minion.UpdateDerivedStats;
 end;
