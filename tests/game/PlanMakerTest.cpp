@@ -372,8 +372,8 @@ TEST_F(PlanMakerTest, MatchesTheReferenceOnRandomMaps) {
   auto roll = [&](int n) { return int(random() % unsigned(n)); };
   TReferencePlanner reference(FMap);
   int plans = 0, attacks = 0;
-  for (int round = 0; round < 300; ++round) {
-    const int w = 1 + roll(14), h = 1 + roll(14);
+  for (int round = 0; round < 1500; ++round) {
+    const int w = 1 + roll(20), h = 1 + roll(20);
     FMap.SetSize(w, h);
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y) {
@@ -423,8 +423,31 @@ TEST_F(PlanMakerTest, MatchesTheReferenceOnRandomMaps) {
     }
   }
   // The random maps exercised both kinds of plan.
-  EXPECT_GT(plans, 300);
-  EXPECT_GT(attacks, 30);
+  EXPECT_GT(plans, 1500);
+  EXPECT_GT(attacks, 150);
+}
+
+// Samples fall exactly halfway between two pixels only on long lines (a cell offset of 32 or more);
+// there the halves must go to the even neighbour as in the reference.
+TEST_F(PlanMakerTest, LongLinesMatchTheReference) {
+  std::mt19937 random(7);
+  FMap.SetSize(64, 64);
+  for (int x = 0; x < 64; ++x)
+    for (int y = 0; y < 64; ++y) FMap.PlacePiece(x, y, random() % 40 == 0 ? FRock : FGrass);
+  FMap.PlacePiece(0, 0, FGrass);
+  THero probe("Probe");
+  FMap.PlacePiece(0, 0, &probe);
+  Planner().Plan(1, 1, &probe);
+  TReferencePlanner reference(FMap);
+  reference.BuildSight();
+  for (int x1 = 0; x1 < 64; ++x1)
+    for (int y1 = 0; y1 < 64; ++y1) {
+      TCells expected, met;
+      ASSERT_EQ(Planner().LineOfSight(0, 0, x1, y1, false), reference.LineOfSight(0, 0, x1, y1, &expected))
+          << x1 << "," << y1;
+      for (const TGraphNode* node : Planner().LineCells()) met.emplace_back(node->X, node->Y);
+      ASSERT_EQ(met, expected) << x1 << "," << y1;
+    }
 }
 
 }  // namespace
