@@ -173,7 +173,7 @@ void TImageData::SetPixelARGB(int x, int y, TColor32 color) {
 }
 
 void TImageData::ConvertTo(TImageFormat format, const TPalette& palette) {
-  if (Empty() || (format == Format() && (format != ifIndex8 || palette.empty()))) return;
+  if (Empty() || (format == Format() && (format != ifIndex8 || palette.empty() || palette == Palette()))) return;
   switch (format) {
     case ifIndex8:
       if (!palette.empty()) {

@@ -58,8 +58,10 @@ public:
   void ConvertToSupported(TImageData& image) const override { image.ConvertTo(ifA8R8G8B8); }
 
 private:
+  // A view of the unread bytes, not a copy: the buffers over it are only read.
   static QByteArray Remainder(const TImageStream& stream) {
-    return QByteArray(reinterpret_cast<const char*>(stream.Data().data()) + stream.Tell(), stream.Remaining());
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(stream.Data().data()) + stream.Tell(),
+                                   static_cast<qsizetype>(stream.Remaining()));
   }
 
   QByteArray FQtFormat;

@@ -33,6 +33,36 @@ TEST(ArchiveImagery, RegistersTheFourFormatsInOrderOnce) {
   EXPECT_EQ(GetImageFileFormatsFilter(false).find("Legacy BSI"), std::string::npos);
 }
 
+TEST(ArchiveImagery, TheLibraryRecognisesEachFormatByContent) {
+  RegisterArchiveFormats();
+  TBytes texture;
+  texture.U16(2).Text("Blue").To(2586);
+  TBytes bsi;
+  bsi.Text("IFHD").U32BE(0).Text("BHDR").U32BE(16).U16(0).U16(0).U16(1).U16(1).Fill(8, 0);
+  bsi.Text("DATA").U32BE(1).U8(9).Text("END ").U32BE(0);
+  struct Case {
+    const char* FileName;
+    std::vector<uint8_t> File;
+    const char* Format;
+    size_t Images;
+  };
+  const Case cases[] = {
+      {"tile.img", TBytes().Fill(4096, 1).Data, "Legacy Image", 1},
+      {"anything.dat", TBytes().Record(2, 2, 0, 4).Fill(4, 1).Data, "Legacy Image", 1},
+      {"sprites.cif", TBytes().Record(2, 1, 0, 2).Fill(2, 1).Record(1, 1, 0, 1).U8(1).Data, "Legacy MultiImage", 2},
+      {"TEXTURE.001", texture.Data, "Legacy Texture", 2},
+      {"picture.bsi", bsi.Data, "Legacy BSI Image", 1},
+  };
+  for (const Case& c : cases) {
+    TImageStream stream(c.File);
+    TImageDataList images;
+    TImageFileFormat* format = LoadImagesFromStream(stream, images, false, c.FileName);
+    ASSERT_NE(format, nullptr) << c.FileName;
+    EXPECT_EQ(format->Name(), c.Format) << c.FileName;
+    EXPECT_EQ(images.size(), c.Images) << c.FileName;
+  }
+}
+
 TEST(ArchiveImagery, BuiltInPalettesHoldTheGameRows) {
   struct Entry {
     int Index, R, G, B;
