@@ -2,7 +2,6 @@
 // sample project gives every unit its character, its map can host the four armies, and the shared
 // pictures have the layouts the interface cuts them into.
 #include <algorithm>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -225,7 +224,8 @@ TEST(DataTest, CommonPicturesHaveTheirLayouts) {
                               {"Interface/BtnNext.png", 128, 32},    {"Graphics/CurDefault.png", 32, 32},
                               {"Graphics/CurSwitch.png", 32, 32},    {"Graphics/MarkMove.png", 64, 64},
                               {"Graphics/UnitShield.png", 64, 64},   {"Interface/Black.png", 8, 8},
-                              {"Interface/HelpScreen2.png", 1024, 768}, {"Interface/SplashScreen.png", 640, 480}};
+                              {"Interface/HelpScreen2.png", 1024, 768}, {"Interface/SplashScreen.jng", 640, 480},
+                              {"Interface/MenuBackground.jng", 1024, 768}, {"Interface/Logo.png", 400, 120}};
   for (const Picture& p : pictures) {
     TSingleImage image;
     ASSERT_TRUE(image.LoadFromFile(kData + "/Common/" + p.File)) << p.File;
@@ -239,15 +239,6 @@ TEST(DataTest, CommonPicturesHaveTheirLayouts) {
   for (int y = 0; y < shield.Height(); ++y)
     for (int x = 0; x < shield.Width(); ++x) white += shield.PixelARGB(x, y) == 0xFFFFFFFFu;
   EXPECT_GT(white, 100);
-
-  // The JNG backgrounds: signature, then a JHDR of the picture's size with JPEG compression.
-  std::ifstream jng(kData + "/Common/Interface/MenuBackground.jng", std::ios::binary);
-  std::string head(32, '\0');
-  jng.read(head.data(), 32);
-  EXPECT_EQ(head.substr(0, 8), std::string("\x8BJNG\r\n\x1A\n", 8));
-  EXPECT_EQ(head.substr(12, 4), "JHDR");
-  EXPECT_EQ(head.substr(16, 8), std::string("\0\0\x04\0\0\0\x03\0", 8));  // 1024 x 768
-  EXPECT_EQ(head[26], 8);  // JPEG
 }
 
 }  // namespace

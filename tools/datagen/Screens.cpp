@@ -172,11 +172,6 @@ void WriteScreens(const std::string& commonDir, const TScreenFonts& fonts) {
                         "Factions: Order, Chaos, Nature and Death each lead a hero and six minions."},
                        5),
               interface + "HelpScreen2.png");
-  // The screens ask for JNG; the PNG twins serve readers that lack a JNG decoder.
-  const QImage splash = Splash(fonts);
-  const QImage menu = Landscape(1024, 768, QColor(70, 120, 200), QColor(230, 200, 160), false, 23);
-  SaveJng(splash, interface + "SplashScreen.jng");
-  SaveJng(menu, interface + "MenuBackground.jng");
-  SavePicture(splash, interface + "SplashScreen.png");
-  SavePicture(menu, interface + "MenuBackground.png");
+  SaveJng(Splash(fonts), interface + "SplashScreen.jng");
+  SaveJng(Landscape(1024, 768, QColor(70, 120, 200), QColor(230, 200, 160), false, 23), interface + "MenuBackground.jng");
 }
