@@ -37,6 +37,43 @@ private:
   int64_t FD, FN, FQ, FR = 0;
 };
 
+int64_t FloorDiv(int64_t A, int64_t B) {  // B > 0
+  const int64_t q = A / B;
+  return q - ((A % B != 0) && (A < 0) ? 1 : 0);
+}
+
+// The same samples in closed form, and the samples whose value lies in a range: the values are
+// monotonic in K, so that is one interval of K, found without walking the line.
+class TSampleRange {
+public:
+  TSampleRange(int64_t A, int64_t D, int64_t N) : FA(A), FD(D), FN(N > 0 ? N : 1), FLast(N) {}
+
+  int64_t At(int64_t K) const {
+    const int64_t num = FA * FN + K * FD;
+    const int64_t q = FloorDiv(num, FN), twice = 2 * (num - q * FN);
+    return q + ((twice > FN || (twice == FN && (q & 1))) ? 1 : 0);
+  }
+  // [First, Last] of the K in 0..N whose sample lies in Lo..Hi; First > Last when there is none.
+  std::pair<int64_t, int64_t> KRange(int64_t Lo, int64_t Hi) const {
+    if (FD == 0) return Lo <= FA && FA <= Hi ? std::pair<int64_t, int64_t>{0, FLast} : std::pair<int64_t, int64_t>{1, 0};
+    if (FD < 0) return TSampleRange(-FA, -FD, FN).KRange(-Hi, -Lo);  // halves to even is symmetric
+    return {FirstAtLeast(Lo), FirstAtLeast(Hi + 1) - 1};
+  }
+
+private:
+  // The least K in 0..N+1 with At(K) >= V, for D > 0. A value V - 1/2 rounds up to V only when V is even.
+  int64_t FirstAtLeast(int64_t V) const {
+    const int64_t num = (2 * V - 1 - 2 * FA) * FN, den = 2 * FD;
+    int64_t k = (V & 1) ? FloorDiv(num, den) + 1 : -FloorDiv(-num, den);
+    k = std::clamp<int64_t>(k, 0, FLast + 1);
+    while (k <= FLast && At(k) < V) ++k;
+    while (k > 0 && At(k - 1) >= V) --k;
+    return k;
+  }
+
+  int64_t FA, FD, FN, FLast;
+};
+
 }  // namespace
 
 TPlanMaker::TPlanMaker(TGameMap& AMap) : FMap(AMap) { ResizeGraph(); }
@@ -101,7 +138,10 @@ void TPlanMaker::BuildGraph(int TargetX, int TargetY, TUnit* AUnit) {
   const bool targetEnterable = targetUnit && !AUnit->IsAlly(targetUnit);
   const TSpell* spell = AUnit->ActiveSpell();
   const int stride = FHeight + 1;
+  FBlockedColumns.assign(static_cast<size_t>(FWidth) + 1, 0);
+  FBlockedRows.clear();
   for (int x = 0; x < FWidth; ++x) {
+    FBlockedColumns[x] = static_cast<int32_t>(FBlockedRows.size());
     for (int y = 0; y < FHeight; ++y) {
       TGraphNode& node = FGraph[static_cast<size_t>(x) * FHeight + y];
       const TMapTile* tile = FMap.TileAt(x, y);
@@ -115,8 +155,10 @@ void TPlanMaker::BuildGraph(int TargetX, int TargetY, TUnit* AUnit) {
       const size_t at = static_cast<size_t>(x + 1) * stride + (y + 1);
       FBlockedSums[at] = (walkable ? 0 : 1) + FBlockedSums[at - 1] + FBlockedSums[at - stride] -
                          FBlockedSums[at - stride - 1];
+      if (!walkable) FBlockedRows.push_back(y);
     }
   }
+  FBlockedColumns[FWidth] = static_cast<int32_t>(FBlockedRows.size());
 }
 
 void TPlanMaker::FindPath(int TargetX, int TargetY, TUnit* AUnit) {
@@ -204,11 +246,32 @@ int TPlanMaker::BlockedIn(int X0, int Y0, int X1, int Y1) const {
 }
 
 bool TPlanMaker::SightClearBetween(int X0, int Y0, int X1, int Y1) {
+  if (!Node(X0, Y0) || !Node(X1, Y1)) return false;
   // Every sample lies between the two centres, so an area without a blocking cell is clear.
-  if (Node(X0, Y0) && Node(X1, Y1) && BlockedIn(X0, Y0, X1, Y1) == 0) return true;
-  const bool result = LineOfSight(X0, Y0, X1, Y1, false);
-  FLineCells.clear();
-  return result;
+  const int blocked = BlockedIn(X0, Y0, X1, Y1);
+  if (blocked == 0) return true;
+  const int64_t ax = int64_t{X0} * 32 + 16, ay = int64_t{Y0} * 32 + 16;
+  const int64_t dx = int64_t{X1} * 32 + 16 - ax, dy = int64_t{Y1} * 32 + 16 - ay;
+  const int64_t n = std::llround(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+  if (int64_t{blocked} * 8 > n) {
+    // Many blocking cells: walking the samples is cheaper.
+    const bool result = LineOfSight(X0, Y0, X1, Y1, false);
+    FLineCells.clear();
+    return result;
+  }
+  // Few: the line is blocked exactly when one of them holds a sample off its borders.
+  const TSampleRange sx(ax, dx, n), sy(ay, dy, n);
+  for (int x = std::min(X0, X1); x <= std::max(X0, X1); ++x) {
+    const auto [kx0, kx1] = sx.KRange(int64_t{x} * 32 + 1, int64_t{x} * 32 + 30);
+    if (kx0 > kx1) continue;
+    const auto rows = FBlockedRows.begin();
+    for (auto r = rows + FBlockedColumns[x]; r != rows + FBlockedColumns[x + 1]; ++r) {
+      if (*r < std::min(Y0, Y1) || *r > std::max(Y0, Y1)) continue;
+      const auto [ky0, ky1] = sy.KRange(int64_t{*r} * 32 + 1, int64_t{*r} * 32 + 30);
+      if (std::max({kx0, ky0, int64_t{0}}) <= std::min({kx1, ky1, n})) return false;
+    }
+  }
+  return true;
 }
 
 bool TPlanMaker::LineOfSight(int X0, int Y0, int X1, int Y1, bool UseSpellTargets) {

@@ -62,8 +62,8 @@ private:
   void BuildGraph(int TargetX, int TargetY, TUnit* AUnit);
   void FindPath(int TargetX, int TargetY, TUnit* AUnit);
   void BuildActions(TUnit* AUnit, int TX, int TY);
-  // LineOfSight over SightClear without recording the line cells, for the action builder; an
-  // area without a blocking cell answers at once.
+  // LineOfSight over SightClear without recording the line cells, for the action builder: an
+  // area without a blocking cell answers at once, a few blocking cells are tested one by one.
   bool SightClearBetween(int X0, int Y0, int X1, int Y1);
   int BlockedIn(int X0, int Y0, int X1, int Y1) const;
   uint32_t NextStamp(uint32_t& Counter, uint32_t TGraphNode::*Field);
@@ -78,6 +78,8 @@ private:
   TGraphNode* FTarget = nullptr;
   bool FAttackTarget = false;
   std::vector<int32_t> FBlockedSums;  // (W+1) x (H+1) prefix sums of cells that block sight
+  std::vector<int32_t> FBlockedRows;     // the rows of those cells, column after column
+  std::vector<int32_t> FBlockedColumns;  // where each column's rows start in FBlockedRows (W+1)
   std::vector<TGraphNode*> FQueue;
   uint32_t FSearchCounter = 0;
   uint32_t FSightCounter = 0;

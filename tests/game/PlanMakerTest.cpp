@@ -427,6 +427,30 @@ TEST_F(PlanMakerTest, MatchesTheReferenceOnRandomMaps) {
   EXPECT_GT(attacks, 150);
 }
 
+// On these lines one sample falls exactly halfway between a cell's border pixel and the next; sent
+// to the even neighbour it lands off the border, so the cell counts.
+TEST_F(PlanMakerTest, ExactHalvesGoToTheEvenNeighbour) {
+  const struct {
+    int X1, Y1, RockX, RockY;
+  } cases[] = {{24, 55, 19, 42}, {45, 51, 15, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.X1 << "," << c.Y1);
+    Field(c.X1 + 1, c.Y1 + 1);
+    THero* archer = Hero(FRed, "Archer", 0, 0, 6);
+    archer->SetActionPreference(apRanged);
+    archer->RangedWeaponRange()->SetCurrent(100);
+    archer->UpdateDerivedStats();
+    archer->ActionPoints()->SetCurrent(6);
+    Hero(FBlue, "Target", c.X1, c.Y1);
+    ASSERT_TRUE(Planner().Plan(c.X1, c.Y1, archer));
+    EXPECT_EQ(Planner().ActionArray(), (TActionDataArray{{1, c.X1, c.Y1}}));
+    FMap.PlacePiece(c.RockX, c.RockY, FRock);
+    ASSERT_TRUE(Planner().Plan(c.X1, c.Y1, archer));
+    EXPECT_EQ(Planner().ActionArray().front().Kind, 0);  // no shot from where it stands
+    EXPECT_FALSE(Planner().LineOfSight(0, 0, c.X1, c.Y1, false));
+  }
+}
+
 // Samples fall exactly halfway between two pixels only on long lines (a cell offset of 32 or more);
 // there the halves must go to the even neighbour as in the reference.
 TEST_F(PlanMakerTest, LongLinesMatchTheReference) {
@@ -448,6 +472,26 @@ TEST_F(PlanMakerTest, LongLinesMatchTheReference) {
       for (const TGraphNode* node : Planner().LineCells()) met.emplace_back(node->X, node->Y);
       ASSERT_EQ(met, expected) << x1 << "," << y1;
     }
+  // Attack plans over long lines: an archer that cannot pay for the shot tests the line at every step.
+  FMap.ClearCell(0, 0, nullptr);
+  FRed = Player("Red", Team("Team 1"));
+  FBlue = Player("Blue", Team("Team 2"));
+  for (int plan = 0; plan < 60; ++plan) {
+    const int x0 = int(random() % 64), y0 = int(random() % 64), x1 = int(random() % 64), y1 = int(random() % 64);
+    if ((x0 == x1 && y0 == y1) || FMap.UnitAt(x0, y0) || FMap.UnitAt(x1, y1)) continue;
+    THero* archer = Hero(FRed, "Archer" + std::to_string(plan), x0, y0);
+    archer->SetActionPreference(apRanged);
+    archer->RangedWeaponRange()->SetCurrent(200);
+    archer->UpdateDerivedStats();
+    archer->APPerAttack()->SetCurrent(plan % 2 ? 1000 : 6);
+    archer->ActionPoints()->SetCurrent(500);
+    Hero(FBlue, "Target" + std::to_string(plan), x1, y1);
+    SCOPED_TRACE(::testing::Message() << x0 << "," << y0 << " to " << x1 << "," << y1);
+    ASSERT_EQ(Planner().Plan(x1, y1, archer), reference.Plan(x1, y1, archer));
+    ASSERT_EQ(Planner().ActionArray(), reference.Actions);
+    FMap.RemoveUnit(archer);
+    FMap.RemoveUnit(FMap.UnitAt(x1, y1));
+  }
 }
 
 }  // namespace
