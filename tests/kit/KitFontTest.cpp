@@ -148,6 +148,7 @@ TEST_F(KitFontTest, ExternalTextureAndFiles) {
   Load(font, file, folder.string());
   EXPECT_EQ(font.Texture(), nullptr);
   EXPECT_THROW(font.LoadFont((folder / "none.phfnt").string()), EFOpenError);
+  EXPECT_THROW(font.LoadFont(folder.string()), EFOpenError);  // a folder is no font file
   std::filesystem::remove_all(folder);
 }
 
