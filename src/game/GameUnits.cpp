@@ -103,10 +103,10 @@ void TUnit::UpdateDerivedStats() {
   FAPPerSpell.SetCurrent(APPerSpellDefault);
 }
 
-void TUnit::ForgetInPlayer() {
-  if (FPlayer == nullptr) return;
-  if (FPlayer->ActiveUnit() == this) FPlayer->SetActiveUnit(nullptr);
-  while (FPlayer->Units().Extract(this)) {
+void TUnit::ForgetIn(TPlayer* APlayer) {
+  if (APlayer == nullptr) return;
+  if (APlayer->ActiveUnit() == this) APlayer->SetActiveUnit(nullptr);
+  while (APlayer->Units().Extract(this)) {
   }
 }
 
@@ -121,7 +121,7 @@ void TUnit::Killed(TUnit* Killer) {
     }
   }
   if (GameMap != nullptr) GameMap->RemoveUnit(this);
-  ForgetInPlayer();
+  ForgetIn(FPlayer);
 }
 
 void TUnit::GainXP(int Value) {
@@ -218,7 +218,10 @@ void TMinion::SetOwner(THero* AOwner) {
 
 void TMinion::Killed(TUnit* Killer) {
   TUnit::Killed(Killer);
-  if (FOwner != nullptr) FOwner->Minions()->Remove(this);
+  if (FOwner == nullptr) return;
+  // The hero's player lists its minions too, whether or not the minion was given that player.
+  if (FOwner->Player() != Player()) ForgetIn(FOwner->Player());
+  FOwner->Minions()->Remove(this);
 }
 
 void TMinion::GainXP(int Value) {

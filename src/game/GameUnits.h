@@ -232,10 +232,11 @@ protected:
   // The levels the unit's experience reaches beyond its current level.
   int LevelsReached() const;
 
+  // Drops the references a player keeps to this dying unit.
+  void ForgetIn(TPlayer* APlayer);
+
 private:
   void Attack(TUnit* Target, TAttribute& Att, TAttribute& Dmg);
-  // Drops the references its player keeps to this dying unit.
-  void ForgetInPlayer();
 
   int FLevel = 1;
   int FExperience = 0;
