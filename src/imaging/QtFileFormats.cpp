@@ -8,7 +8,7 @@
 
 namespace {
 
-// An animation with more frames than this is cut short instead of filling memory.
+// An animation with more frames (or pixels in all) than this is cut short instead of filling memory.
 constexpr int MaxFrames = 4096;
 
 class TQtFileFormat : public TImageFileFormat {
@@ -32,15 +32,17 @@ public:
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, FQtFormat);
     reader.setAutoDetectImageFormat(false);
-    for (int frame = 0; frame < MaxFrames; ++frame) {
+    const size_t before = images.size();
+    int64_t pixels = 0;
+    for (int frame = 0; frame < MaxFrames && pixels <= MaxImagePixels; ++frame) {
       QImage image;
       if (!reader.read(&image)) break;
+      pixels += int64_t{image.width()} * image.height();
       images.emplace_back(image);
       if (onlyFirst || !FIsMultiImageFormat || !reader.supportsAnimation()) break;
     }
     stream.Seek(stream.Size());
-    if (images.empty()) return false;
-    return true;
+    return images.size() > before;
   }
 
   void SaveData(TImageStream& stream, const TImageDataList& images, int first, int) override {
