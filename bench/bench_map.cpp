@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "Configs.h"
 #include "EngineStartup.h"
 #include "GameBase.h"
 #include "GameMaps.h"
@@ -54,6 +55,15 @@ void BM_LoadMap(benchmark::State& State) {
   }
 }
 
+// The configuration tree's own share of the load.
+void BM_ReadTree(benchmark::State& State) {
+  for (auto _ : State) {
+    TXMLConfig config;
+    config.LoadFromFile(MapFile);
+    benchmark::DoNotOptimize(config.ChildCount());
+  }
+}
+
 void BM_PugixmlParse(benchmark::State& State) {
   for (auto _ : State) {
     pugi::xml_document document;
@@ -72,6 +82,7 @@ void BM_PugixmlSerialise(benchmark::State& State) {
 
 BENCHMARK(BM_PugixmlParse)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PugixmlSerialise)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadTree)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_SaveMap)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -79,7 +90,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   StartEngine();
   Prepare();
-  TRatioReporter reporter({{"BM_LoadMap", "BM_PugixmlParse"}, {"BM_SaveMap", "BM_PugixmlSerialise"}});
+  TRatioReporter reporter({{"BM_LoadMap", "BM_PugixmlParse"},
+                           {"BM_ReadTree", "BM_PugixmlParse"},
+                           {"BM_SaveMap", "BM_PugixmlSerialise"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   Map.reset();
   GameProject->Clear();

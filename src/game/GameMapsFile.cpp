@@ -2,6 +2,7 @@
 // per cell, "Empty" for nothing), written and read as XML whatever the extension.
 #include <charconv>
 #include <string>
+#include <unordered_map>
 
 #include "Configs.h"
 #include "Errors.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr char SEmptyCell[] = "Empty";
-
-std::string CellKey(int X, int Y) { return "Loc_" + std::to_string(X) + "_" + std::to_string(Y); }
 
 std::string StartPosKey(int Index) { return "Info.StartPos" + std::to_string(Index); }
 
@@ -46,15 +45,40 @@ int MapDimension(const TConfig& AConfig, const char* Key) {
   return static_cast<int>(value);
 }
 
+// "Loc_X_Y" built in place: the loads and saves make one per cell and layer.
+class TCellKey {
+public:
+  const std::string& operator()(int X, int Y) {
+    FKey.assign("Loc_");
+    Append(X);
+    FKey.push_back('_');
+    Append(Y);
+    return FKey;
+  }
+
+private:
+  void Append(int Value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, Value).ptr;
+    FKey.append(digits, end);
+  }
+  std::string FKey;
+};
+
 // Places the catalog piece named in each cell; "Empty" and names the catalog lacks leave it empty.
+// Neighbouring cells mostly repeat a name, so each name is looked up in the catalog once.
 void ReadLayer(TGameMap& AMap, const TConfig& AConfig, const char* Layer, const TMapPieceList& ACatalog) {
   const TConfig* node = AConfig.FindNode(Layer);
   if (!node) return;
+  TCellKey key;
+  std::unordered_map<std::string, TMapPiece*> found;
   for (int x = 0; x < AMap.Width(); ++x)
     for (int y = 0; y < AMap.Height(); ++y) {
-      const std::string name = node->ReadString(CellKey(x, y), SEmptyCell);
+      const std::string name = node->ReadString(key(x, y), SEmptyCell);
       if (name == SEmptyCell) continue;
-      if (TMapPiece* piece = ACatalog.Objects(name)) AMap.PlacePiece(x, y, piece);
+      auto it = found.find(name);
+      if (it == found.end()) it = found.emplace(name, ACatalog.Objects(name)).first;
+      if (it->second) AMap.PlacePiece(x, y, it->second);
     }
 }
 
@@ -77,17 +101,18 @@ void SaveMapToConfig(const TGameMap& AMap, const std::string& AMapName, TConfig&
     const TMapPoint p = AMap.StartPosition(i);
     AConfig.WriteString(StartPosKey(i), Format("%d;%d", p.X, p.Y));
   }
+  TCellKey key;
   TConfig* tiles = AConfig.AddNode("Tiles");
   for (int x = 0; x < AMap.Width(); ++x)
     for (int y = 0; y < AMap.Height(); ++y) {
       const TMapPiece* tile = AMap.TileAt(x, y);
-      tiles->WriteString(CellKey(x, y), tile ? tile->Name() : SEmptyCell);
+      tiles->WriteString(key(x, y), tile ? tile->Name() : SEmptyCell);
     }
   TConfig* objects = AConfig.AddNode("Objects");
   for (int x = 0; x < AMap.Width(); ++x)
     for (int y = 0; y < AMap.Height(); ++y) {
       const TMapPiece* object = AMap.ObjectAt(x, y);
-      objects->WriteString(CellKey(x, y), object ? object->Name() : SEmptyCell);
+      objects->WriteString(key(x, y), object ? object->Name() : SEmptyCell);
     }
 }
 
