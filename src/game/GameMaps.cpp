@@ -20,7 +20,8 @@ TGameMap::~TGameMap() {
 }
 
 void TGameMap::SetSize(int AWidth, int AHeight) {
-  if (AWidth < 0 || AHeight < 0) throw EListError(Format("Invalid map size %d x %d", AWidth, AHeight));
+  if (AWidth < 0 || AHeight < 0 || AWidth > MaxSize || AHeight > MaxSize)
+    throw EListError(Format("Invalid map size %d x %d (each side 0 to %d)", AWidth, AHeight, MaxSize));
   Clear();
   FWidth = AWidth;
   FHeight = AHeight;

@@ -80,7 +80,8 @@ public:
   int Height() const { return FHeight; }
 
   // Clear, then resizes the three layers keeping the cells inside both sizes; zoom 2, viewport
-  // 0, 0, 512 x 384, scrolled to the top left. A negative size raises EListError and changes nothing.
+  // 0, 0, 512 x 384, scrolled to the top left. A side outside 0..MaxSize raises EListError and
+  // changes nothing.
   void SetSize(int AWidth, int AHeight);
   // Clears the plan, the size (the layers keep their storage), the game-over state, the players
   // and teams (their units leave the unit layer before they are freed) and the current player.

@@ -140,7 +140,9 @@ TEST_F(GameMapTest, ResizeKeepsTheCellsInsideBothSizes) {
   EXPECT_EQ(FMap.TileAt(7, 7), nullptr);
   EXPECT_EQ(FMap.TileAt(4, 9), grass);
   EXPECT_THROW(FMap.SetSize(-1, 4), EListError);
+  EXPECT_THROW(FMap.SetSize(4, TGameMap::MaxSize + 1), EListError);
   EXPECT_EQ(FMap.Width(), 10);
+  EXPECT_EQ(FMap.TileAt(4, 9), grass);
 }
 
 TEST_F(GameMapTest, ClearFreesTheGameAndTakesItsUnitsOffTheGrid) {
