@@ -140,7 +140,9 @@ TEST(ArchiveImageryBsi, RefusesMalformedImages) {
       bsi.Load(stream, images);
       ADD_FAILURE() << c.Name << " was read";
     } catch (const EImagingError& e) {
-      if (!c.Message.empty()) EXPECT_EQ(e.Message(), c.Message);
+      if (!c.Message.empty()) {
+        EXPECT_EQ(e.Message(), c.Message);
+      }
     }
     EXPECT_TRUE(images.empty()) << c.Name;
   }
