@@ -156,8 +156,9 @@ bool TTurn::NextPlayer(TPlayerList& APlayers) {
     // Each player is tried at most once; when nobody has a unit left there is no next player.
     bool found = false;
     for (int tries = 0; tries < count && !found; ++tries) {
-      FCurrentPlayer->SetActiveUnit(nullptr);
+      // A player that is no longer listed (freed with an ended battle) is not touched.
       const int index = APlayers.IndexOf(FCurrentPlayer);
+      if (index >= 0) FCurrentPlayer->SetActiveUnit(nullptr);
       TPlayer* next;
       if (index < count - 1) {
         next = APlayers.ObjectsByIndex(index + 1);

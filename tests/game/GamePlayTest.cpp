@@ -209,6 +209,17 @@ TEST_F(TurnTest, ActionsFollowTheUnitsPreference) {
   EXPECT_EQ(FTurn.ActionCount(), 0);
 }
 
+TEST_F(TurnTest, APlayerOfAnEndedBattleIsNotTouched) {
+  Players(false);
+  FTurn.NextPlayer(FMap.Players());
+  FMap.SetSize(8, 8);  // frees the players; the turn still names A
+  TPlayer* d = Player("D", Team("Team 1"));
+  Hero(d, "HD", 4, 4);
+  EXPECT_FALSE(FTurn.NextPlayer(FMap.Players()));
+  EXPECT_EQ(FTurn.CurrentPlayer(), d);
+  EXPECT_EQ(FTurn.TurnNumber(), 1);
+}
+
 TEST_F(TurnTest, ResetDropsActionsOfAnEndedBattle) {
   Players(false);
   FTurn.NextPlayer(FMap.Players());
