@@ -129,7 +129,8 @@ void LoadMapFromConfig(TGameMap& AMap, const TConfig& AConfig, const TGameProjec
   const int width = MapDimension(AConfig, "Info.Width");
   const int height = MapDimension(AConfig, "Info.Height");
   AMap.SetSize(width, height);
-  for (int i = 0; i < 4; ++i) AMap.SetStartPosition(i, ParseStartPosition(AConfig.ReadString(StartPosKey(i), "0;0")));
+  for (int i = 0; i < 4; ++i)
+    AMap.SetStartPosition(i, ParseStartPosition(AConfig.ReadString(StartPosKey(i), "0;0")));
   ReadLayer(AMap, AConfig, "Tiles", AProject.Tiles());
   ReadLayer(AMap, AConfig, "Objects", AProject.Objects());
 }

@@ -55,7 +55,10 @@ public:
   }
   // [First, Last] of the K in 0..N whose sample lies in Lo..Hi; First > Last when there is none.
   std::pair<int64_t, int64_t> KRange(int64_t Lo, int64_t Hi) const {
-    if (FD == 0) return Lo <= FA && FA <= Hi ? std::pair<int64_t, int64_t>{0, FLast} : std::pair<int64_t, int64_t>{1, 0};
+    if (FD == 0) {
+      if (Lo <= FA && FA <= Hi) return {0, FLast};
+      return {1, 0};
+    }
     if (FD < 0) return TSampleRange(-FA, -FD, FN).KRange(-Hi, -Lo);  // halves to even is symmetric
     return {FirstAtLeast(Lo), FirstAtLeast(Hi + 1) - 1};
   }
