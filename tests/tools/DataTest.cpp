@@ -199,7 +199,8 @@ TEST(DataTest, MapHostsFourArmies) {
 // cover their cell.
 TEST(DataTest, PieceStripsHaveThreeSizes) {
   LoadTutorial();
-  for (TMapPieceList* list : {static_cast<TMapPieceList*>(&GameProject->Minions()), &GameProject->Tiles(),
+  for (TMapPieceList* list : {static_cast<TMapPieceList*>(&GameProject->Heroes()),
+                              static_cast<TMapPieceList*>(&GameProject->Minions()), &GameProject->Tiles(),
                               &GameProject->Objects()}) {
     const bool opaque = list == &GameProject->Tiles();
     for (int i = 0; i < list->Count(); ++i) {
