@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameBase.h"
+#include "ScriptGameUtility.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ void DeclareGameBase(TScriptCompiler& C) {
 void BindGameBase(TScriptImporter& I) {
   // Create is a virtual constructor: each class builds its own kind, also where it only inherits it.
   I.Add<TMapPiece>("TMapPiece", "TNamedObject")
-      .Constructor("Create", [](const std::string& AName) { return new TMapPiece(AName); })
+      .Constructor("Create", &NewNamed<TMapPiece>)
       .VirtualMethod("Place", &TMapPiece::Place)
       .Method("OnSetUp", &TMapPiece::OnSetUp)
       .VirtualMethod("OnNextTurn", &TMapPiece::OnNextTurn)
@@ -80,16 +81,17 @@ void BindGameBase(TScriptImporter& I) {
       .Property("Current", [](TEnumerator* E) { return E->GetCurrent(); });
 
   I.Add<TMapPieceList>("TMapPieceList", "TNamedObjectList")
+      .Constructor("Create", &NewList<TMapPieceList>)
       .Method("GetEnumerator", [](TMapPieceList* L) { return new TEnumerator(L); })
       .Property("Objects", [](TMapPieceList* L, const std::string& Name) { return L->Objects(Name); })
       .Property("ObjectsByIndex", [](TMapPieceList* L, int Index) { return L->ObjectsByIndex(Index); });
 
   I.Add<TMapTile>("TMapTile", "TMapPiece")
-      .Constructor("Create", [](const std::string& AName) { return new TMapTile(AName); })
+      .Constructor("Create", &NewNamed<TMapTile>)
       .Property("Walkable", &TMapTile::Walkable, &TMapTile::SetWalkable);
 
   I.Add<TMapObject>("TMapObject", "TMapPiece")
-      .Constructor("Create", [](const std::string& AName) { return new TMapObject(AName); });
+      .Constructor("Create", &NewNamed<TMapObject>);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "GamePlay.h"
 #include "GameUnits.h"
+#include "ScriptGameUtility.h"
 
 namespace {
 
@@ -153,6 +154,7 @@ void DeclareGameUnits(TScriptCompiler& C) {
 
 void BindGameUnits(TScriptImporter& I) {
   I.Add<TAttribute>("TAttribute", "TNamedObject")
+      .Constructor("Create", &NewNamed<TAttribute>)
       .VirtualMethod("Reset", &TAttribute::Reset)
       .VirtualMethod("IncModifier", &TAttribute::IncModifier)
       .VirtualMethod("DecModifier", &TAttribute::DecModifier)
@@ -160,16 +162,20 @@ void BindGameUnits(TScriptImporter& I) {
       .Property("Modifier", &TAttribute::Modifier)
       .Property("Total", &TAttribute::GetTotal);
 
-  I.Add<TBonusAttribute>("TBonusAttribute", "TAttribute").Property("Bonus", &TBonusAttribute::Bonus);
+  I.Add<TBonusAttribute>("TBonusAttribute", "TAttribute")
+      .Constructor("Create", &NewNamed<TBonusAttribute>)
+      .Property("Bonus", &TBonusAttribute::Bonus);
 
   I.Add<TRegeneratingAttribute>("TRegeneratingAttribute", "TAttribute")
+      .Constructor("Create", &NewNamed<TRegeneratingAttribute>)
       .Method("Regenerate", &TRegeneratingAttribute::Regenerate)
       .Method("ChangeCurrent", &TRegeneratingAttribute::ChangeCurrent)
       .Property("Max", &TRegeneratingAttribute::Max, &TRegeneratingAttribute::SetMax);
 
-  I.Add<TSkill>("TSkill", "TAttribute");
+  I.Add<TSkill>("TSkill", "TAttribute").Constructor("Create", &NewNamed<TSkill>);
 
   I.Add<TAbility>("TAbility", "TNamedObject")
+      .Constructor("Create", &NewNamed<TAbility>)
       .Method("Reset", &TAbility::Reset)
       .Method("HasAbility", &TAbility::HasAbility)
       .Property("Natural", &TAbility::Natural)
@@ -181,14 +187,16 @@ void BindGameUnits(TScriptImporter& I) {
       .Method("AcceptsTarget", &TSpell::AcceptsTarget);
 
   I.Add<TAbilityList>("TAbilityList", "TNamedObjectList")
+      .Constructor("Create", &NewList<TAbilityList>)
       .Property("Objects", [](TAbilityList* L, const std::string& Name) { return L->Objects(Name); });
 
   I.Add<TSpellList>("TSpellList", "TNamedObjectList")
+      .Constructor("Create", &NewList<TSpellList>)
       .Property("Objects", [](TSpellList* L, const std::string& Name) { return L->Objects(Name); })
       .Property("ObjectsByIndex", [](TSpellList* L, int Index) { return L->ObjectsByIndex(Index); });
 
   TScriptClassBinding unit = I.Add<TUnit>("TUnit", "TMapPiece");
-  unit.Constructor("Create", [](const std::string& AName) { return new TUnit(AName); })
+  unit.Constructor("Create", &NewNamed<TUnit>)
       .VirtualMethod("AttackMelee", &TUnit::AttackMelee)
       .VirtualMethod("AttackRanged", &TUnit::AttackRanged)
       .VirtualMethod("CastSpell", &TUnit::CastSpell)
@@ -222,6 +230,7 @@ void BindGameUnits(TScriptImporter& I) {
   BindParts(unit, Abilities);
 
   I.Add<TUnitList>("TUnitList", "TMapPieceList")
+      .Constructor("Create", &NewList<TUnitList>)
       .Property("ObjectsByIndex", [](TUnitList* L, int Index) { return L->ObjectsByIndex(Index); });
 
   I.Add<TMinion>("TMinion", "TUnit")
@@ -230,13 +239,15 @@ void BindGameUnits(TScriptImporter& I) {
       .Property("Owner", &TMinion::Owner);
 
   I.Add<TMinionList>("TMinionList", "TMapPieceList")
+      .Constructor("Create", &NewList<TMinionList>)
       .Property("ObjectsByIndex", [](TMinionList* L, int Index) { return L->ObjectsByIndex(Index); });
 
   I.Add<THero>("THero", "TUnit")
-      .Constructor("Create", [](const std::string& AName) { return new THero(AName); })
+      .Constructor("Create", &NewNamed<THero>)
       .Property("Minions", &THero::Minions);
 
   I.Add<THeroList>("THeroList", "TMapPieceList")
+      .Constructor("Create", &NewList<THeroList>)
       .Property("ObjectsByIndex", [](THeroList* L, int Index) { return L->ObjectsByIndex(Index); });
 }
 

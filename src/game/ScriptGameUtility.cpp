@@ -93,7 +93,7 @@ void DeclareGameUtility(TScriptCompiler& C) {
 
 void BindGameUtility(TScriptImporter& I) {
   I.Add<TNamedObject>("TNamedObject", "TPersistent")
-      .Constructor("Create", [](const std::string& AName) { return new TNamedObject(AName); })
+      .Constructor("Create", &NewNamed<TNamedObject>)
       .Property("Tag", &TNamedObject::Tag, &TNamedObject::SetTag)
       .Property("Name", &TNamedObject::Name, &TNamedObject::SetName);
 
@@ -111,9 +111,7 @@ void BindGameUtility(TScriptImporter& I) {
       .Property("Current", [](TEnumerator* E) { return E->GetCurrent(); });
 
   I.Add<TNamedObjectList>("TNamedObjectList", "TObject")
-      .Constructor("Create", [](bool AUniqueObjects, bool AOwnsObjects, bool ASorted) {
-        return new TNamedObjectList(AUniqueObjects, AOwnsObjects, ASorted);
-      })
+      .Constructor("Create", &NewList<TNamedObjectList>)
       .Method("AddObject", &TNamedObjectList::AddObject)
       .Method("Clear", &TNamedObjectList::Clear)
       .Method("HasObjectName", [](TNamedObjectList* L, const std::string& Name) { return L->HasObjectName(Name); })
