@@ -7,7 +7,9 @@
 // type of the ancestor it is registered with, so one object address serves every class of its chain;
 // only polymorphic classes get `is`, `as` and virtual dispatch by their actual class. The three root classes TObject, TPersistent and TComponent are the
 // importer's own and need no C++ type.
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -85,6 +87,17 @@ Bare<T> FromCell(const TValue& v) {
   else if constexpr (std::is_floating_point_v<B>) return static_cast<B>(v.F);
   else if constexpr (std::is_integral_v<B> || std::is_enum_v<B>) return static_cast<B>(v.I);
   else return static_cast<B>(v.O);
+}
+
+// Whether a member of that name (ASCII case folded) is in the list already: registering again adds nothing.
+template <class L>
+bool HasMember(const L& list, const std::string& name) {
+  for (const auto& m : list)
+    if (m->Name.size() == name.size() && std::equal(name.begin(), name.end(), m->Name.begin(), [](char a, char b) {
+          return (a >= 'a' && a <= 'z' ? a - 32 : a) == (b >= 'a' && b <= 'z' ? b - 32 : b);
+        }))
+      return true;
+  return false;
 }
 
 // Defined in ScriptImporter.cpp: finds the registered class of an object (its dynamic C++ type first).
@@ -195,6 +208,19 @@ std::unique_ptr<TScriptBinding> Make(const std::string& name, F f) {
   return b;
 }
 
+// A member's binding: the signature leaves out Self (a non-member's first, object parameter).
+template <class F>
+std::unique_ptr<TScriptBinding> MakeMember(const std::string& name, F f) {
+  auto b = Make(name, std::move(f));
+  if constexpr (!std::is_member_function_pointer_v<F>) {
+    if (b->Signature.size() < 2 || b->Signature[1] != 'O') throw std::logic_error("member needs an object first");
+    b->Signature.erase(1, 1);
+    const bool objectResult = b->Signature[0] == 'O';
+    b->ObjectTypes.erase(b->ObjectTypes.begin() + (objectResult ? 1 : 0));
+  }
+  return b;
+}
+
 }  // namespace ScriptBind
 
 // The members of one registered class; returned by TScriptImporter::Add.
@@ -205,18 +231,21 @@ public:
   // F returns the new object: [](const std::string& name) { return new TMapTile(name); }
   template <class F>
   TScriptClassBinding& Constructor(const std::string& name, F f) {
+    if (ScriptBind::HasMember(FClass->Constructors, name)) return *this;
     FClass->Constructors.push_back(ScriptBind::Make(name, std::move(f)));
     return *this;
   }
   // A member function pointer, or a callable whose first parameter is the object.
   template <class F>
   TScriptClassBinding& Method(const std::string& name, F f) {
-    FClass->Methods.push_back(ScriptBind::Make(name, std::move(f)));
+    if (ScriptBind::HasMember(FClass->Methods, name)) return *this;
+    FClass->Methods.push_back(ScriptBind::MakeMember(name, std::move(f)));
     return *this;
   }
   // Dispatched through the object's actual class: a subclass that binds the same name wins.
   template <class F>
   TScriptClassBinding& VirtualMethod(const std::string& name, F f) {
+    if (ScriptBind::HasMember(FClass->Methods, name)) return *this;
     Method(name, std::move(f));
     FClass->Methods.back()->Virtual = true;
     return *this;
@@ -224,10 +253,11 @@ public:
   // Read accessor (object[, index]) -> value; write accessor (object, [index,] value), or nullptr.
   template <class G, class S = std::nullptr_t>
   TScriptClassBinding& Property(const std::string& name, G read, S write = nullptr) {
+    if (ScriptBind::HasMember(FClass->Properties, name)) return *this;
     auto p = std::make_unique<TScriptProperty>();
     p->Name = name;
-    p->Read = ScriptBind::Make(name, std::move(read));
-    if constexpr (!std::is_null_pointer_v<S>) p->Write = ScriptBind::Make(name, std::move(write));
+    p->Read = ScriptBind::MakeMember(name, std::move(read));
+    if constexpr (!std::is_null_pointer_v<S>) p->Write = ScriptBind::MakeMember(name, std::move(write));
     FClass->Properties.push_back(std::move(p));
     return *this;
   }
@@ -257,6 +287,7 @@ public:
   // A global function, e.g. Function("GetDataDir", &GetDataDir).
   template <class F>
   void Function(const std::string& name, F f) {
+    if (ScriptBind::HasMember(FFunctions, name)) return;
     FFunctions.push_back(ScriptBind::Make(name, std::move(f)));
   }
 
@@ -264,7 +295,8 @@ public:
   void Clear();
 
   TScriptClass* FindClass(const std::string& name) const;
-  TScriptClass* FindClass(const std::type_info& type) const;
+  TScriptClass* FindClass(const std::type_info& type) const { return FindClass(std::type_index(type)); }
+  TScriptClass* FindClass(std::type_index type) const;
   const TScriptBinding* FindFunction(const std::string& name) const;
 
 private:

@@ -42,9 +42,10 @@ struct TStrObj {
 };
 
 // Arrays (static and dynamic) and records: a row of cells of the kinds its type lists.
+struct TArrayType;
 struct TArrObj {
   int32_t RefCount;
-  int32_t TypeIndex;  // the array or record type in the program's type table
+  const TArrayType* Type;  // in the program's type table
   std::vector<TValue> Items;
 };
 

@@ -1,0 +1,85 @@
+#pragma once
+// Code generation: the program's tables (constants, types, classes, imports, globals) and, per
+// procedure, typed registers and instructions with forward-jump patching.
+#include <deque>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ScriptProgram.h"
+#include "ScriptTypes.h"
+
+// Raised inside the compiler for the first error; Compile turns it into a message.
+struct TCompileError {
+  int Line, Col;
+  std::string Message;
+};
+
+class TProgramBuilder {
+public:
+  TProgram Prog;
+  std::deque<TProc> Procs;  // built here (stable addresses), moved into Prog by Finish
+  std::string Finish();     // the serialised program
+
+  int IntConst(int64_t v);
+  int FloatConst(double v);
+  int StrConst(const std::string& s);
+  TCellType Cell(TType* t);
+  int RuntimeType(TType* t);
+  int ClassIndex(TClassType* c);
+  int Import(TImport::TKind kind, TClassType* c, const std::string& name, const std::string& signature);
+  int AddGlobal(TType* t);
+
+  // Where errors are reported (set by the parser before each construct).
+  int Line = 0, Col = 0;
+  [[noreturn]] void Error(const std::string& message) const { throw TCompileError{Line, Col, message}; }
+
+private:
+  std::unordered_map<int64_t, int> FInts;
+  std::unordered_map<std::string, int> FStrings;
+  std::map<std::string, int> FTypes;  // structural key -> index
+  std::map<std::string, int> FImports;
+  std::string TypeKey(const TArrayType& t) const;
+};
+
+class TProcBuilder {
+public:
+  TProcBuilder(TProgramBuilder& program, TProc& proc) : G(program), P(proc) {}
+
+  // Named variables (parameters and locals) come first; temporaries follow.
+  int AddLocal(TCellType type);
+  void EndLocals() { P.LocalCount = static_cast<uint16_t>(P.Registers.size()); }
+  int Temp(TCellType type);
+  // A temporary no longer needed: cleared (when managed) and reusable right after the next instruction,
+  // which may still read it; before a jump, since jumps read only ordinals.
+  void Free(int reg);
+  // A temporary the executor already cleared (an argument cell after a call).
+  void FreeCleared(int reg);
+  bool IsTemp(int reg) const { return reg >= P.LocalCount; }
+  // Consecutive fresh-or-free registers of these types at the top of the register file.
+  int Window(const std::vector<TCellType>& types);
+  const TCellType& TypeOf(int reg) const { return P.Registers[reg]; }
+
+  size_t Emit(uint8_t op, int a = 0, int b = 0, int c = 0);
+  size_t EmitImm(uint8_t op, int a, int32_t imm);
+  size_t Here() const { return P.Code.size(); }
+  // A jump whose target is patched later (C field).
+  size_t EmitJump(uint8_t op, int a = 0, int b = 0) { return Emit(op, a, b, 0); }
+  void PatchTo(size_t jump, size_t target);
+  void PatchHere(size_t jump) { PatchTo(jump, Here()); }
+  void PatchListHere(std::vector<size_t>& jumps);
+  void JumpTo(uint8_t op, int a, int b, size_t target);  // a backward jump
+  // Makes the last instruction write Dest instead of the temporary Reg, when that is safe.
+  bool Retarget(int reg, int dest);
+
+  TProgramBuilder& G;
+  TProc& P;
+
+private:
+  void Flush();
+  std::vector<int> FFree;  // free temporaries
+  std::vector<int> FPending;
+  std::vector<bool> FBusy;
+  size_t FLastTarget = SIZE_MAX;  // the latest position a jump was patched to
+};

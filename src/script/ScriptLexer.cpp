@@ -1,0 +1,285 @@
+#include "ScriptLexer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct TKeyword {
+  const char* Name;
+  TTok Tok;
+};
+const TKeyword Keywords[] = {
+#define SCRIPT_KW_ENTRY(k) {#k, TTok::kw##k},
+    SCRIPT_KEYWORDS(SCRIPT_KW_ENTRY)
+#undef SCRIPT_KW_ENTRY
+};
+
+bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+TTok KeywordOf(const std::string& word) {
+  if (word.size() > 11) return TTok::Ident;
+  char up[12];
+  for (size_t i = 0; i < word.size(); ++i) up[i] = (word[i] >= 'a' && word[i] <= 'z') ? word[i] - 32 : word[i];
+  up[word.size()] = 0;
+  for (const auto& k : Keywords)
+    if (std::strcmp(k.Name, up) == 0) return k.Tok;
+  return TTok::Ident;
+}
+
+}  // namespace
+
+const char* TokenName(TTok t) {
+  switch (t) {
+    case TTok::Eof: return "end of file";
+    case TTok::Ident: return "identifier";
+    case TTok::Int: case TTok::Float: return "number";
+    case TTok::Str: return "string";
+    case TTok::Plus: return "'+'";
+    case TTok::Minus: return "'-'";
+    case TTok::Star: return "'*'";
+    case TTok::Slash: return "'/'";
+    case TTok::Eq: return "'='";
+    case TTok::Ne: return "'<>'";
+    case TTok::Lt: return "'<'";
+    case TTok::Le: return "'<='";
+    case TTok::Gt: return "'>'";
+    case TTok::Ge: return "'>='";
+    case TTok::LParen: return "'('";
+    case TTok::RParen: return "')'";
+    case TTok::LBrack: return "'['";
+    case TTok::RBrack: return "']'";
+    case TTok::Comma: return "','";
+    case TTok::Semi: return "';'";
+    case TTok::Colon: return "':'";
+    case TTok::Assign: return "':='";
+    case TTok::Dot: return "'.'";
+    case TTok::DotDot: return "'..'";
+    case TTok::Caret: return "'^'";
+    case TTok::At: return "'@'";
+    case TTok::Bad: return "invalid token";
+    default: break;
+  }
+  for (const auto& k : Keywords)
+    if (k.Tok == t) return k.Name;
+  return "token";
+}
+
+void TLexer::Advance() {
+  if (FPos < FSrc.size()) {
+    if (FSrc[FPos] == '\n') {
+      ++FLine;
+      FCol = 1;
+    } else {
+      ++FCol;
+    }
+    ++FPos;
+  }
+}
+
+bool TLexer::SkipBlanks(std::string& error) {
+  for (;;) {
+    const char c = Peek();
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
+      Advance();
+    } else if (c == '/' && Peek(1) == '/') {
+      while (FPos < FSrc.size() && Peek() != '\n') Advance();
+    } else if (c == '{') {
+      while (FPos < FSrc.size() && Peek() != '}') Advance();
+      if (FPos >= FSrc.size()) {
+        error = "Unterminated comment";
+        return false;
+      }
+      Advance();
+    } else if (c == '(' && Peek(1) == '*') {
+      Advance();
+      Advance();
+      while (FPos < FSrc.size() && !(Peek() == '*' && Peek(1) == ')')) Advance();
+      if (FPos >= FSrc.size()) {
+        error = "Unterminated comment";
+        return false;
+      }
+      Advance();
+      Advance();
+    } else {
+      return true;
+    }
+  }
+}
+
+TToken TLexer::Next() {
+  TToken t;
+  std::string error;
+  const bool ok = SkipBlanks(error);
+  t.Line = FLine;
+  t.Col = FCol;
+  if (!ok) {
+    t.Kind = TTok::Bad;
+    t.Text = error;
+    return t;
+  }
+  if (FPos >= FSrc.size()) return t;
+  const char c = Peek();
+  if (IsIdentStart(c)) {
+    const size_t start = FPos;
+    while (IsIdentStart(Peek()) || IsDigit(Peek())) Advance();
+    t.Text = std::string(FSrc.substr(start, FPos - start));
+    t.Kind = KeywordOf(t.Text);
+    return t;
+  }
+  if (IsDigit(c) || (c == '$' && IsHex(Peek(1)))) {
+    const size_t start = FPos;
+    if (c == '$') {
+      Advance();
+      uint64_t v = 0;
+      while (IsHex(Peek())) {
+        const char h = Peek();
+        const int d = IsDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10;
+        if (v >> 60) {
+          t.Kind = TTok::Bad;
+          t.Text = "Integer constant too large";
+          return t;
+        }
+        v = v * 16 + d;
+        Advance();
+      }
+      t.Kind = TTok::Int;
+      t.Int = static_cast<int64_t>(v);
+      return t;
+    }
+    while (IsDigit(Peek())) Advance();
+    bool real = false;
+    if (Peek() == '.' && IsDigit(Peek(1))) {
+      real = true;
+      Advance();
+      while (IsDigit(Peek())) Advance();
+    }
+    if ((Peek() == 'e' || Peek() == 'E') &&
+        (IsDigit(Peek(1)) || ((Peek(1) == '+' || Peek(1) == '-') && IsDigit(Peek(2))))) {
+      real = true;
+      Advance();
+      if (Peek() == '+' || Peek() == '-') Advance();
+      while (IsDigit(Peek())) Advance();
+    }
+    const std::string text(FSrc.substr(start, FPos - start));
+    if (real) {
+      t.Kind = TTok::Float;
+      t.Float = std::strtod(text.c_str(), nullptr);
+      return t;
+    }
+    uint64_t v = 0;
+    for (char d : text) {
+      if (v > (UINT64_MAX >> 1) / 10) {
+        t.Kind = TTok::Bad;
+        t.Text = "Integer constant too large";
+        return t;
+      }
+      v = v * 10 + (d - '0');
+    }
+    if (v > static_cast<uint64_t>(INT64_MAX)) {
+      t.Kind = TTok::Bad;
+      t.Text = "Integer constant too large";
+      return t;
+    }
+    t.Kind = TTok::Int;
+    t.Int = static_cast<int64_t>(v);
+    return t;
+  }
+  if (c == '\'' || c == '#') {
+    // A string is a run of quoted pieces and #codes: 'It''s'#13#10'done'
+    t.Kind = TTok::Str;
+    while (Peek() == '\'' || Peek() == '#') {
+      if (Peek() == '\'') {
+        Advance();
+        for (;;) {
+          if (FPos >= FSrc.size() || Peek() == '\n') {
+            t.Kind = TTok::Bad;
+            t.Text = "Unterminated string";
+            return t;
+          }
+          if (Peek() == '\'') {
+            if (Peek(1) == '\'') {
+              t.Text += '\'';
+              Advance();
+              Advance();
+              continue;
+            }
+            Advance();
+            break;
+          }
+          t.Text += Peek();
+          Advance();
+        }
+      } else {
+        Advance();
+        int64_t code = 0;
+        bool any = false;
+        if (Peek() == '$') {
+          Advance();
+          while (IsHex(Peek()) && code < 256) {
+            const char h = Peek();
+            code = code * 16 + (IsDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10);
+            any = true;
+            Advance();
+          }
+        } else {
+          while (IsDigit(Peek()) && code < 256) {
+            code = code * 10 + (Peek() - '0');
+            any = true;
+            Advance();
+          }
+        }
+        if (!any || code > 255) {
+          t.Kind = TTok::Bad;
+          t.Text = "Invalid character code";
+          return t;
+        }
+        t.Text += static_cast<char>(code);
+      }
+    }
+    return t;
+  }
+  Advance();
+  switch (c) {
+    case '+': t.Kind = TTok::Plus; break;
+    case '-': t.Kind = TTok::Minus; break;
+    case '*': t.Kind = TTok::Star; break;
+    case '/': t.Kind = TTok::Slash; break;
+    case '=': t.Kind = TTok::Eq; break;
+    case '(': t.Kind = TTok::LParen; break;
+    case ')': t.Kind = TTok::RParen; break;
+    case '[': t.Kind = TTok::LBrack; break;
+    case ']': t.Kind = TTok::RBrack; break;
+    case ',': t.Kind = TTok::Comma; break;
+    case ';': t.Kind = TTok::Semi; break;
+    case '^': t.Kind = TTok::Caret; break;
+    case '@': t.Kind = TTok::At; break;
+    case '<':
+      if (Peek() == '>') { Advance(); t.Kind = TTok::Ne; }
+      else if (Peek() == '=') { Advance(); t.Kind = TTok::Le; }
+      else t.Kind = TTok::Lt;
+      break;
+    case '>':
+      if (Peek() == '=') { Advance(); t.Kind = TTok::Ge; }
+      else t.Kind = TTok::Gt;
+      break;
+    case ':':
+      if (Peek() == '=') { Advance(); t.Kind = TTok::Assign; }
+      else t.Kind = TTok::Colon;
+      break;
+    case '.':
+      if (Peek() == '.') { Advance(); t.Kind = TTok::DotDot; }
+      else t.Kind = TTok::Dot;
+      break;
+    default:
+      t.Kind = TTok::Bad;
+      t.Text = std::string("Invalid character '") + c + "'";
+      if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)
+        t.Text = "Invalid character #" + std::to_string(static_cast<unsigned char>(c));
+      break;
+  }
+  return t;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Every limit of the script engine, in one place.
+#include <cstdint>
+
+namespace ScriptLimits {
+
+// Compiler
+constexpr int MaxSourceBytes = 4 * 1024 * 1024;
+constexpr int MaxNesting = 200;           // nested expressions and statements
+constexpr int MaxMessages = 50;           // compilation stops after this many errors
+constexpr int MaxRegisters = 4096;        // registers of one procedure
+constexpr int MaxProcInstructions = 30000;  // jumps are 16-bit relative
+constexpr int MaxGlobals = 60000;
+constexpr int MaxProcs = 20000;
+constexpr int MaxConstants = 60000;
+constexpr int MaxTypes = 20000;
+constexpr int MaxImports = 20000;
+constexpr int MaxParams = 64;
+constexpr int64_t MaxStaticArrayCells = 16 * 1024 * 1024;
+constexpr int MaxSetOrdinal = 63;  // sets are 64-bit masks of ordinals 0..63
+
+// Byte code
+constexpr uint32_t ByteCodeMagic = 0x43535654;  // "TVSC"
+constexpr uint16_t ByteCodeVersion = 1;
+constexpr uint32_t MaxByteCodeBytes = 64 * 1024 * 1024;
+
+// Executor
+constexpr int64_t MaxInstructions = 100'000'000;  // per run or call
+constexpr int MaxCallDepth = 10'000;
+constexpr int StackCells = 1 << 20;      // register cells shared by all scripts of a thread
+constexpr int MaxHostReentry = 64;       // script -> host -> script nesting
+constexpr int64_t MaxArrayLength = 64 * 1024 * 1024;
+constexpr int64_t MaxStringLength = 256 * 1024 * 1024;
+
+}  // namespace ScriptLimits

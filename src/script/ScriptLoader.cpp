@@ -1,0 +1,357 @@
+// The loader's verification: every index in range, every register of the kind its instruction needs,
+// every jump inside its procedure, every import bound with a matching signature. A program that passes
+// cannot make the interpreter read outside its cells or misread a cell's kind.
+#include <cstring>
+
+#include "ScriptLimits.h"
+#include "ScriptNatives.h"
+#include "ScriptVM.h"
+
+namespace {
+
+using K = TValueKind;
+
+enum TGroup { gP, gS, gA, gV, gR };
+TGroup GroupOf(K k) {
+  switch (k) {
+    case K::Str: return gS;
+    case K::Arr: return gA;
+    case K::Var: return gV;
+    case K::Ref: return gR;
+    default: return gP;
+  }
+}
+
+class TVerifier {
+public:
+  TVerifier(TExecState& s, const TScriptImporter* importer, std::string& error)
+      : S(s), P(s.Prog), Importer(importer), Error(error) {}
+
+  bool Run();
+
+private:
+  bool Fail(const std::string& why) {
+    if (Error.empty()) Error = why;
+    return false;
+  }
+  bool ValidCell(const TCellType& t, bool allowRef) const {
+    if (t.Kind == K::Ref) {
+      if (!allowRef) return false;
+      return ValidCell(t.Target(), false);
+    }
+    if (t.Kind == K::Arr) return t.Sub >= 0 && static_cast<size_t>(t.Sub) < P.Types.size();
+    return t.Sub == -1;
+  }
+  bool CheckTypes();
+  bool BindImports();
+  bool CheckProc(TProc& p);
+  bool CheckInstr(TProc& p, size_t pc);
+  const TArrayType* ArrayOf(const TCellType& t) const {
+    return t.Kind == K::Arr ? &P.Types[t.Sub] : nullptr;
+  }
+
+  TExecState& S;
+  TProgram& P;
+  const TScriptImporter* Importer;
+  std::string& Error;
+};
+
+bool TVerifier::CheckTypes() {
+  std::vector<int64_t> cells(P.Types.size(), 0);
+  for (size_t i = 0; i < P.Types.size(); ++i) {
+    auto& t = P.Types[i];
+    if (t.Kind != TArrayType::Record && t.Items.size() != 1) return Fail("array type without element");
+    int64_t total = t.Kind == TArrayType::Record ? 0 : (t.Kind == TArrayType::Dynamic ? 1 : 0);
+    for (auto& c : t.Items) {
+      if (!ValidCell(c, false)) return Fail("invalid element type");
+      // Nested types come first, so creating a static part never recurses without end.
+      if (c.Kind == K::Arr && static_cast<size_t>(c.Sub) >= i) return Fail("type refers forward");
+    }
+    if (t.Kind == TArrayType::Static) {
+      int64_t inner = t.Items[0].Kind == K::Arr && P.Types[t.Items[0].Sub].Kind != TArrayType::Dynamic
+                          ? cells[t.Items[0].Sub] : 1;
+      total = static_cast<int64_t>(t.Length) * inner;
+      if (t.Length > ScriptLimits::MaxStaticArrayCells) return Fail("static array too large");
+    } else if (t.Kind == TArrayType::Record) {
+      for (auto& c : t.Items)
+        total += c.Kind == K::Arr && P.Types[c.Sub].Kind != TArrayType::Dynamic ? cells[c.Sub] : 1;
+    }
+    if (total > ScriptLimits::MaxStaticArrayCells) return Fail("static array too large");
+    cells[i] = total;
+  }
+  for (auto& g : P.Globals)
+    if (!ValidCell(g, false)) return Fail("invalid global type");
+  return true;
+}
+
+bool TVerifier::BindImports() {
+  S.Classes.clear();
+  for (auto& name : P.Classes) {
+    TScriptClass* c = Importer ? Importer->FindClass(name) : nullptr;
+    if (!c) return Fail("class not registered: " + name);
+    S.Classes.push_back(c);
+  }
+  S.Imports.clear();
+  S.Imports.resize(P.Imports.size());
+  for (size_t i = 0; i < P.Imports.size(); ++i) {
+    const TImport& im = P.Imports[i];
+    TBoundImport& b = S.Imports[i];
+    std::string what = im.Name;
+    if (im.Kind == TImport::Function) {
+      b.Binding = Importer ? Importer->FindFunction(im.Name) : nullptr;
+    } else {
+      if (im.Class < 0 || static_cast<size_t>(im.Class) >= S.Classes.size()) return Fail("bad import class");
+      b.Class = S.Classes[im.Class];
+      what = b.Class->Name + "." + im.Name;
+      if (im.Kind == TImport::Method) {
+        b.Binding = b.Class->FindMethod(im.Name);
+      } else if (im.Kind == TImport::Constructor) {
+        // Only the class's own constructors: an ancestor's would build an object of the wrong class.
+        for (auto& c : b.Class->Constructors)
+          if (c->Name.size() == im.Name.size() && strncasecmp(c->Name.c_str(), im.Name.c_str(), im.Name.size()) == 0)
+            b.Binding = c.get();
+      } else {
+        const TScriptProperty* prop = b.Class->FindProperty(im.Name);
+        if (prop) b.Binding = im.Kind == TImport::PropRead ? prop->Read.get() : prop->Write.get();
+      }
+      b.HasSelf = im.Kind != TImport::Constructor;
+    }
+    if (!b.Binding) return Fail("unknown import " + what);
+    if (b.Binding->Signature != im.Signature) return Fail("import signature mismatch: " + what);
+    b.ArgCount = static_cast<uint16_t>(im.Signature.size() - 1 + (b.HasSelf ? 1 : 0));
+    b.ResultManaged = im.Signature[0] == 'S';
+    size_t obj = im.Signature[0] == 'O' ? 1 : 0;
+    if (b.HasSelf) b.ParamClasses.push_back(b.Class);
+    for (size_t k = 1; k < im.Signature.size(); ++k) {
+      TScriptClass* pc = nullptr;
+      if (im.Signature[k] == 'O') {
+        pc = Importer->FindClass(b.Binding->ObjectTypes[obj++]);
+        if (!pc) return Fail("parameter class not registered: " + what);
+      }
+      b.ParamClasses.push_back(pc);
+    }
+  }
+  return true;
+}
+
+K KindOfLetter(char c) {
+  switch (c) {
+    case 'F': case 'f': return K::Float;
+    case 'S': case 's': return K::Str;
+    case 'O': case 'o': return K::Obj;
+    case 'W': return K::Arr;
+    default: return K::Int;
+  }
+}
+
+bool TVerifier::CheckInstr(TProc& p, size_t pc) {
+  TInstr& in = p.Code[pc];
+  if (in.Op >= OP_COUNT) return Fail("invalid opcode");
+  const char* fmt = OpcodeFormats[in.Op];
+  const uint16_t fields[3] = {in.A, in.B, in.C};
+  const size_t nregs = p.Registers.size();
+  auto reg = [&](uint16_t r) -> const TCellType& { return p.Registers[r]; };
+  for (int f = 0; f < 3; ++f) {
+    const char c = fmt[f];
+    const uint16_t v = fields[f];
+    switch (c) {
+      case 'I': case 'F': case 'S': case 'O': case 'A': case 'V': case 'R': case 'x': {
+        if (v >= nregs) return Fail("register out of range");
+        static const char letters[] = "IFSOAVR";
+        if (c != 'x' && reg(v).Kind != static_cast<K>(std::strchr(letters, c) - letters))
+          return Fail(std::string("register kind mismatch in ") + OpcodeNames[in.Op]);
+        break;
+      }
+      case 'j': {
+        const int64_t target = static_cast<int64_t>(pc) + 1 + in.SC();
+        if (target < 0 || target >= static_cast<int64_t>(p.Code.size())) return Fail("jump out of range");
+        break;
+      }
+      case 'K': if (v >= P.Ints.size()) return Fail("constant out of range"); break;
+      case 'D': if (v >= P.Floats.size()) return Fail("constant out of range"); break;
+      case 'T': if (v >= P.Strings.size()) return Fail("constant out of range"); break;
+      case 'g': if (v >= P.Globals.size()) return Fail("global out of range"); break;
+      case 'Y': if (v >= P.Types.size()) return Fail("type out of range"); break;
+      case 'L': if (v >= S.Classes.size()) return Fail("class out of range"); break;
+      case 'c':
+        if (in.Op == OP_CVT && v >= cvCount) return Fail("bad conversion");
+        if (in.Op == OP_ENDFIN && pc + v >= p.Code.size()) return Fail("bad finally table");
+        break;
+      default: break;
+    }
+  }
+  auto elemOf = [&](uint16_t r, int64_t index, bool constant) -> const TCellType* {
+    const TArrayType* t = ArrayOf(reg(r));
+    if (!t) return nullptr;
+    if (t->Kind == TArrayType::Record) {
+      if (!constant || index < 0 || static_cast<size_t>(index) >= t->Items.size()) return nullptr;
+      return &t->Items[index];
+    }
+    if (constant && t->Kind == TArrayType::Static && (index < 0 || index >= t->Length)) return nullptr;
+    return &t->Items[0];
+  };
+  auto group = [](const TCellType& t) { return GroupOf(t.Kind); };
+  auto pick = [&](int base, TGroup g) { in.Op = static_cast<uint8_t>(base + g); };
+  switch (in.Op) {
+    case OP_MOV:
+      if (reg(in.A) != reg(in.B)) return Fail("move between different types");
+      pick(IOP_MOV_P, group(reg(in.A)));
+      break;
+    case OP_CLR: pick(IOP_CLR_P, group(reg(in.A))); break;
+    case OP_CLONE:
+    case OP_NEWARR: {
+      const TArrayType* t = ArrayOf(reg(in.A));
+      if (!t || t->Kind == TArrayType::Dynamic) return Fail("value array expected");
+      if (in.Op == OP_CLONE && reg(in.A) != reg(in.B)) return Fail("clone between different types");
+      if (in.Op == OP_NEWARR && reg(in.A).Sub != in.B) return Fail("array type mismatch");
+      break;
+    }
+    case OP_ACOPY: {
+      const TArrayType* to = ArrayOf(reg(in.A));
+      const TArrayType* from = ArrayOf(reg(in.B));
+      if (!to || !from || to->Kind != TArrayType::Dynamic || from->Kind == TArrayType::Record ||
+          to->Items[0] != from->Items[0])
+        return Fail("array copy between different element types");
+      break;
+    }
+    case OP_SETLEN: {
+      const TArrayType* t = ArrayOf(reg(in.A));
+      if (!t || t->Kind != TArrayType::Dynamic) return Fail("dynamic array expected");
+      break;
+    }
+    case OP_AGET: case OP_ASET: case OP_AGETK: case OP_ASETK: {
+      const bool get = in.Op == OP_AGET || in.Op == OP_AGETK;
+      const bool constant = in.Op == OP_AGETK || in.Op == OP_ASETK;
+      const uint16_t arr = get ? in.B : in.A;
+      const uint16_t val = get ? in.A : in.C;
+      const TCellType* e = elemOf(arr, constant ? (get ? in.SC() : in.SB()) : 0, constant);
+      if (!e || *e != reg(val)) return Fail("element type mismatch");
+      const int base = in.Op == OP_AGET ? IOP_AGET_P : in.Op == OP_ASET ? IOP_ASET_P
+                       : in.Op == OP_AGETK ? IOP_AGETK_P : IOP_ASETK_P;
+      pick(base, group(*e));
+      break;
+    }
+    case OP_REFR:
+      if (in.B >= p.LocalCount || reg(in.A).Target() != reg(in.B) || reg(in.B).Kind == K::Ref)
+        return Fail("bad register reference");
+      break;
+    case OP_REFG:
+      if (reg(in.A).Target() != P.Globals[in.B]) return Fail("bad global reference");
+      break;
+    case OP_REFA: case OP_REFAK: {
+      const TCellType* e = elemOf(in.B, in.SC(), in.Op == OP_REFAK);
+      if (!e || reg(in.A).Target() != *e) return Fail("bad element reference");
+      break;
+    }
+    case OP_RGET:
+      if (reg(in.B).Target() != reg(in.A)) return Fail("bad dereference");
+      pick(IOP_RGET_P, group(reg(in.A)));
+      break;
+    case OP_RSET:
+      if (reg(in.A).Target() != reg(in.B)) return Fail("bad dereference");
+      pick(IOP_RSET_P, group(reg(in.B)));
+      break;
+    case OP_GGET: case OP_GSET:
+      if (P.Globals[in.B] != reg(in.A)) return Fail("global type mismatch");
+      pick(in.Op == OP_GGET ? IOP_GGET_P : IOP_GSET_P, group(reg(in.A)));
+      break;
+    case OP_VBOX: case OP_VUNBOX: {
+      const K k = reg(in.Op == OP_VBOX ? in.B : in.A).Kind;
+      if (k != K::Int && k != K::Float && k != K::Str && k != K::Obj) return Fail("variant of this kind");
+      in.Pad = static_cast<uint8_t>(k);
+      break;
+    }
+    case OP_CALL: {
+      if (in.B >= P.Procs.size()) return Fail("procedure out of range");
+      const TProc& callee = P.Procs[in.B];
+      if (in.A < p.LocalCount || static_cast<size_t>(in.A) + callee.ParamCount >= nregs)
+        return Fail("bad call window");
+      for (size_t k = 0; k <= callee.ParamCount; ++k)
+        if (reg(static_cast<uint16_t>(in.A + k)) != callee.Registers[k]) return Fail("argument type mismatch");
+      break;
+    }
+    case OP_CALLH: case OP_CALLN: {
+      std::string sig;
+      bool self = false;
+      if (in.Op == OP_CALLH) {
+        if (in.B >= S.Imports.size()) return Fail("import out of range");
+        sig = P.Imports[in.B].Signature;
+        self = S.Imports[in.B].HasSelf;
+        if (S.Imports[in.B].Binding->Virtual) in.Op = IOP_CALLV;
+      } else {
+        if (in.B >= NativeCount) return Fail("native out of range");
+        sig = Natives[in.B].Signature;
+      }
+      if (self) sig.insert(1, 1, 'O');
+      if (in.A < p.LocalCount || static_cast<size_t>(in.A) + sig.size() > nregs) return Fail("bad call window");
+      for (size_t k = 0; k < sig.size(); ++k) {
+        const TCellType& t = reg(static_cast<uint16_t>(in.A + k));
+        const char c = sig[k];
+        if (k == 0 && c == 'v') continue;
+        const bool byRef = c >= 'a' && c <= 'z';
+        const TCellType& cell = t;
+        if (byRef) {
+          if (t.Kind != K::Ref || t.RefKind != KindOfLetter(c)) return Fail("argument type mismatch");
+        } else if (c == 'W') {
+          const TArrayType* at = ArrayOf(cell);
+          if (!at || at->Kind == TArrayType::Record || at->Items[0].Kind != K::Var) return Fail("argument type mismatch");
+        } else if (cell.Kind != KindOfLetter(c)) {
+          return Fail("argument type mismatch");
+        }
+      }
+      break;
+    }
+    default: break;
+  }
+  return true;
+}
+
+bool TVerifier::CheckProc(TProc& p) {
+  if (p.Registers.empty() || p.ParamCount + 1u > p.Registers.size()) return Fail("bad register count");
+  if (p.LocalCount < p.ParamCount + 1u || p.LocalCount > p.Registers.size()) return Fail("bad local count");
+  for (auto& r : p.Registers)
+    if (!ValidCell(r, true)) return Fail("invalid register type");
+  if (p.Registers[0].Kind == K::Ref) return Fail("reference result");
+  if (p.Code.empty()) return Fail("empty procedure");
+  const uint8_t last = p.Code.back().Op;
+  if (last != OP_RET && last != OP_JMP && last != OP_RAISE && last != OP_RERAISE) return Fail("procedure runs off its end");
+  for (size_t pc = 0; pc < p.Code.size(); ++pc)
+    if (!CheckInstr(p, pc)) return false;
+  for (size_t pc = 0; pc < p.Code.size(); ++pc)
+    if (p.Code[pc].Op == OP_ENDFIN)
+      for (size_t k = 1; k <= p.Code[pc].C; ++k)
+        if (p.Code[pc + k].Op != OP_JMP) return Fail("bad finally table");
+  for (auto& h : p.Handlers) {
+    if (h.Start > h.End || h.End > p.Code.size() || h.Target >= p.Code.size()) return Fail("bad handler range");
+    if (h.ExcReg >= p.Registers.size() || p.Registers[h.ExcReg].Kind != K::Obj) return Fail("bad handler register");
+    if (h.Kind == THandler::Finally &&
+        (h.ActionReg >= p.Registers.size() || p.Registers[h.ActionReg].Kind != K::Int))
+      return Fail("bad handler register");
+  }
+  p.Managed.clear();
+  for (size_t r = 1; r < p.Registers.size(); ++r)
+    if (IsManagedKind(p.Registers[r].Kind)) p.Managed.push_back(static_cast<uint16_t>(r));
+  return true;
+}
+
+bool TVerifier::Run() {
+  if (!CheckTypes() || !BindImports()) return false;
+  for (int32_t special : {P.MainProc, P.InitProc}) {
+    if (special < -1 || special >= static_cast<int64_t>(P.Procs.size())) return Fail("bad main procedure");
+    if (special >= 0 && P.Procs[special].ParamCount != 0) return Fail("bad main procedure");
+  }
+  for (auto& p : P.Procs)
+    if (!CheckProc(p)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool PrepareProgram(TExecState& state, const TScriptImporter* importer, std::string& error) {
+  TVerifier v(state, importer, error);
+  if (!v.Run()) return false;
+  for (auto& s : state.Prog.Strings) state.StrConsts.push_back(NewStr(s));
+  state.Globals.assign(state.Prog.Globals.size(), TValue{{0}, nullptr});
+  for (size_t g = 0; g < state.Globals.size(); ++g) InitCell(state.Globals[g], state.Prog.Globals[g], state.Prog.Types);
+  return true;
+}

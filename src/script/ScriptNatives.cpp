@@ -1,0 +1,275 @@
+#include "ScriptNatives.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "Errors.h"
+#include "Format.h"
+#include "ScriptHost.h"
+#include "ScriptLimits.h"
+#include "ScriptProgram.h"
+
+namespace {
+
+std::function<int32_t(int32_t)>& RandomSource() {
+  static std::function<int32_t(int32_t)> source;
+  return source;
+}
+
+const std::string& Str(const TValue& v) { return StrText(v.S); }
+void SetStr(TValue* out, std::string s) {
+  ReleaseStr(out->S);
+  out->S = NewStr(std::move(s));
+}
+// A var string parameter: make it this text.
+void SetRefStr(TValue& ref, std::string s) {
+  ReleaseStr(ref.R->S);
+  ref.R->S = NewStr(std::move(s));
+}
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return s;
+}
+bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+int64_t ParseInt(const std::string& s, bool& ok) {
+  ok = false;
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  int base = 10;
+  if (i < s.size() && s[i] == '$') { base = 16; ++i; }
+  else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) { base = 16; i += 2; }
+  if (i >= s.size()) return 0;
+  uint64_t v = 0;
+  for (; i < s.size(); ++i) {
+    int d;
+    const char c = s[i];
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return 0;
+    v = v * base + d;
+    if (v > (base == 16 ? 0xFFFFFFFFull : 0x80000000ull)) return 0;
+  }
+  if (base == 10 && !neg && v > 0x7FFFFFFF) return 0;
+  ok = true;
+  return neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+}
+
+std::string FloatText(double v) {
+  if (std::isnan(v)) return "NAN";
+  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", v);
+  std::string s = buf;
+  const size_t e = s.find('E');
+  if (e != std::string::npos) {  // Delphi writes 1E20 and 1.5E-7
+    std::string mant = s.substr(0, e), exp = s.substr(e + 1);
+    std::string sign = exp[0] == '-' ? "-" : "";
+    exp = exp.substr(exp[0] == '-' || exp[0] == '+' ? 1 : 0);
+    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+    s = mant + "E" + sign + exp;
+  }
+  return s;
+}
+
+void CheckLength(int64_t n) {
+  if (n > ScriptLimits::MaxStringLength) throw Exception("String too long");
+}
+
+void IntToStr(TValue* a, TValue* r) { SetStr(r, std::to_string(a[0].I)); }
+void StrToInt(TValue* a, TValue* r) {
+  bool ok;
+  r->I = ParseInt(Str(a[0]), ok);
+  if (!ok) throw EConvertError("'" + Str(a[0]) + "' is not a valid integer value");
+}
+void StrToIntDef(TValue* a, TValue* r) {
+  bool ok;
+  r->I = ParseInt(Str(a[0]), ok);
+  if (!ok) r->I = a[1].I;
+}
+void FloatToStr(TValue* a, TValue* r) { SetStr(r, FloatText(a[0].F)); }
+void StrToFloat(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end || errno) throw EConvertError("'" + s + "' is not a valid floating point value");
+  r->F = v;
+}
+void FormatFn(TValue* a, TValue* r) {
+  std::vector<FormatArg> args;
+  if (a[1].A) {
+    for (const TValue& cell : a[1].A->Items) {
+      const TVarObj* v = cell.V;
+      if (!v || v->Empty) args.emplace_back(std::string());
+      else if (v->Kind == TValueKind::Float) args.emplace_back(v->Value.F);
+      else if (v->Kind == TValueKind::Str) args.emplace_back(StrText(v->Value.S));
+      else args.emplace_back(v->Value.I);
+    }
+  }
+  SetStr(r, FormatV(Str(a[0]), args));
+}
+void Copy(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  int64_t index = a[1].I, count = a[2].I;
+  if (index < 1) index = 1;
+  if (index > static_cast<int64_t>(s.size()) || count <= 0) return SetStr(r, "");
+  SetStr(r, s.substr(index - 1, static_cast<size_t>(std::min<int64_t>(count, s.size()))));
+}
+void Pos(TValue* a, TValue* r) {
+  const std::string& sub = Str(a[0]);
+  const std::string& s = Str(a[1]);
+  if (sub.empty()) { r->I = 0; return; }
+  const size_t p = s.find(sub);
+  r->I = p == std::string::npos ? 0 : static_cast<int64_t>(p) + 1;
+}
+void Delete(TValue* a, TValue*) {
+  std::string s = StrText(a[0].R->S);
+  const int64_t index = a[1].I, count = a[2].I;
+  if (index < 1 || index > static_cast<int64_t>(s.size()) || count <= 0) return;
+  s.erase(index - 1, static_cast<size_t>(std::min<int64_t>(count, s.size())));
+  SetRefStr(a[0], std::move(s));
+}
+void Insert(TValue* a, TValue*) {
+  std::string s = StrText(a[1].R->S);
+  int64_t index = a[2].I;
+  if (index < 1) index = 1;
+  if (index > static_cast<int64_t>(s.size()) + 1) index = static_cast<int64_t>(s.size()) + 1;
+  CheckLength(static_cast<int64_t>(s.size() + Str(a[0]).size()));
+  s.insert(index - 1, Str(a[0]));
+  SetRefStr(a[1], std::move(s));
+}
+void UpperCase(TValue* a, TValue* r) { SetStr(r, Upper(Str(a[0]))); }
+void LowerCase(TValue* a, TValue* r) { SetStr(r, Lower(Str(a[0]))); }
+void Trim(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  size_t b = 0, e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  SetStr(r, s.substr(b, e - b));
+}
+void TrimLeft(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  size_t b = 0;
+  while (b < s.size() && IsBlank(s[b])) ++b;
+  SetStr(r, s.substr(b));
+}
+void TrimRight(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  size_t e = s.size();
+  while (e > 0 && IsBlank(s[e - 1])) --e;
+  SetStr(r, s.substr(0, e));
+}
+void StringOfChar(TValue* a, TValue* r) {
+  const int64_t n = a[1].I;
+  CheckLength(n);
+  SetStr(r, n > 0 ? std::string(static_cast<size_t>(n), static_cast<char>(a[0].I)) : std::string());
+}
+void Sqrt(TValue* a, TValue* r) {
+  if (a[0].F < 0) throw Exception("Invalid floating point operation");
+  r->F = std::sqrt(a[0].F);
+}
+int64_t ToInt(double v) {
+  if (!std::isfinite(v) || std::fabs(v) >= 9.2e18) throw Exception("Invalid floating point operation");
+  return static_cast<int64_t>(v);
+}
+void Round(TValue* a, TValue* r) { r->I = ToInt(std::nearbyint(a[0].F)); }  // banker's rounding, as Delphi
+void Trunc(TValue* a, TValue* r) { r->I = ToInt(std::trunc(a[0].F)); }
+void RandomInt(TValue* a, TValue* r) { r->I = ScriptRandom(static_cast<int32_t>(a[0].I)); }
+void RandomFloat(TValue*, TValue* r) { r->F = ScriptRandom(0x7FFFFFFF) / 2147483647.0; }
+void IntToHex(TValue* a, TValue* r) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%0*llX", static_cast<int>(std::clamp<int64_t>(a[1].I, 0, 16)),
+                static_cast<unsigned long long>(a[0].I < 0 && a[0].I >= INT32_MIN ? static_cast<uint32_t>(a[0].I)
+                                                                                  : static_cast<uint64_t>(a[0].I)));
+  SetStr(r, buf);
+}
+int CompareFolded(const std::string& x, const std::string& y) {
+  const std::string a = Upper(x), b = Upper(y);
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+void CompareText(TValue* a, TValue* r) { r->I = CompareFolded(Str(a[0]), Str(a[1])); }
+void SameText(TValue* a, TValue* r) { r->I = CompareFolded(Str(a[0]), Str(a[1])) == 0; }
+void CompareStr(TValue* a, TValue* r) {
+  const int c = Str(a[0]).compare(Str(a[1]));
+  r->I = c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+void QuotedStr(TValue* a, TValue* r) {
+  std::string q = "'";
+  for (char c : Str(a[0])) {
+    q += c;
+    if (c == '\'') q += c;
+  }
+  SetStr(r, q + "'");
+}
+void Frac(TValue* a, TValue* r) { r->F = a[0].F - std::trunc(a[0].F); }
+void Int(TValue* a, TValue* r) { r->F = std::trunc(a[0].F); }
+void Sin(TValue* a, TValue* r) { r->F = std::sin(a[0].F); }
+void Cos(TValue* a, TValue* r) { r->F = std::cos(a[0].F); }
+void ArcTan(TValue* a, TValue* r) { r->F = std::atan(a[0].F); }
+void Ln(TValue* a, TValue* r) {
+  if (a[0].F <= 0) throw Exception("Invalid floating point operation");
+  r->F = std::log(a[0].F);
+}
+void Exp(TValue* a, TValue* r) { r->F = std::exp(a[0].F); }
+void Power(TValue* a, TValue* r) { r->F = std::pow(a[0].F, a[1].F); }
+void SetLengthStr(TValue* a, TValue*) {
+  const int64_t n = a[1].I;
+  if (n < 0) throw Exception("Invalid string length");
+  CheckLength(n);
+  std::string s = StrText(a[0].R->S);
+  s.resize(static_cast<size_t>(n), ' ');
+  SetRefStr(a[0], std::move(s));
+}
+void AbsF(TValue* a, TValue* r) { r->F = std::fabs(a[0].F); }
+void MinF(TValue* a, TValue* r) { r->F = std::min(a[0].F, a[1].F); }
+void MaxF(TValue* a, TValue* r) { r->F = std::max(a[0].F, a[1].F); }
+
+}  // namespace
+
+const TNative Natives[] = {
+    {"INTTOSTR", "SI", IntToStr},       {"STRTOINT", "IS", StrToInt},
+    {"STRTOINTDEF", "ISI", StrToIntDef}, {"FLOATTOSTR", "SF", FloatToStr},
+    {"STRTOFLOAT", "FS", StrToFloat},   {"FORMAT", "SSW", FormatFn},
+    {"COPY", "SSII", Copy},             {"POS", "ISS", Pos},
+    {"DELETE", "vsII", Delete},         {"INSERT", "vSsI", Insert},
+    {"UPPERCASE", "SS", UpperCase},     {"LOWERCASE", "SS", LowerCase},
+    {"TRIM", "SS", Trim},               {"TRIMLEFT", "SS", TrimLeft},
+    {"TRIMRIGHT", "SS", TrimRight},     {"STRINGOFCHAR", "SCI", StringOfChar},
+    {"SQRT", "FF", Sqrt},               {"ROUND", "LF", Round},
+    {"TRUNC", "LF", Trunc},             {"RANDOM", "II", RandomInt},
+    {"RANDOM", "F", RandomFloat},       {"INTTOHEX", "SII", IntToHex},
+    {"COMPARETEXT", "ISS", CompareText}, {"SAMETEXT", "BSS", SameText},
+    {"COMPARESTR", "ISS", CompareStr},  {"QUOTEDSTR", "SS", QuotedStr},
+    {"FRAC", "FF", Frac},               {"INT", "FF", Int},
+    {"SIN", "FF", Sin},                 {"COS", "FF", Cos},
+    {"ARCTAN", "FF", ArcTan},           {"LN", "FF", Ln},
+    {"EXP", "FF", Exp},                 {"POWER", "FFF", Power},
+    // Helpers of the built-in routines; their names cannot be written in a script.
+    {"!SETLENGTH", "vsI", SetLengthStr}, {"!ABSF", "FF", AbsF},
+    {"!MINF", "FFF", MinF},             {"!MAXF", "FFF", MaxF},
+};
+const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
+
+int32_t ScriptRandom(int32_t range) {
+  if (RandomSource()) return RandomSource()(range);
+  // The same kind of generator the game uses, private to the script library until a host connects its own.
+  static uint32_t seed = 0;
+  seed = seed * 134775813u + 1u;
+  return range <= 0 ? 0 : static_cast<int32_t>((static_cast<uint64_t>(seed) * static_cast<uint32_t>(range)) >> 32);
+}
+
+void SetScriptRandom(std::function<int32_t(int32_t range)> source) { RandomSource() = std::move(source); }

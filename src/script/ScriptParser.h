@@ -1,0 +1,183 @@
+#pragma once
+// The one-pass compiler: a recursive-descent parser that checks types as it goes and emits byte code
+// through the code generator. Declarations in ScriptParserDecl.cpp, statements in ScriptParserStmt.cpp,
+// expressions and standard routines in ScriptParserExpr.cpp.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ScriptCodeGen.h"
+#include "ScriptLexer.h"
+#include "ScriptTypes.h"
+
+// Symbols visible to a compilation: the host's declarations and the script's own.
+struct TCompilerState {
+  TTypeTable Types;
+  std::unordered_map<std::string, TSymbol> Globals;  // upper-case names
+  std::deque<TScriptProc> Procs;
+  TProgramBuilder Scratch;  // for parsing host declarations, which emit no code
+  void Reset();
+  TCompilerState();
+  void AddBuiltins();
+  TClassType* FindClass(const std::string& name);
+};
+
+// An expression's value or location while it is being compiled.
+struct TOperand {
+  enum TMode : uint8_t { omNone, omConst, omReg, omGlobal, omRefReg, omElem, omProp, omCmp, omTypeRef, omStrChar };
+  TMode Mode = omNone;
+  TType* Type = nullptr;
+  TConstValue K;
+  int Reg = -1;  // Reg, RefReg; Elem: the array; Prop: the object; Cmp: left operand
+  bool Temp = false;
+  int Index = -1;  // Elem, Prop: index register (-1: ConstIndex or none); Cmp: right register
+  bool IndexTemp = false;
+  bool HasConstIndex = false;
+  int64_t ConstIndex = 0;
+  int Global = -1;
+  const TProperty* Prop = nullptr;
+  uint8_t CmpOp = 0;  // Cmp: OP_JEQ .. OP_JGE, true when the comparison holds
+  std::shared_ptr<TOperand> Base;  // StrChar: the string's location
+  bool Assignable = false;
+};
+
+class TParser {
+public:
+  TParser(TCompilerState& state, TProgramBuilder& program, const std::string& source);
+
+  // program   = ["program" ident ";"] ["uses" idents ";"] decls [ "begin" stmts "end" ] ["."]
+  void Program(bool allowNoBegin, bool allowNoEnd, const std::function<bool(const std::string&)>& uses);
+
+  // Host declarations: the parser's source is the declaration text, parsed against the symbols declared
+  // so far; false (or null) when it does not parse or names an unknown type.
+  bool DeclareMethod(TClassType* cls);
+  bool DeclareFunction();
+  TType* ParseTypeText();
+
+private:
+  // ---- tokens ----
+  void Next();
+  bool Accept(TTok t);
+  void Expect(TTok t);
+  std::string ExpectIdent();
+  [[noreturn]] void Error(const std::string& message);
+  [[noreturn]] void ErrorAt(const TToken& at, const std::string& message);
+  void Mark() { G.Line = Tok.Line; G.Col = Tok.Col; }
+
+  // ---- declarations (ScriptParserDecl.cpp) ----
+  void Declarations(bool global);
+  void ConstSection(bool global);
+  void TypeSection();
+  void VarSection(bool global);
+  void ProcDeclaration();
+  TType* Type();
+  TType* ArrayType();
+  TType* RecordType();
+  TType* EnumType(const std::string& name);
+  TType* SubrangeOrNamedType();
+  TSignature Parameters(bool hostDecl);
+  TType* FindType(const std::string& name);
+  void CompileBody(TScriptProc& proc);
+  void DeclareLocal(const std::string& name, TType* type);
+  TConstValue ConstExpression(TType* want);
+  void InitializeGlobal(int global, TType* type, const TConstValue& value);
+
+  // ---- statements (ScriptParserStmt.cpp) ----
+  void Statement();
+  void StatementList(TTok end1, TTok end2 = TTok::Eof);
+  void CompoundStatement();
+  void AssignmentOrCall();
+  void IfStatement();
+  void WhileStatement();
+  void RepeatStatement();
+  void ForStatement();
+  void CaseStatement();
+  void WithStatement();
+  void TryStatement();
+  void RaiseStatement();
+  void Leave(int kind);  // 0 break, 1 continue, 2 exit
+
+  // ---- expressions (ScriptParserExpr.cpp) ----
+  TOperand Expression();
+  TOperand SimpleExpression();
+  TOperand Term();
+  TOperand Factor();
+  TOperand Designator();
+  TOperand Identifier(const std::string& name, const TToken& at);
+  TOperand Postfix(TOperand op);
+  TOperand SetConstructor(TType* elemHint);
+  TOperand Binary(TTok op, TOperand l, TOperand r, const TToken& at);
+  TOperand Compare(TTok op, TOperand l, TOperand r, const TToken& at);
+  TOperand InTest(TOperand l);
+  TOperand Not(TOperand v);
+  TOperand Negate(TOperand v);
+  TOperand Cast(TType* to, TOperand v);
+  TOperand IntrinsicCall(TIntrinsic which, const TToken& at);
+  TOperand NativeCall(const std::string& upper, const TToken& at);
+  TOperand CallProc(TScriptProc* proc, const TToken& at);
+  TOperand CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,
+                    TOperand* self, const TToken& at, std::vector<TOperand>* preArgs = nullptr);
+  TOperand MemberOf(TOperand object, const std::string& name, const TToken& at);
+  TOperand ConstructArray(TType* arrayType);
+  std::vector<TOperand> ArgumentList();
+  void ArgumentsInto(const TSignature& sig, int base, int first, std::vector<TOperand>* preArgs, const TToken& at);
+
+  // ---- operands ----
+  int Load(TOperand& op);                   // the register holding the value (may be a variable's)
+  int LoadTemp(TOperand& op);               // a temporary holding the value
+  void LoadInto(TOperand& op, int reg);     // emits the value into Reg
+  void FreeOp(TOperand& op);
+  TOperand Coerce(TOperand op, TType* to, const char* context);
+  bool Compatible(TType* from, TType* to) const;
+  void Store(TOperand& target, TOperand value);
+  void MakeRef(TOperand& location, int reg, const TToken& at);
+  TOperand ConstOp(TType* t, int64_t i);
+  TOperand RegOp(TType* t, int reg, bool temp);
+  void CondJump(TOperand cond, bool jumpIf, std::vector<size_t>& jumps);
+  int ConstReg(TOperand& op, int reg);
+  TType* ArithType(TType* a, TType* b);
+  TOperand ArrayIndex(TOperand arr, const TToken& at);
+  TCellType Cell(TType* t) { return G.Cell(t); }
+
+  TCompilerState& S;
+  TProgramBuilder& G;
+  TLexer Lex;
+  TToken Tok;
+  TToken Prev;
+
+  // ---- the procedure being compiled ----
+  struct TLoop {
+    std::vector<size_t> Breaks, Continues;
+    size_t TryDepth;
+  };
+  struct TTry {
+    bool Finally;
+    int ActionReg, ExcReg;
+    std::vector<size_t> Entries;  // jumps to the finally block
+    std::vector<std::pair<int, size_t>> Pending;  // leaves through this block: (kind, loop index)
+  };
+  struct TWith {
+    TOperand Object;  // Reg holding an object or record
+  };
+  struct TProcContext {
+    std::unique_ptr<TProcBuilder> B;
+    std::unordered_map<std::string, TSymbol> Locals;
+    TScriptProc* Proc = nullptr;  // null for the main block and initialisation
+    std::vector<TLoop> Loops;
+    std::vector<TTry> Tries;
+    std::vector<TWith> Withs;
+    std::vector<int> Handlers;  // exception registers of the enclosing except blocks
+    std::vector<size_t> Exits;
+  };
+  TProcContext* Ctx = nullptr;
+  TProcBuilder& B() { return *Ctx->B; }
+  int Depth = 0;
+  void LeaveTo(int kind, size_t loop, size_t tryFloor);
+  void FinishLeaves(TTry& t);
+  TProcContext* InitCtx = nullptr;
+  std::unique_ptr<TProcContext> FInit;
+  TProcContext& InitContext();
+  int NewProcIndex(const std::string& name);
+};

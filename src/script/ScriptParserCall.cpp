@@ -1,0 +1,441 @@
+// Names in expressions, and the built-in routines the compiler expands itself (Length, Inc, Ord, ...)
+// or calls as native code (IntToStr, Copy, Format, ...).
+#include <cmath>
+#include <cstring>
+
+#include "ScriptNatives.h"
+#include "ScriptParser.h"
+
+TOperand TParser::Identifier(const std::string& name, const TToken& at) {
+  const std::string up = UpperName(name);
+  if (Ctx) {
+    for (size_t i = Ctx->Withs.size(); i-- > 0;) {
+      const TOperand& w = Ctx->Withs[i].Object;
+      if (w.Type->Kind == TTypeKind::Record) {
+        for (size_t k = 0; k < w.Type->Fields.size(); ++k)
+          if (UpperName(w.Type->Fields[k].Name) == up) {
+            TOperand e;
+            e.Mode = TOperand::omElem;
+            e.Type = w.Type->Fields[k].Type;
+            e.Reg = w.Reg;
+            e.ConstIndex = static_cast<int64_t>(k);
+            e.Assignable = true;
+            return e;
+          }
+      } else if (w.Type->Class->FindMethod(up) || w.Type->Class->FindProperty(up)) {
+        return MemberOf(RegOp(w.Type, w.Reg, false), name, at);
+      }
+    }
+    auto it = Ctx->Locals.find(up);
+    if (it != Ctx->Locals.end()) {
+      const TSymbol& s = it->second;
+      TOperand op;
+      switch (s.Kind) {
+        case TSymbol::skLocal:
+          op = RegOp(s.Type, s.Index, false);
+          if (s.ByRef) op.Mode = TOperand::omRefReg;
+          op.Assignable = !s.ReadOnly;
+          return op;
+        case TSymbol::skConst:
+          op.Mode = TOperand::omConst;
+          op.Type = s.Type;
+          op.K = s.Value;
+          return op;
+        case TSymbol::skType:
+          op.Mode = TOperand::omTypeRef;
+          op.Type = s.Type;
+          return op;
+        case TSymbol::skGlobal:
+          op.Mode = TOperand::omGlobal;
+          op.Type = s.Type;
+          op.Global = s.Index;
+          op.Assignable = !s.ReadOnly;
+          return op;
+        default: break;
+      }
+    }
+  }
+  auto it = S.Globals.find(up);
+  if (it == S.Globals.end()) ErrorAt(at, "Unknown identifier '" + name + "'");
+  const TSymbol& s = it->second;
+  TOperand op;
+  switch (s.Kind) {
+    case TSymbol::skConst:
+      op.Mode = TOperand::omConst;
+      op.Type = s.Type;
+      op.K = s.Value;
+      return op;
+    case TSymbol::skType:
+      op.Mode = TOperand::omTypeRef;
+      op.Type = s.Type;
+      return op;
+    case TSymbol::skGlobal:
+      if (!Ctx) ErrorAt(at, "Constant expression expected");
+      op.Mode = TOperand::omGlobal;
+      op.Type = s.Type;
+      op.Global = s.Index;
+      op.Assignable = !s.ReadOnly;
+      return op;
+    case TSymbol::skProc:
+      if (!Ctx) ErrorAt(at, "Constant expression expected");
+      return CallProc(s.ProcInfo, at);
+    case TSymbol::skHostFunction:
+      if (!Ctx) ErrorAt(at, "Constant expression expected");
+      return CallHost(TImport::Function, nullptr, s.Name, s.Sig, nullptr, at);
+    case TSymbol::skIntrinsic: return IntrinsicCall(s.Intrinsic, at);
+    case TSymbol::skNative: return NativeCall(up, at);
+    default: ErrorAt(at, "Unknown identifier '" + name + "'");
+  }
+}
+
+namespace {
+
+TType* LetterType(TTypeTable& T, char c, bool result) {
+  switch (c) {
+    case 'F': return T.Float;
+    case 'S': case 's': return T.String;
+    case 'C': return T.Char;
+    case 'B': return T.Boolean;
+    case 'L': return T.Int64;
+    case 'W': return T.ConstArray;
+    case 'I': return result ? T.Integer : T.Int64;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
+  if (!Ctx) ErrorAt(at, "Constant expression expected");
+  // Arguments first: overloads of one name differ in their number of parameters.
+  std::vector<TOperand> args;
+  std::vector<bool> brackets;
+  const bool parens = Accept(TTok::LParen);
+  int chosen = -1;
+  for (int i = 0; i < NativeCount; ++i)
+    if (up == Natives[i].Name) {
+      chosen = i;
+      break;
+    }
+  if (parens && Tok.Kind != TTok::RParen) {
+    do {
+      // An open array of const is built from "[...]" as soon as it is met.
+      const size_t k = args.size() + 1;
+      const char* sig = Natives[chosen].Signature;
+      if (Tok.Kind == TTok::LBrack && k < std::strlen(sig) && sig[k] == 'W') {
+        Next();
+        args.push_back(ConstructArray(S.Types.ConstArray));
+      } else {
+        args.push_back(Expression());
+      }
+    } while (Accept(TTok::Comma));
+  }
+  if (parens) Expect(TTok::RParen);
+  for (int i = chosen; i < NativeCount && up == Natives[i].Name; ++i)
+    if (std::strlen(Natives[i].Signature) == args.size() + 1) {
+      chosen = i;
+      break;
+    }
+  const TNative& n = Natives[chosen];
+  if (std::strlen(n.Signature) != args.size() + 1)
+    ErrorAt(at, args.size() + 1 < std::strlen(n.Signature) ? "Not enough actual parameters" : "Too many actual parameters");
+  TSignature sig;
+  if (n.Signature[0] != 'v') sig.Result = LetterType(S.Types, n.Signature[0], true);
+  for (size_t k = 1; n.Signature[k]; ++k) {
+    const char c = n.Signature[k];
+    sig.Params.push_back(TParam{"", LetterType(S.Types, c, false), c == 's' ? TParamMode::Var : TParamMode::Value, c == 'W'});
+  }
+  std::vector<TCellType> window;
+  window.push_back(Cell(sig.Result ? sig.Result : S.Types.Integer));
+  for (const auto& p : sig.Params) {
+    TCellType c = Cell(p.Type);
+    if (p.Mode == TParamMode::Var) c = TCellType{TValueKind::Ref, c.Kind, c.Sub};
+    window.push_back(c);
+  }
+  const int base = B().Window(window);
+  ArgumentsInto(sig, base, 1, &args, at);
+  B().Emit(OP_CALLN, base, chosen);
+  for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));
+  if (!sig.Result) {
+    B().Free(base);
+    return TOperand{};
+  }
+  return RegOp(sig.Result, base, true);
+}
+
+TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
+  if (which == TIntrinsic::Break || which == TIntrinsic::Continue) {
+    if (!Ctx) ErrorAt(at, "Statement expected");
+    Leave(which == TIntrinsic::Break ? 0 : 1);
+    return TOperand{};
+  }
+  if (which == TIntrinsic::Exit) {
+    if (!Ctx) ErrorAt(at, "Statement expected");
+    if (Accept(TTok::LParen)) {
+      if (!Ctx->Proc || !Ctx->Proc->Sig.Result) ErrorAt(at, "Exit with a value outside a function");
+      TOperand result = RegOp(Ctx->Proc->Sig.Result, 0, false);
+      result.Assignable = true;
+      Store(result, Expression());
+      Expect(TTok::RParen);
+    }
+    Leave(2);
+    return TOperand{};
+  }
+  if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);
+  Expect(TTok::LParen);
+  TOperand a = Expression();
+  TOperand result;
+  TTypeTable& T = S.Types;
+  auto intOf = [&](TType* t) { return t->Wide ? T.Int64 : T.Integer; };
+  switch (which) {
+    case TIntrinsic::Length:
+    case TIntrinsic::High:
+    case TIntrinsic::Low: {
+      TType* t = a.Type;
+      if (t->IsOrdinal() && (a.Mode == TOperand::omTypeRef || which != TIntrinsic::Length)) {
+        if (which == TIntrinsic::Length) ErrorAt(at, "Incompatible types");
+        result = ConstOp(t, which == TIntrinsic::High ? t->High : t->Low);
+        FreeOp(a);
+        break;
+      }
+      if (t->Kind == TTypeKind::Array) {
+        const int64_t v = which == TIntrinsic::Length ? t->High - t->Low + 1 : which == TIntrinsic::High ? t->High : t->Low;
+        result = ConstOp(which == TIntrinsic::Length ? T.Integer : (t->IndexType ? t->IndexType : T.Integer), v);
+        FreeOp(a);
+        break;
+      }
+      if (which == TIntrinsic::Low && (t->Kind == TTypeKind::DynArray || t->Kind == TTypeKind::String)) {
+        result = ConstOp(T.Integer, t->Kind == TTypeKind::String ? 1 : 0);
+        FreeOp(a);
+        break;
+      }
+      if (a.Mode == TOperand::omTypeRef) ErrorAt(at, "Incompatible types");
+      if (t->Kind == TTypeKind::String || t->Kind == TTypeKind::Char) {
+        if (a.Mode == TOperand::omConst) {
+          result = ConstOp(T.Integer, t->Kind == TTypeKind::Char ? 1 : static_cast<int64_t>(a.K.S.size()));
+          break;
+        }
+        a = Coerce(std::move(a), T.String, nullptr);
+        const int r = Load(a);
+        FreeOp(a);
+        const int reg = B().Temp(Cell(T.Integer));
+        B().Emit(OP_SLEN, reg, r);
+        result = RegOp(T.Integer, reg, true);
+        break;
+      }
+      if (t->Kind != TTypeKind::DynArray && t->Kind != TTypeKind::ConstArray) ErrorAt(at, "Incompatible types");
+      const int r = Load(a);
+      FreeOp(a);
+      const int reg = B().Temp(Cell(T.Integer));
+      B().Emit(OP_ALEN, reg, r);
+      if (which == TIntrinsic::High) B().Emit(OP_ADDK, reg, reg, static_cast<uint16_t>(static_cast<int16_t>(-1)));
+      result = RegOp(T.Integer, reg, true);
+      break;
+    }
+    case TIntrinsic::SetLength: {
+      Expect(TTok::Comma);
+      TOperand n = Coerce(Expression(), T.Int64, nullptr);
+      if (a.Type->Kind == TTypeKind::String) {
+        std::vector<TOperand> args;
+        args.push_back(std::move(a));
+        args.push_back(std::move(n));
+        Expect(TTok::RParen);
+        TSignature sig;
+        sig.Params.push_back(TParam{"", T.String, TParamMode::Var, false});
+        sig.Params.push_back(TParam{"", T.Int64, TParamMode::Value, false});
+        const int base = B().Window({Cell(T.Integer), TCellType{TValueKind::Ref, TValueKind::Str, -1}, Cell(T.Int64)});
+        ArgumentsInto(sig, base, 1, &args, at);
+        int index = 0;
+        while (std::strcmp(Natives[index].Name, "!SETLENGTH") != 0) ++index;
+        B().Emit(OP_CALLN, base, index);
+        B().Free(base);
+        for (int k = 1; k < 3; ++k) B().FreeCleared(base + k);
+        return TOperand{};
+      }
+      if (a.Type->Kind != TTypeKind::DynArray) ErrorAt(at, "Incompatible types");
+      if (!a.Assignable) ErrorAt(at, "Variable required");
+      const int rn = Load(n);
+      if (a.Mode == TOperand::omReg) {
+        B().Emit(OP_SETLEN, a.Reg, rn);
+      } else {
+        TOperand rd = a;
+        rd.Temp = rd.IndexTemp = false;
+        const int t = LoadTemp(rd);
+        B().Emit(OP_SETLEN, t, rn);
+        Store(a, RegOp(a.Type, t, false));
+        B().Free(t);
+      }
+      FreeOp(n);
+      FreeOp(a);
+      break;
+    }
+    case TIntrinsic::Inc:
+    case TIntrinsic::Dec:
+    case TIntrinsic::Include:
+    case TIntrinsic::Exclude: {
+      const bool set = which == TIntrinsic::Include || which == TIntrinsic::Exclude;
+      if (set ? a.Type->Kind != TTypeKind::Set : !a.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
+      if (!a.Assignable || a.Mode == TOperand::omStrChar || a.Mode == TOperand::omProp) ErrorAt(at, "Variable required");
+      TOperand amount = ConstOp(T.Integer, 1);
+      if (set || Tok.Kind == TTok::Comma) {
+        Expect(TTok::Comma);
+        amount = Expression();
+      }
+      TOperand rd = a;
+      rd.Temp = rd.IndexTemp = false;
+      TOperand v;
+      if (set) {
+        if (!amount.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
+        const int e = Load(amount);
+        const int bit = B().Temp(Cell(T.Integer));
+        B().Emit(OP_BIT, bit, e);
+        FreeOp(amount);
+        const int cur = Load(rd);
+        const int reg = B().Temp(Cell(a.Type));
+        B().Emit(which == TIntrinsic::Include ? OP_OR : OP_ANDN, reg, cur, bit);
+        FreeOp(rd);
+        B().Free(bit);
+        v = RegOp(a.Type, reg, true);
+      } else {
+        if (!amount.Type->IsOrdinal() || amount.Type->Kind != TTypeKind::Int) ErrorAt(at, "Ordinal type required");
+        rd.Type = a.Type->Kind == TTypeKind::Int ? a.Type : T.Integer;
+        v = Binary(which == TIntrinsic::Inc ? TTok::Plus : TTok::Minus, std::move(rd), std::move(amount), at);
+        v = Cast(a.Type, std::move(v));
+      }
+      if (a.Mode == TOperand::omReg && v.Mode == TOperand::omReg && v.Temp && B().Retarget(v.Reg, a.Reg)) {
+        FreeOp(v);
+      } else {
+        Store(a, std::move(v));
+      }
+      FreeOp(a);
+      break;
+    }
+    case TIntrinsic::Ord:
+      if (!a.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
+      result = a;
+      result.Type = intOf(a.Type);
+      if (result.Mode == TOperand::omConst) result.K.Type = result.Type;
+      break;
+    case TIntrinsic::Chr:
+      if (a.Type->Kind != TTypeKind::Int) ErrorAt(at, "Incompatible types");
+      result = Cast(T.Char, std::move(a));
+      break;
+    case TIntrinsic::Succ:
+    case TIntrinsic::Pred: {
+      if (!a.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
+      TType* t = a.Type;
+      a.Type = t->Kind == TTypeKind::Int ? t : T.Integer;
+      TOperand v = Binary(which == TIntrinsic::Succ ? TTok::Plus : TTok::Minus, std::move(a), ConstOp(T.Integer, 1), at);
+      if (v.Mode == TOperand::omConst && t->Kind != TTypeKind::Int && (v.K.I < t->Low || v.K.I > t->High))
+        ErrorAt(at, "Constant expression violates subrange bounds");
+      result = Cast(t, std::move(v));
+      break;
+    }
+    case TIntrinsic::Assigned: {
+      if (a.Type->Kind != TTypeKind::Class && a.Type->Kind != TTypeKind::Nil) ErrorAt(at, "Incompatible types");
+      result = Compare(TTok::Ne, std::move(a), ConstOp(T.Nil, 0), at);
+      break;
+    }
+    case TIntrinsic::Abs:
+    case TIntrinsic::Sqr:
+    case TIntrinsic::Odd: {
+      if (a.Type->Kind == TTypeKind::Float || (which != TIntrinsic::Odd && a.Type->Kind == TTypeKind::Int)) {
+      } else if (!(which == TIntrinsic::Odd && a.Type->Kind == TTypeKind::Int)) {
+        ErrorAt(at, "Incompatible types");
+      }
+      if (which == TIntrinsic::Odd) {
+        if (a.Mode == TOperand::omConst) {
+          result = ConstOp(T.Boolean, a.K.I & 1);
+          break;
+        }
+        TOperand v = Binary(TTok::kwAND, std::move(a), ConstOp(T.Integer, 1), at);
+        v.Type = T.Boolean;
+        result = v;
+        break;
+      }
+      if (a.Mode == TOperand::omConst) {
+        if (a.Type->Kind == TTypeKind::Float) {
+          result = a;
+          result.K.F = which == TIntrinsic::Abs ? std::fabs(a.K.F) : a.K.F * a.K.F;
+        } else {
+          result = Binary(TTok::Star, a, a, at);
+          if (which == TIntrinsic::Abs) result = ConstOp(a.Type, a.K.I < 0 ? -a.K.I : a.K.I);
+        }
+        break;
+      }
+      const int r = LoadTemp(a);
+      TOperand x = RegOp(a.Type, r, false);
+      if (which == TIntrinsic::Sqr) {
+        result = Binary(TTok::Star, x, x, at);
+        FreeOp(a);
+      } else if (a.Type->Kind == TTypeKind::Float) {
+        std::vector<TOperand> args;
+        args.push_back(std::move(a));
+        result = TOperand{};
+        const int base = B().Window({Cell(T.Float), Cell(T.Float)});
+        TSignature sig;
+        sig.Result = T.Float;
+        sig.Params.push_back(TParam{"", T.Float, TParamMode::Value, false});
+        ArgumentsInto(sig, base, 1, &args, at);
+        int index = 0;
+        while (std::strcmp(Natives[index].Name, "!ABSF") != 0) ++index;
+        B().Emit(OP_CALLN, base, index);
+        B().FreeCleared(base + 1);
+        result = RegOp(T.Float, base, true);
+      } else {
+        TType* t = intOf(a.Type);
+        const size_t skip = B().Emit(OP_JGEK, r, 0);
+        B().Emit(t->Wide ? OP_NEGL : OP_NEG, r, r);
+        B().PatchHere(skip);
+        result = RegOp(t, r, true);
+      }
+      break;
+    }
+    case TIntrinsic::Min:
+    case TIntrinsic::Max: {
+      Expect(TTok::Comma);
+      TOperand b = Expression();
+      if (!(a.Type->Kind == TTypeKind::Int || a.Type->Kind == TTypeKind::Float) ||
+          !(b.Type->Kind == TTypeKind::Int || b.Type->Kind == TTypeKind::Float))
+        ErrorAt(at, "Incompatible types");
+      if (a.Type->Kind == TTypeKind::Float || b.Type->Kind == TTypeKind::Float) {
+        std::vector<TOperand> args;
+        args.push_back(std::move(a));
+        args.push_back(std::move(b));
+        const int base = B().Window({Cell(T.Float), Cell(T.Float), Cell(T.Float)});
+        TSignature sig;
+        sig.Result = T.Float;
+        sig.Params.push_back(TParam{"", T.Float, TParamMode::Value, false});
+        sig.Params.push_back(TParam{"", T.Float, TParamMode::Value, false});
+        ArgumentsInto(sig, base, 1, &args, at);
+        const char* name = which == TIntrinsic::Min ? "!MINF" : "!MAXF";
+        int index = 0;
+        while (std::strcmp(Natives[index].Name, name) != 0) ++index;
+        B().Emit(OP_CALLN, base, index);
+        B().FreeCleared(base + 1);
+        B().FreeCleared(base + 2);
+        result = RegOp(T.Float, base, true);
+        break;
+      }
+      TType* t = ArithType(a.Type, b.Type);
+      if (a.Mode == TOperand::omConst && b.Mode == TOperand::omConst) {
+        result = ConstOp(t, which == TIntrinsic::Min ? std::min(a.K.I, b.K.I) : std::max(a.K.I, b.K.I));
+        break;
+      }
+      a.Type = t;
+      b.Type = t;
+      const int reg = B().Temp(Cell(t));
+      LoadInto(a, reg);
+      const int rb = Load(b);
+      const size_t keep = B().EmitJump(which == TIntrinsic::Min ? OP_JLE : OP_JGE, reg, rb);
+      B().Emit(OP_MOV, reg, rb);
+      B().PatchHere(keep);
+      FreeOp(b);
+      result = RegOp(t, reg, true);
+      break;
+    }
+    default: ErrorAt(at, "Unknown routine");
+  }
+  Expect(TTok::RParen);
+  return result;
+}

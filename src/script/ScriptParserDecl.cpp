@@ -1,0 +1,684 @@
+// Declarations: the program frame, constants, types, variables, procedures, and the host's
+// declaration texts.
+#include "ScriptLimits.h"
+#include "ScriptNatives.h"
+#include "ScriptParser.h"
+
+TCompilerState::TCompilerState() { AddBuiltins(); }
+
+void TCompilerState::AddBuiltins() {
+  auto type = [&](const char* name, TType* t) {
+    TSymbol s{TSymbol::skType};
+    s.Type = t;
+    s.Name = name;
+    Globals[UpperName(name)] = s;
+  };
+  auto constant = [&](const char* name, TType* t, int64_t v) {
+    TSymbol s{TSymbol::skConst};
+    s.Type = t;
+    s.Value.Type = t;
+    s.Value.I = v;
+    s.Name = name;
+    Globals[UpperName(name)] = s;
+  };
+  auto intrinsic = [&](const char* name, TIntrinsic which) {
+    TSymbol s{TSymbol::skIntrinsic};
+    s.Intrinsic = which;
+    s.Name = name;
+    Globals[UpperName(name)] = s;
+  };
+  TTypeTable& T = Types;
+  type("Integer", T.Integer);
+  type("LongInt", T.Integer);
+  type("Int64", T.Int64);
+  type("Cardinal", T.Cardinal);
+  type("LongWord", T.Cardinal);
+  type("Byte", T.Byte);
+  type("Word", T.Word);
+  type("ShortInt", T.ShortInt);
+  type("SmallInt", T.SmallInt);
+  type("Boolean", T.Boolean);
+  type("Char", T.Char);
+  type("AnsiChar", T.Char);
+  type("string", T.String);
+  type("AnsiString", T.String);
+  type("Single", T.Float);
+  type("Double", T.Float);
+  type("Extended", T.Float);
+  type("Real", T.Float);
+  type("Variant", T.Variant);
+  constant("True", T.Boolean, 1);
+  constant("False", T.Boolean, 0);
+  constant("MaxInt", T.Integer, INT32_MAX);
+  TSymbol pi{TSymbol::skConst};
+  pi.Type = pi.Value.Type = T.Float;
+  pi.Value.F = 3.14159265358979323846;
+  pi.Name = "Pi";
+  Globals["PI"] = pi;
+  const std::pair<const char*, TIntrinsic> intrinsics[] = {
+      {"Length", TIntrinsic::Length}, {"SetLength", TIntrinsic::SetLength}, {"High", TIntrinsic::High},
+      {"Low", TIntrinsic::Low},       {"Inc", TIntrinsic::Inc},             {"Dec", TIntrinsic::Dec},
+      {"Ord", TIntrinsic::Ord},       {"Chr", TIntrinsic::Chr},             {"Succ", TIntrinsic::Succ},
+      {"Pred", TIntrinsic::Pred},     {"Include", TIntrinsic::Include},     {"Exclude", TIntrinsic::Exclude},
+      {"Assigned", TIntrinsic::Assigned}, {"Abs", TIntrinsic::Abs},         {"Sqr", TIntrinsic::Sqr},
+      {"Odd", TIntrinsic::Odd},       {"Min", TIntrinsic::Min},             {"Max", TIntrinsic::Max},
+      {"Exit", TIntrinsic::Exit},     {"Break", TIntrinsic::Break},         {"Continue", TIntrinsic::Continue},
+      {"Random", TIntrinsic::Random}};
+  for (auto& [name, which] : intrinsics) intrinsic(name, which);
+  for (int i = NativeCount - 1; i >= 0; --i) {
+    TSymbol s{TSymbol::skNative};
+    s.Index = i;  // the first entry of that name
+    s.Name = Natives[i].Name;
+    if (Globals.count(s.Name) == 0 || Globals[s.Name].Kind == TSymbol::skNative) Globals[s.Name] = s;
+  }
+  // The root class; its Free and ClassName are built in.
+  Types.Classes.emplace_back();
+  TClassType* root = &Types.Classes.back();
+  root->Name = "TObject";
+  root->Type = Types.New(TTypeKind::Class, "TObject");
+  root->Type->Class = root;
+  type("TObject", root->Type);
+}
+
+void TCompilerState::Reset() {
+  Globals.clear();
+  Procs.clear();
+  Types.Reset();
+  AddBuiltins();
+}
+
+TClassType* TCompilerState::FindClass(const std::string& name) {
+  auto it = Globals.find(UpperName(name));
+  if (it == Globals.end() || it->second.Kind != TSymbol::skType || it->second.Type->Kind != TTypeKind::Class)
+    return nullptr;
+  return it->second.Type->Class;
+}
+
+TParser::TParser(TCompilerState& state, TProgramBuilder& program, const std::string& source)
+    : S(state), G(program), Lex(source) {}
+
+void TParser::Next() {
+  Prev = Tok;
+  Tok = Lex.Next();
+  if (Tok.Kind == TTok::Bad) ErrorAt(Tok, Tok.Text);
+}
+
+bool TParser::Accept(TTok t) {
+  if (Tok.Kind != t) return false;
+  Next();
+  return true;
+}
+
+void TParser::Expect(TTok t) {
+  if (Tok.Kind != t) Error(std::string(TokenName(t)) + " expected but " + TokenName(Tok.Kind) + " found");
+  Next();
+}
+
+std::string TParser::ExpectIdent() {
+  if (Tok.Kind != TTok::Ident) Error(std::string("Identifier expected but ") + TokenName(Tok.Kind) + " found");
+  std::string name = Tok.Text;
+  Next();
+  return name;
+}
+
+void TParser::Error(const std::string& message) { ErrorAt(Tok, message); }
+
+void TParser::ErrorAt(const TToken& at, const std::string& message) {
+  throw TCompileError{at.Line, at.Col, message};
+}
+
+int TParser::NewProcIndex(const std::string& name) {
+  if (G.Procs.size() >= static_cast<size_t>(ScriptLimits::MaxProcs)) Error("Too many procedures");
+  G.Procs.emplace_back();
+  G.Procs.back().Name = name;
+  return static_cast<int>(G.Procs.size() - 1);
+}
+
+TParser::TProcContext& TParser::InitContext() {
+  if (!FInit) {
+    FInit = std::make_unique<TProcContext>();
+    const int index = NewProcIndex("");
+    G.Prog.InitProc = index;
+    FInit->B = std::make_unique<TProcBuilder>(G, G.Procs[index]);
+    FInit->B->AddLocal(Cell(S.Types.Integer));
+    FInit->B->EndLocals();
+  }
+  return *FInit;
+}
+
+// program = ["program" ident ";"] ["uses" ident {"," ident} ";"] declarations
+//           ["begin" statements "end"] ["."]
+void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bool(const std::string&)>& uses) {
+  Next();
+  if (Accept(TTok::kwPROGRAM)) {
+    ExpectIdent();
+    Expect(TTok::Semi);
+  }
+  if (Accept(TTok::kwUSES)) {
+    do {
+      const TToken at = Tok;
+      const std::string unit = ExpectIdent();
+      if (!uses(UpperName(unit))) ErrorAt(at, "Unknown unit '" + unit + "'");
+    } while (Accept(TTok::Comma));
+    Expect(TTok::Semi);
+  }
+  Declarations(true);
+  if (Tok.Kind == TTok::kwBEGIN) {
+    Mark();
+    Next();
+    TProcContext main;
+    const int index = NewProcIndex("");
+    G.Prog.MainProc = index;
+    main.B = std::make_unique<TProcBuilder>(G, G.Procs[index]);
+    main.B->AddLocal(Cell(S.Types.Integer));
+    main.B->EndLocals();
+    Ctx = &main;
+    if (!(allowNoEnd && Tok.Kind == TTok::Eof)) {
+      StatementList(TTok::kwEND, allowNoEnd ? TTok::Eof : TTok::kwEND);
+      if (!(allowNoEnd && Tok.Kind == TTok::Eof)) Expect(TTok::kwEND);
+    }
+    B().PatchListHere(Ctx->Exits);
+    B().Emit(OP_RET);
+    Ctx = nullptr;
+    if (Tok.Kind != TTok::Eof) Expect(TTok::Dot);
+  } else if (!allowNoBegin) {
+    Error(std::string("'BEGIN' expected but ") + TokenName(Tok.Kind) + " found");
+  } else {
+    Accept(TTok::Dot);
+  }
+  if (Tok.Kind != TTok::Eof && Tok.Kind != TTok::Dot) Error(std::string("Unexpected ") + TokenName(Tok.Kind));
+  for (auto& p : S.Procs)
+    if (!p.Defined) throw TCompileError{p.Line, p.Col, "Unsatisfied forward declaration: '" + p.Name + "'"};
+  if (FInit) FInit->B->Emit(OP_RET);
+}
+
+// declarations = {"const" consts | "type" types | "var" vars | procedure}
+void TParser::Declarations(bool global) {
+  for (;;) {
+    Mark();
+    switch (Tok.Kind) {
+      case TTok::kwCONST: Next(); ConstSection(global); break;
+      case TTok::kwTYPE: Next(); TypeSection(); break;
+      case TTok::kwVAR: Next(); VarSection(global); break;
+      case TTok::kwPROCEDURE:
+      case TTok::kwFUNCTION:
+        if (!global) Error("Nested procedures are not supported");
+        ProcDeclaration();
+        break;
+      default: return;
+    }
+  }
+}
+
+namespace {
+void AddSymbol(std::unordered_map<std::string, TSymbol>& scope, const std::string& name, TSymbol sym,
+               const TToken& at) {
+  const std::string up = UpperName(name);
+  if (scope.count(up)) throw TCompileError{at.Line, at.Col, "Identifier redeclared: '" + name + "'"};
+  sym.Name = name;
+  scope.emplace(up, std::move(sym));
+}
+}  // namespace
+
+TConstValue TParser::ConstExpression(TType* want) {
+  TProcContext* saved = Ctx;
+  if (!Ctx) Ctx = &InitContext();
+  const TToken at = Tok;
+  TOperand op = Expression();
+  if (op.Mode != TOperand::omConst) ErrorAt(at, "Constant expression expected");
+  if (want) op = Coerce(std::move(op), want, nullptr);
+  Ctx = saved;
+  return op.K;
+}
+
+// consts = ident ["=" constant | ":" type "=" constant] ";" {...}
+void TParser::ConstSection(bool global) {
+  while (Tok.Kind == TTok::Ident) {
+    const TToken at = Tok;
+    const std::string name = ExpectIdent();
+    auto& scope = global || !Ctx ? S.Globals : Ctx->Locals;
+    if (Accept(TTok::Colon)) {
+      TType* t = Type();
+      Expect(TTok::Eq);
+      TConstValue v = ConstExpression(t);
+      TSymbol sym{TSymbol::skGlobal};
+      sym.Type = t;
+      sym.Index = G.AddGlobal(t);
+      sym.ReadOnly = true;
+      InitializeGlobal(sym.Index, t, v);
+      AddSymbol(scope, name, sym, at);
+    } else {
+      Expect(TTok::Eq);
+      TConstValue v = ConstExpression(nullptr);
+      TSymbol sym{TSymbol::skConst};
+      sym.Type = v.Type;
+      sym.Value = v;
+      AddSymbol(scope, name, sym, at);
+    }
+    Expect(TTok::Semi);
+  }
+}
+
+void TParser::InitializeGlobal(int global, TType* type, const TConstValue& value) {
+  if (!type->IsOrdinal() && type->Kind != TTypeKind::Float && type->Kind != TTypeKind::String &&
+      type->Kind != TTypeKind::Set)
+    Error("Initialised variables of this type are not supported");
+  TProcContext* saved = Ctx;
+  Ctx = &InitContext();
+  TOperand c;
+  c.Mode = TOperand::omConst;
+  c.Type = type;
+  c.K = value;
+  const int r = LoadTemp(c);
+  B().Emit(OP_GSET, r, global);
+  FreeOp(c);
+  Ctx = saved;
+}
+
+// types = ident "=" type ";" {...}
+void TParser::TypeSection() {
+  while (Tok.Kind == TTok::Ident) {
+    const TToken at = Tok;
+    const std::string name = ExpectIdent();
+    Expect(TTok::Eq);
+    TType* t = Tok.Kind == TTok::LParen ? (Next(), EnumType(name)) : Type();
+    if (t->Name.empty()) t->Name = name;
+    TSymbol sym{TSymbol::skType};
+    sym.Type = t;
+    AddSymbol(Ctx ? Ctx->Locals : S.Globals, name, sym, at);
+    Expect(TTok::Semi);
+  }
+}
+
+// vars = ident {"," ident} ":" type ["=" constant] ";" {...}
+void TParser::VarSection(bool global) {
+  while (Tok.Kind == TTok::Ident) {
+    std::vector<TToken> names;
+    do {
+      names.push_back(Tok);
+      ExpectIdent();
+    } while (Accept(TTok::Comma));
+    Expect(TTok::Colon);
+    TType* t = Type();
+    TConstValue init;
+    const bool hasInit = global && Accept(TTok::Eq);
+    if (hasInit) {
+      if (names.size() != 1) Error("Only one variable can be initialized");
+      init = ConstExpression(t);
+    }
+    for (const auto& n : names) {
+      if (global) {
+        TSymbol sym{TSymbol::skGlobal};
+        sym.Type = t;
+        sym.Index = G.AddGlobal(t);
+        if (hasInit) InitializeGlobal(sym.Index, t, init);
+        AddSymbol(S.Globals, n.Text, sym, n);
+      } else {
+        Mark();
+        DeclareLocal(n.Text, t);
+      }
+    }
+    Expect(TTok::Semi);
+  }
+}
+
+void TParser::DeclareLocal(const std::string& name, TType* type) {
+  const int reg = B().AddLocal(Cell(type));
+  TSymbol sym{TSymbol::skLocal};
+  sym.Type = type;
+  sym.Index = reg;
+  TToken at;
+  at.Line = G.Line;
+  at.Col = G.Col;
+  AddSymbol(Ctx->Locals, name, sym, at);
+  if (type->IsValueArray()) B().Emit(OP_NEWARR, reg, G.RuntimeType(type));
+}
+
+TType* TParser::FindType(const std::string& name) {
+  const std::string up = UpperName(name);
+  if (Ctx) {
+    auto it = Ctx->Locals.find(up);
+    if (it != Ctx->Locals.end() && it->second.Kind == TSymbol::skType) return it->second.Type;
+  }
+  auto it = S.Globals.find(up);
+  if (it == S.Globals.end() || it->second.Kind != TSymbol::skType) {
+    Error("Unknown type '" + name + "'");
+  }
+  return it->second.Type;
+}
+
+// type = enum | array | record | "set" "of" type | subrange | type-name
+TType* TParser::Type() {
+  Mark();
+  switch (Tok.Kind) {
+    case TTok::LParen: Next(); return EnumType("");
+    case TTok::kwARRAY: Next(); return ArrayType();
+    case TTok::kwRECORD: Next(); return RecordType();
+    case TTok::kwSET: {
+      Next();
+      Expect(TTok::kwOF);
+      TType* e = Type();
+      if (!e->IsOrdinal() || e->Low < 0 || e->High > ScriptLimits::MaxSetOrdinal)
+        Error("Sets may only have ordinal elements of values 0..63");
+      TType* t = S.Types.New(TTypeKind::Set);
+      t->Elem = e;
+      return t;
+    }
+    case TTok::kwCLASS: Error("Class declarations are not supported in scripts");
+    default: return SubrangeOrNamedType();
+  }
+}
+
+TType* TParser::SubrangeOrNamedType() {
+  if (Tok.Kind == TTok::Ident) {
+    const std::string up = UpperName(Tok.Text);
+    bool isType = false;
+    if (Ctx) {
+      auto it = Ctx->Locals.find(up);
+      if (it != Ctx->Locals.end()) isType = it->second.Kind == TSymbol::skType;
+    }
+    auto g = S.Globals.find(up);
+    if (!isType && g != S.Globals.end() && g->second.Kind == TSymbol::skType) isType = true;
+    if (isType || (g == S.Globals.end() && (!Ctx || !Ctx->Locals.count(up)))) {
+      const std::string name = ExpectIdent();
+      return FindType(name);
+    }
+  }
+  TConstValue lo = ConstExpression(nullptr);
+  Expect(TTok::DotDot);
+  TConstValue hi = ConstExpression(lo.Type);
+  if (!lo.Type->IsOrdinal()) Error("Ordinal type required");
+  if (hi.I < lo.I) Error("Low bound exceeds high bound");
+  TType* t = S.Types.New(lo.Type->Kind);
+  *t = *lo.Type;
+  t->Name.clear();
+  t->Runtime = -1;
+  if (lo.Type->Kind == TTypeKind::Enum) t->Elem = lo.Type->Elem ? lo.Type->Elem : lo.Type;
+  t->Low = lo.I;
+  t->High = hi.I;
+  if (t->Kind == TTypeKind::Int) {
+    t->Wide = t->Low < INT32_MIN || t->High > UINT32_MAX;
+    t->Convert = t->Low >= 0 && t->High <= 255 ? cvUInt8 : t->Low >= -128 && t->High <= 127 ? cvInt8
+               : t->Low >= 0 && t->High <= 65535 ? cvUInt16 : t->Low >= -32768 && t->High <= 32767 ? cvInt16
+               : t->Low >= 0 && t->High > INT32_MAX ? cvUInt32 : cvInt32;
+    if (t->High > INT32_MAX && t->High <= UINT32_MAX && t->Low >= 0) t->Wide = true;
+  }
+  return t;
+}
+
+// enum = "(" ident {"," ident} ")"
+TType* TParser::EnumType(const std::string& name) {
+  TType* t = S.Types.New(TTypeKind::Enum, name);
+  t->Convert = cvUInt8;
+  auto& scope = Ctx ? Ctx->Locals : S.Globals;
+  do {
+    const TToken at = Tok;
+    const std::string value = ExpectIdent();
+    TSymbol sym{TSymbol::skConst};
+    sym.Type = t;
+    sym.Value.Type = t;
+    sym.Value.I = static_cast<int64_t>(t->EnumNames.size());
+    AddSymbol(scope, value, sym, at);
+    t->EnumNames.push_back(value);
+  } while (Accept(TTok::Comma));
+  Expect(TTok::RParen);
+  t->Low = 0;
+  t->High = static_cast<int64_t>(t->EnumNames.size()) - 1;
+  if (t->High > 255) t->Convert = cvUInt16;
+  return t;
+}
+
+// array = "array" ["[" index {"," index} "]"] "of" type;  index = subrange | ordinal type name
+TType* TParser::ArrayType() {
+  if (!Accept(TTok::LBrack)) {
+    Expect(TTok::kwOF);
+    TType* t = S.Types.New(TTypeKind::DynArray);
+    t->Elem = Type();
+    return t;
+  }
+  std::vector<TType*> indexes;
+  do {
+    TType* ix = SubrangeOrNamedType();
+    if (!ix->IsOrdinal()) Error("Ordinal type required");
+    if (ix->High - ix->Low >= ScriptLimits::MaxStaticArrayCells) Error("Array too large");
+    indexes.push_back(ix);
+  } while (Accept(TTok::Comma));
+  Expect(TTok::RBrack);
+  Expect(TTok::kwOF);
+  TType* elem = Type();
+  for (size_t i = indexes.size(); i-- > 0;) {
+    TType* t = S.Types.New(TTypeKind::Array);
+    t->IndexType = indexes[i];
+    t->Low = indexes[i]->Low;
+    t->High = indexes[i]->High;
+    t->Elem = elem;
+    elem = t;
+  }
+  return elem;
+}
+
+// record = "record" {ident {"," ident} ":" type ";"} "end"
+TType* TParser::RecordType() {
+  TType* t = S.Types.New(TTypeKind::Record);
+  while (Tok.Kind == TTok::Ident) {
+    std::vector<std::string> names;
+    do names.push_back(ExpectIdent());
+    while (Accept(TTok::Comma));
+    Expect(TTok::Colon);
+    TType* ft = Type();
+    for (auto& n : names) {
+      for (auto& f : t->Fields)
+        if (UpperName(f.Name) == UpperName(n)) Error("Duplicate field '" + n + "'");
+      t->Fields.push_back(TField{n, ft});
+    }
+    if (!Accept(TTok::Semi)) break;
+  }
+  Expect(TTok::kwEND);
+  if (t->Fields.size() > static_cast<size_t>(INT16_MAX)) Error("Record too large");
+  return t;
+}
+
+// params = ["(" group {";" group} ")"];  group = ["var" | "const" | "out"] ident {"," ident} ":" type
+TSignature TParser::Parameters(bool hostDecl) {
+  TSignature sig;
+  if (!Accept(TTok::LParen)) return sig;
+  if (Tok.Kind != TTok::RParen) {
+    do {
+      TParamMode mode = TParamMode::Value;
+      if (Accept(TTok::kwVAR)) mode = TParamMode::Var;
+      else if (Accept(TTok::kwCONST)) mode = TParamMode::Const;
+      else if (Accept(TTok::kwOUT)) mode = TParamMode::Out;
+      std::vector<std::string> names;
+      do names.push_back(ExpectIdent());
+      while (Accept(TTok::Comma));
+      Expect(TTok::Colon);
+      TType* t;
+      bool open = false;
+      if (Tok.Kind == TTok::kwARRAY) {
+        Next();
+        Expect(TTok::kwOF);
+        if (Accept(TTok::kwCONST)) {
+          t = S.Types.ConstArray;
+        } else {
+          t = S.Types.New(TTypeKind::DynArray);
+          t->Elem = Type();
+        }
+        open = true;
+      } else {
+        t = Type();
+      }
+      if (hostDecl && (mode == TParamMode::Var || mode == TParamMode::Out || open || t->Kind == TTypeKind::Array ||
+                       t->Kind == TTypeKind::Record || t->Kind == TTypeKind::DynArray ||
+                       t->Kind == TTypeKind::Set || t->Kind == TTypeKind::Variant))
+        Error("Parameter kind not available to the host");
+      for (auto& n : names) sig.Params.push_back(TParam{n, t, mode, open});
+      if (sig.Params.size() > static_cast<size_t>(ScriptLimits::MaxParams)) Error("Too many parameters");
+    } while (Accept(TTok::Semi));
+  }
+  Expect(TTok::RParen);
+  return sig;
+}
+
+// procedure = ("procedure" | "function") ident params [":" type] ";" ["forward" ";"] [body ";"]
+void TParser::ProcDeclaration() {
+  const bool isFunction = Tok.Kind == TTok::kwFUNCTION;
+  Next();
+  const TToken at = Tok;
+  const std::string name = ExpectIdent();
+  const std::string up = UpperName(name);
+  TSignature sig = Parameters(false);
+  if (isFunction) {
+    Expect(TTok::Colon);
+    sig.Result = Type();
+    if (sig.Result->Kind == TTypeKind::Void) Error("Function result type expected");
+  }
+  Expect(TTok::Semi);
+  TScriptProc* proc = nullptr;
+  auto it = S.Globals.find(up);
+  if (it != S.Globals.end() && it->second.Kind == TSymbol::skProc && !it->second.ProcInfo->Defined) {
+    proc = it->second.ProcInfo;
+    auto same = [](const TSignature& a, const TSignature& b) {
+      if (a.Params.size() != b.Params.size() || a.Result != b.Result) return false;
+      for (size_t i = 0; i < a.Params.size(); ++i)
+        if (a.Params[i].Type != b.Params[i].Type || a.Params[i].Mode != b.Params[i].Mode) return false;
+      return true;
+    };
+    if (!(sig.Params.empty() && !sig.Result) && !same(sig, proc->Sig))
+      ErrorAt(at, "Declaration of '" + name + "' differs from previous declaration");
+  } else {
+    if (it != S.Globals.end() && it->second.Kind != TSymbol::skIntrinsic && it->second.Kind != TSymbol::skNative)
+      ErrorAt(at, "Identifier redeclared: '" + name + "'");
+    S.Procs.emplace_back();
+    proc = &S.Procs.back();
+    proc->Name = name;
+    proc->Sig = sig;
+    proc->Line = at.Line;
+    proc->Col = at.Col;
+    proc->Index = NewProcIndex(name);
+    TSymbol sym{TSymbol::skProc};
+    sym.ProcInfo = proc;
+    sym.Name = name;
+    S.Globals[up] = sym;
+  }
+  if (Tok.Kind == TTok::kwFORWARD) {
+    Next();
+    Expect(TTok::Semi);
+    proc->Forward = true;
+    return;
+  }
+  CompileBody(*proc);
+  Expect(TTok::Semi);
+}
+
+void TParser::CompileBody(TScriptProc& proc) {
+  TProcContext ctx;
+  ctx.Proc = &proc;
+  TProc& out = G.Procs[proc.Index];
+  ctx.B = std::make_unique<TProcBuilder>(G, out);
+  Ctx = &ctx;
+  TType* result = proc.Sig.Result;
+  const int r0 = B().AddLocal(Cell(result ? result : S.Types.Integer));
+  if (result) {
+    TSymbol sym{TSymbol::skLocal};
+    sym.Type = result;
+    sym.Index = r0;
+    ctx.Locals["RESULT"] = sym;
+  }
+  for (const auto& p : proc.Sig.Params) {
+    TCellType c = Cell(p.Type);
+    const bool byRef = p.Mode == TParamMode::Var || p.Mode == TParamMode::Out;
+    if (byRef) c = TCellType{TValueKind::Ref, c.Kind, c.Sub};
+    TSymbol sym{TSymbol::skLocal};
+    sym.Type = p.Type;
+    sym.Index = B().AddLocal(c);
+    sym.ByRef = byRef;
+    sym.ReadOnly = p.Mode == TParamMode::Const;
+    sym.Name = p.Name;
+    const std::string up = UpperName(p.Name);
+    if (ctx.Locals.count(up)) ErrorAt(Prev, "Identifier redeclared: '" + p.Name + "'");
+    ctx.Locals[up] = sym;
+  }
+  out.ParamCount = static_cast<uint16_t>(proc.Sig.Params.size());
+  out.HasResult = result != nullptr;
+  proc.Defined = true;
+  if (result && result->IsValueArray()) B().Emit(OP_NEWARR, r0, G.RuntimeType(result));
+  Declarations(false);
+  B().EndLocals();
+  Mark();
+  Expect(TTok::kwBEGIN);
+  StatementList(TTok::kwEND);
+  Expect(TTok::kwEND);
+  B().PatchListHere(ctx.Exits);
+  B().Emit(OP_RET);
+  Ctx = nullptr;
+}
+
+// ---- host declarations ----
+
+// method = ("procedure" | "function" | "constructor") ident params [":" type] [";"]
+bool TParser::DeclareMethod(TClassType* cls) {
+  try {
+    Next();
+    const TTok kind = Tok.Kind;
+    if (kind != TTok::kwPROCEDURE && kind != TTok::kwFUNCTION && kind != TTok::kwCONSTRUCTOR) return false;
+    Next();
+    const std::string name = ExpectIdent();
+    auto m = std::make_unique<TMethod>();
+    m->Name = name;
+    m->Sig = Parameters(true);
+    m->Constructor = kind == TTok::kwCONSTRUCTOR;
+    m->Owner = cls;
+    if (kind == TTok::kwFUNCTION) {
+      Expect(TTok::Colon);
+      m->Sig.Result = Type();
+      const TTypeKind k = m->Sig.Result->Kind;
+      if (k == TTypeKind::Array || k == TTypeKind::Record || k == TTypeKind::DynArray || k == TTypeKind::Set ||
+          k == TTypeKind::Variant)
+        return false;
+    }
+    if (m->Constructor) m->Sig.Result = cls->Type;
+    Accept(TTok::Semi);
+    if (Tok.Kind != TTok::Eof) return false;
+    cls->Methods[UpperName(name)] = std::move(m);
+    return true;
+  } catch (const TCompileError&) {
+    return false;
+  }
+}
+
+bool TParser::DeclareFunction() {
+  try {
+    Next();
+    const TTok kind = Tok.Kind;
+    if (kind != TTok::kwPROCEDURE && kind != TTok::kwFUNCTION) return false;
+    Next();
+    const std::string name = ExpectIdent();
+    TSymbol sym{TSymbol::skHostFunction};
+    sym.Sig = Parameters(true);
+    if (kind == TTok::kwFUNCTION) {
+      Expect(TTok::Colon);
+      sym.Sig.Result = Type();
+      if (!sym.Sig.Result->IsOrdinal() && sym.Sig.Result->Kind != TTypeKind::Float &&
+          sym.Sig.Result->Kind != TTypeKind::String && sym.Sig.Result->Kind != TTypeKind::Class)
+        return false;
+    }
+    Accept(TTok::Semi);
+    if (Tok.Kind != TTok::Eof) return false;
+    sym.Name = name;
+    S.Globals[UpperName(name)] = sym;
+    return true;
+  } catch (const TCompileError&) {
+    return false;
+  }
+}
+
+TType* TParser::ParseTypeText() {
+  try {
+    Next();
+    TType* t = Type();
+    if (Tok.Kind != TTok::Eof) return nullptr;
+    return t;
+  } catch (const TCompileError&) {
+    return nullptr;
+  }
+}

@@ -1,0 +1,396 @@
+// Statements: assignment and calls, the structured statements, exception handling and the jumps that
+// leave loops, procedures and protected blocks.
+#include "ScriptLimits.h"
+#include "ScriptParser.h"
+
+// statement = [compound | if | while | repeat | for | case | with | try | raise | assignment-or-call]
+void TParser::Statement() {
+  if (++Depth > ScriptLimits::MaxNesting) Error("Statements nested too deeply");
+  Mark();
+  switch (Tok.Kind) {
+    case TTok::kwBEGIN: CompoundStatement(); break;
+    case TTok::kwIF: IfStatement(); break;
+    case TTok::kwWHILE: WhileStatement(); break;
+    case TTok::kwREPEAT: RepeatStatement(); break;
+    case TTok::kwFOR: ForStatement(); break;
+    case TTok::kwCASE: CaseStatement(); break;
+    case TTok::kwWITH: WithStatement(); break;
+    case TTok::kwTRY: TryStatement(); break;
+    case TTok::kwRAISE: RaiseStatement(); break;
+    case TTok::Ident: AssignmentOrCall(); break;
+    case TTok::Semi: case TTok::kwEND: case TTok::kwEXCEPT: case TTok::kwFINALLY: case TTok::kwUNTIL:
+    case TTok::kwELSE:
+      break;  // the empty statement
+    default: Error("Statement expected but " + std::string(TokenName(Tok.Kind)) + " found");
+  }
+  --Depth;
+}
+
+// statements = statement {";" statement}, up to one of the closing keywords
+void TParser::StatementList(TTok end1, TTok end2) {
+  for (;;) {
+    Statement();
+    if (Accept(TTok::Semi)) continue;
+    if (Tok.Kind == end1 || (end2 != TTok::Eof && Tok.Kind == end2)) return;
+    Error("';' expected but " + std::string(TokenName(Tok.Kind)) + " found");
+  }
+}
+
+// compound = "begin" statements "end"
+void TParser::CompoundStatement() {
+  Expect(TTok::kwBEGIN);
+  StatementList(TTok::kwEND);
+  Expect(TTok::kwEND);
+}
+
+// assignment-or-call = designator [":=" expression]
+void TParser::AssignmentOrCall() {
+  const TToken at = Tok;
+  TOperand target;
+  if (Ctx->Proc && Ctx->Proc->Sig.Result && UpperName(Tok.Text) == UpperName(Ctx->Proc->Name)) {
+    // Assigning to the function's name sets its result.
+    Next();
+    if (Tok.Kind == TTok::Assign) {
+      target = RegOp(Ctx->Proc->Sig.Result, 0, false);
+      target.Assignable = true;
+    } else {
+      target = Postfix(CallProc(Ctx->Proc, at));
+    }
+  } else {
+    target = Designator();
+  }
+  if (Accept(TTok::Assign)) {
+    Mark();
+    TOperand value = Expression();
+    G.Line = at.Line;
+    G.Col = at.Col;
+    Store(target, std::move(value));
+    return;
+  }
+  if (target.Mode == TOperand::omNone) return;
+  if (target.Mode == TOperand::omReg && target.Temp) {
+    FreeOp(target);  // a function called for its effect
+    return;
+  }
+  ErrorAt(at, "Statement expected");
+}
+
+// if = "if" expression "then" statement ["else" statement]
+void TParser::IfStatement() {
+  Expect(TTok::kwIF);
+  std::vector<size_t> skip;
+  CondJump(Expression(), false, skip);
+  Expect(TTok::kwTHEN);
+  Statement();
+  if (Accept(TTok::kwELSE)) {
+    const size_t over = B().EmitJump(OP_JMP);
+    B().PatchListHere(skip);
+    Statement();
+    B().PatchHere(over);
+  } else {
+    B().PatchListHere(skip);
+  }
+}
+
+// while = "while" expression "do" statement
+void TParser::WhileStatement() {
+  Expect(TTok::kwWHILE);
+  const size_t top = B().Here();
+  std::vector<size_t> exit;
+  CondJump(Expression(), false, exit);
+  Expect(TTok::kwDO);
+  Ctx->Loops.push_back(TLoop{{}, {}, Ctx->Tries.size()});
+  Statement();
+  TLoop loop = std::move(Ctx->Loops.back());
+  Ctx->Loops.pop_back();
+  for (size_t j : loop.Continues) B().PatchTo(j, top);
+  B().JumpTo(OP_JMP, 0, 0, top);
+  B().PatchListHere(exit);
+  B().PatchListHere(loop.Breaks);
+}
+
+// repeat = "repeat" statements "until" expression
+void TParser::RepeatStatement() {
+  Expect(TTok::kwREPEAT);
+  const size_t top = B().Here();
+  Ctx->Loops.push_back(TLoop{{}, {}, Ctx->Tries.size()});
+  StatementList(TTok::kwUNTIL);
+  Expect(TTok::kwUNTIL);
+  TLoop loop = std::move(Ctx->Loops.back());
+  Ctx->Loops.pop_back();
+  B().PatchListHere(loop.Continues);
+  std::vector<size_t> again;
+  CondJump(Expression(), false, again);
+  for (size_t j : again) B().PatchTo(j, top);
+  B().PatchListHere(loop.Breaks);
+}
+
+// for = "for" identifier ":=" expression ("to" | "downto") expression "do" statement
+void TParser::ForStatement() {
+  Expect(TTok::kwFOR);
+  const TToken at = Tok;
+  TOperand var = Designator();
+  if (!var.Type || !var.Type->IsOrdinal() || !var.Assignable ||
+      (var.Mode != TOperand::omReg && var.Mode != TOperand::omGlobal && var.Mode != TOperand::omRefReg))
+    ErrorAt(at, "For loop control variable must be a simple ordinal variable");
+  Expect(TTok::Assign);
+  TOperand start = Coerce(Expression(), var.Type, nullptr);
+  const bool down = Tok.Kind == TTok::kwDOWNTO;
+  if (!Accept(TTok::kwTO) && !Accept(TTok::kwDOWNTO)) Error("'TO' or 'DOWNTO' expected");
+  TOperand finish = Coerce(Expression(), var.Type, nullptr);
+  Expect(TTok::kwDO);
+  const bool direct = var.Mode == TOperand::omReg;
+  const int counter = direct ? var.Reg : B().Temp(Cell(var.Type));
+  LoadInto(start, counter);
+  const int limit = B().Temp(Cell(var.Type));
+  LoadInto(finish, limit);
+  const size_t enter = B().EmitJump(down ? OP_JLT : OP_JGT, counter, limit);
+  const size_t top = B().Here();
+  if (!direct) {
+    TOperand v = var;
+    Store(v, RegOp(var.Type, counter, false));
+  }
+  Ctx->Loops.push_back(TLoop{{}, {}, Ctx->Tries.size()});
+  Statement();
+  TLoop loop = std::move(Ctx->Loops.back());
+  Ctx->Loops.pop_back();
+  B().PatchListHere(loop.Continues);
+  B().JumpTo(down ? OP_FORD : OP_FORI, counter, limit, top);
+  B().PatchHere(enter);
+  B().PatchListHere(loop.Breaks);
+  B().Free(limit);
+  if (!direct) B().Free(counter);
+}
+
+// case = "case" expression "of" branch {";" branch} [";"] ["else" statements] "end"
+// branch = label {"," label} ":" statement;  label = constant [".." constant]
+void TParser::CaseStatement() {
+  Expect(TTok::kwCASE);
+  TOperand sel = Expression();
+  if (!sel.Type->IsOrdinal()) Error("Ordinal type required");
+  const int reg = Load(sel);
+  Expect(TTok::kwOF);
+  std::vector<size_t> done;
+  while (Tok.Kind != TTok::kwELSE && Tok.Kind != TTok::kwEND) {
+    std::vector<size_t> body;
+    do {
+      TConstValue lo = ConstExpression(sel.Type->Kind == TTypeKind::Int ? S.Types.Int64 : sel.Type);
+      if (Accept(TTok::DotDot)) {
+        TConstValue hi = ConstExpression(sel.Type->Kind == TTypeKind::Int ? S.Types.Int64 : sel.Type);
+        TOperand l = ConstOp(sel.Type, lo.I), h = ConstOp(sel.Type, hi.I);
+        const int rl = LoadTemp(l), rh = LoadTemp(h);
+        const size_t below = B().EmitJump(OP_JLT, reg, rl);
+        body.push_back(B().EmitJump(OP_JLE, reg, rh));
+        B().PatchHere(below);
+        FreeOp(l);
+        FreeOp(h);
+      } else if (lo.I >= INT16_MIN && lo.I <= INT16_MAX) {
+        body.push_back(B().Emit(OP_JEQK, reg, static_cast<uint16_t>(static_cast<int16_t>(lo.I))));
+      } else {
+        TOperand l = ConstOp(sel.Type, lo.I);
+        const int rl = LoadTemp(l);
+        body.push_back(B().EmitJump(OP_JEQ, reg, rl));
+        FreeOp(l);
+      }
+    } while (Accept(TTok::Comma));
+    Expect(TTok::Colon);
+    const size_t next = B().EmitJump(OP_JMP);
+    B().PatchListHere(body);
+    Statement();
+    done.push_back(B().EmitJump(OP_JMP));
+    B().PatchHere(next);
+    if (!Accept(TTok::Semi)) break;
+  }
+  if (Accept(TTok::kwELSE)) StatementList(TTok::kwEND);
+  Expect(TTok::kwEND);
+  B().PatchListHere(done);
+  FreeOp(sel);
+}
+
+// with = "with" expression {"," expression} "do" statement
+void TParser::WithStatement() {
+  Expect(TTok::kwWITH);
+  size_t pushed = 0;
+  do {
+    TOperand o = Expression();
+    if (!o.Type || (o.Type->Kind != TTypeKind::Class && o.Type->Kind != TTypeKind::Record))
+      Error("Record, object or class type required");
+    const int reg = LoadTemp(o);
+    TOperand held = RegOp(o.Type, reg, false);
+    held.Assignable = true;
+    Ctx->Withs.push_back(TWith{held});
+    ++pushed;
+  } while (Accept(TTok::Comma));
+  Expect(TTok::kwDO);
+  Statement();
+  for (size_t i = 0; i < pushed; ++i) {
+    B().Free(Ctx->Withs.back().Object.Reg);
+    Ctx->Withs.pop_back();
+  }
+}
+
+// Leaves a loop (break, continue) or the procedure (exit), passing through every protected block on the
+// way: a try block catches the jump and re-issues it from its own end, after its finally code ran.
+void TParser::LeaveTo(int kind, size_t loop, size_t tryFloor) {
+  if (Ctx->Tries.size() > tryFloor) {
+    TTry& t = Ctx->Tries.back();
+    t.Pending.push_back({kind * 65536 + static_cast<int>(loop), B().EmitJump(OP_JMP)});
+    return;
+  }
+  const size_t j = B().EmitJump(OP_JMP);
+  if (kind == 2) Ctx->Exits.push_back(j);
+  else if (kind == 1) Ctx->Loops[loop].Continues.push_back(j);
+  else Ctx->Loops[loop].Breaks.push_back(j);
+}
+
+void TParser::Leave(int kind) {
+  if (kind == 2) {
+    LeaveTo(2, 0, 0);
+    return;
+  }
+  if (Ctx->Loops.empty()) Error(kind == 0 ? "BREAK outside a loop" : "CONTINUE outside a loop");
+  const size_t loop = Ctx->Loops.size() - 1;
+  LeaveTo(kind, loop, Ctx->Loops[loop].TryDepth);
+}
+
+// Emits the re-issued leaves of a finished try block (the caller has popped it).
+void TParser::FinishLeaves(TTry& t) {
+  for (auto& [code, jump] : t.Pending) {
+    B().PatchHere(jump);
+    const int kind = code / 65536;
+    const size_t loop = static_cast<size_t>(code % 65536);
+    LeaveTo(kind, loop, kind == 2 ? 0 : Ctx->Loops[loop].TryDepth);
+  }
+}
+
+// try = "try" statements ("except" handlers | "finally" statements) "end"
+// handlers = {"on" [identifier ":"] class "do" statement ";"} ["else" statements] | statements
+void TParser::TryStatement() {
+  Expect(TTok::kwTRY);
+  const int exc = B().Temp(Cell(S.Types.Nil));
+  Ctx->Tries.push_back(TTry{false, -1, exc, {}, {}});
+  const size_t start = B().Here();
+  StatementList(TTok::kwEXCEPT, TTok::kwFINALLY);
+  const size_t end = B().Here();
+  TTry t = std::move(Ctx->Tries.back());
+  Ctx->Tries.pop_back();
+  THandler h;
+  h.Start = static_cast<uint32_t>(start);
+  h.End = static_cast<uint32_t>(end);
+  h.ExcReg = static_cast<uint16_t>(exc);
+  if (Accept(TTok::kwFINALLY)) {
+    const int action = B().Temp(Cell(S.Types.Integer));
+    h.Kind = THandler::Finally;
+    h.ActionReg = static_cast<uint16_t>(action);
+    B().EmitImm(OP_LOADI, action, 0);
+    std::vector<size_t> toFinally;
+    toFinally.push_back(B().EmitJump(OP_JMP));
+    for (size_t k = 0; k < t.Pending.size(); ++k) {
+      B().PatchHere(t.Pending[k].second);
+      B().EmitImm(OP_LOADI, action, static_cast<int32_t>(2 + k));
+      toFinally.push_back(B().EmitJump(OP_JMP));
+    }
+    B().PatchListHere(toFinally);
+    h.Target = static_cast<uint32_t>(B().Here());
+    StatementList(TTok::kwEND);
+    Expect(TTok::kwEND);
+    B().Emit(OP_ENDFIN, action, exc, static_cast<int>(t.Pending.size()));
+    std::vector<size_t> table;
+    for (size_t k = 0; k < t.Pending.size(); ++k) table.push_back(B().EmitJump(OP_JMP));
+    const size_t after = B().EmitJump(OP_JMP);
+    for (size_t k = 0; k < t.Pending.size(); ++k) {
+      B().PatchHere(table[k]);
+      t.Pending[k].second = B().EmitJump(OP_JMP);
+    }
+    FinishLeaves(t);
+    B().PatchHere(after);
+    B().P.Handlers.push_back(h);
+    B().Free(action);
+    B().Free(exc);
+    return;
+  }
+  Expect(TTok::kwEXCEPT);
+  const size_t normal = B().EmitJump(OP_JMP);
+  h.Kind = THandler::Except;
+  h.Target = static_cast<uint32_t>(B().Here());
+  B().P.Handlers.push_back(h);
+  std::vector<size_t> done;
+  Ctx->Handlers.push_back(exc);
+  if (Tok.Kind == TTok::kwON) {
+    while (Accept(TTok::kwON)) {
+      std::string var;
+      std::string cls = ExpectIdent();
+      if (Accept(TTok::Colon)) {
+        var = cls;
+        cls = ExpectIdent();
+      }
+      TClassType* c = S.FindClass(cls);
+      if (!c) ErrorAt(Prev, "Class type expected");
+      Expect(TTok::kwDO);
+      const int test = B().Temp(Cell(S.Types.Boolean));
+      B().Emit(OP_OIS, test, exc, G.ClassIndex(c));
+      const size_t next = B().EmitJump(OP_JF, test);
+      B().Free(test);
+      TSymbol saved;
+      bool shadowed = false;
+      const std::string up = UpperName(var);
+      if (!var.empty()) {
+        auto it = Ctx->Locals.find(up);
+        if (it != Ctx->Locals.end()) {
+          saved = it->second;
+          shadowed = true;
+        }
+        TSymbol sym{TSymbol::skLocal};
+        sym.Type = c->Type;
+        sym.Index = exc;
+        sym.Name = var;
+        Ctx->Locals[up] = sym;
+      }
+      Statement();
+      if (!var.empty()) {
+        if (shadowed) Ctx->Locals[up] = saved;
+        else Ctx->Locals.erase(up);
+      }
+      B().Emit(OP_OFREE, exc);
+      done.push_back(B().EmitJump(OP_JMP));
+      B().PatchHere(next);
+      if (!Accept(TTok::Semi)) break;
+    }
+    if (Accept(TTok::kwELSE)) {
+      StatementList(TTok::kwEND);
+      B().Emit(OP_OFREE, exc);
+    } else {
+      B().Emit(OP_RERAISE, exc);
+    }
+  } else {
+    StatementList(TTok::kwEND);
+    B().Emit(OP_OFREE, exc);
+  }
+  Ctx->Handlers.pop_back();
+  Expect(TTok::kwEND);
+  B().PatchListHere(done);
+  B().PatchHere(normal);
+  if (!t.Pending.empty()) {
+    const size_t after = B().EmitJump(OP_JMP);
+    FinishLeaves(t);
+    B().PatchHere(after);
+  }
+  B().Free(exc);
+}
+
+// raise = "raise" [expression]
+void TParser::RaiseStatement() {
+  Expect(TTok::kwRAISE);
+  if (Tok.Kind == TTok::Semi || Tok.Kind == TTok::kwEND || Tok.Kind == TTok::kwELSE || Tok.Kind == TTok::kwUNTIL) {
+    if (Ctx->Handlers.empty()) Error("Re-raising an exception only allowed in exception handlers");
+    B().Emit(OP_RERAISE, Ctx->Handlers.back());
+    return;
+  }
+  TOperand e = Expression();
+  TClassType* base = S.FindClass("Exception");
+  if (!e.Type || e.Type->Kind != TTypeKind::Class || !base || !e.Type->Class->InheritsFrom(base))
+    Error("Exception object expected");
+  const int r = LoadTemp(e);
+  B().Emit(OP_RAISE, r);
+  FreeOp(e);
+}

@@ -1,0 +1,234 @@
+#include "ScriptProgram.h"
+
+#include <cstring>
+
+#include "ScriptLimits.h"
+
+#define SCRIPT_OP_NAME(name, fmt) #name,
+#define SCRIPT_OP_FMT(name, fmt) fmt,
+const char* const OpcodeNames[OP_COUNT] = {SCRIPT_OPCODES(SCRIPT_OP_NAME)};
+const char* const OpcodeFormats[OP_COUNT] = {SCRIPT_OPCODES(SCRIPT_OP_FMT)};
+#undef SCRIPT_OP_NAME
+#undef SCRIPT_OP_FMT
+
+namespace {
+
+class TWriter {
+public:
+  std::string Out;
+  void U8(uint8_t v) { Out.push_back(static_cast<char>(v)); }
+  void U16(uint16_t v) { Raw(&v, 2); }
+  void U32(uint32_t v) { Raw(&v, 4); }
+  void I32(int32_t v) { Raw(&v, 4); }
+  void I64(int64_t v) { Raw(&v, 8); }
+  void F64(double v) { Raw(&v, 8); }
+  void Str(const std::string& s) {
+    U32(static_cast<uint32_t>(s.size()));
+    Out.append(s);
+  }
+  void Cell(const TCellType& t) {
+    U8(static_cast<uint8_t>(t.Kind));
+    U8(static_cast<uint8_t>(t.RefKind));
+    I32(t.Sub);
+  }
+  void Raw(const void* p, size_t n) { Out.append(static_cast<const char*>(p), n); }
+};
+
+// Every read checks the remaining length; a failed read sets Bad and yields zeros from then on.
+class TReader {
+public:
+  TReader(const std::string& s) : P(s.data()), End(s.data() + s.size()) {}
+  bool Bad = false;
+  bool Raw(void* out, size_t n) {
+    if (Bad || static_cast<size_t>(End - P) < n) {
+      Bad = true;
+      std::memset(out, 0, n);
+      return false;
+    }
+    std::memcpy(out, P, n);
+    P += n;
+    return true;
+  }
+  uint8_t U8() { uint8_t v; Raw(&v, 1); return v; }
+  uint16_t U16() { uint16_t v; Raw(&v, 2); return v; }
+  uint32_t U32() { uint32_t v; Raw(&v, 4); return v; }
+  int32_t I32() { int32_t v; Raw(&v, 4); return v; }
+  int64_t I64() { int64_t v; Raw(&v, 8); return v; }
+  double F64() { double v; Raw(&v, 8); return v; }
+  std::string Str() {
+    uint32_t n = U32();
+    if (Bad || static_cast<size_t>(End - P) < n) {
+      Bad = true;
+      return {};
+    }
+    std::string s(P, n);
+    P += n;
+    return s;
+  }
+  // A count that cannot exceed Limit and must fit in the bytes left, at MinBytes per entry.
+  uint32_t Count(uint32_t limit, size_t minBytes) {
+    uint32_t n = U32();
+    if (n > limit || (minBytes && n > static_cast<size_t>(End - P) / minBytes)) Bad = true;
+    return Bad ? 0 : n;
+  }
+  TCellType Cell() {
+    TCellType t;
+    uint8_t k = U8(), r = U8();
+    if (k > static_cast<uint8_t>(TValueKind::Ref) || r > static_cast<uint8_t>(TValueKind::Ref)) Bad = true;
+    t.Kind = static_cast<TValueKind>(k);
+    t.RefKind = static_cast<TValueKind>(r);
+    t.Sub = I32();
+    if (t.Kind != TValueKind::Ref) t.RefKind = TValueKind::Int;
+    return t;
+  }
+  bool AtEnd() const { return P == End; }
+
+private:
+  const char* P;
+  const char* End;
+};
+
+}  // namespace
+
+std::string TProgram::Serialize() const {
+  TWriter w;
+  w.U32(ScriptLimits::ByteCodeMagic);
+  w.U16(ScriptLimits::ByteCodeVersion);
+  w.U32(static_cast<uint32_t>(Ints.size()));
+  for (int64_t v : Ints) w.I64(v);
+  w.U32(static_cast<uint32_t>(Floats.size()));
+  for (double v : Floats) w.F64(v);
+  w.U32(static_cast<uint32_t>(Strings.size()));
+  for (const auto& s : Strings) w.Str(s);
+  w.U32(static_cast<uint32_t>(Types.size()));
+  for (const auto& t : Types) {
+    w.U8(t.Kind);
+    w.U32(t.Length);
+    w.U32(static_cast<uint32_t>(t.Items.size()));
+    for (const auto& c : t.Items) w.Cell(c);
+  }
+  w.U32(static_cast<uint32_t>(Classes.size()));
+  for (const auto& c : Classes) w.Str(c);
+  w.U32(static_cast<uint32_t>(Imports.size()));
+  for (const auto& im : Imports) {
+    w.U8(im.Kind);
+    w.I32(im.Class);
+    w.Str(im.Name);
+    w.Str(im.Signature);
+  }
+  w.U32(static_cast<uint32_t>(Globals.size()));
+  for (const auto& g : Globals) w.Cell(g);
+  w.U32(static_cast<uint32_t>(Procs.size()));
+  for (const auto& p : Procs) {
+    w.Str(p.Name);
+    w.U16(p.ParamCount);
+    w.U8(p.HasResult ? 1 : 0);
+    w.U16(p.LocalCount);
+    w.U32(static_cast<uint32_t>(p.Registers.size()));
+    for (const auto& r : p.Registers) w.Cell(r);
+    w.U32(static_cast<uint32_t>(p.Code.size()));
+    for (const auto& in : p.Code) {
+      w.U8(in.Op);
+      w.U16(in.A);
+      w.U16(in.B);
+      w.U16(in.C);
+    }
+    w.U32(static_cast<uint32_t>(p.Handlers.size()));
+    for (const auto& h : p.Handlers) {
+      w.U8(h.Kind);
+      w.U32(h.Start);
+      w.U32(h.End);
+      w.U32(h.Target);
+      w.U16(h.ExcReg);
+      w.U16(h.ActionReg);
+    }
+  }
+  w.I32(MainProc);
+  w.I32(InitProc);
+  return w.Out;
+}
+
+bool TProgram::Deserialize(const std::string& bytes, std::string& error) {
+  using namespace ScriptLimits;
+  *this = TProgram();
+  if (bytes.size() > MaxByteCodeBytes) {
+    error = "byte code too large";
+    return false;
+  }
+  TReader r(bytes);
+  if (r.U32() != ByteCodeMagic) {
+    error = "not script byte code";
+    return false;
+  }
+  if (r.U16() != ByteCodeVersion) {
+    error = "unsupported byte code version";
+    return false;
+  }
+  Ints.resize(r.Count(MaxConstants, 8));
+  for (auto& v : Ints) v = r.I64();
+  Floats.resize(r.Count(MaxConstants, 8));
+  for (auto& v : Floats) v = r.F64();
+  Strings.resize(r.Count(MaxConstants, 4));
+  for (auto& s : Strings) s = r.Str();
+  Types.resize(r.Count(MaxTypes, 9));
+  for (auto& t : Types) {
+    uint8_t k = r.U8();
+    if (k > TArrayType::Record) r.Bad = true;
+    t.Kind = static_cast<TArrayType::TKind>(k);
+    t.Length = r.U32();
+    t.Items.resize(r.Count(MaxStaticArrayCells, 6));
+    for (auto& c : t.Items) c = r.Cell();
+  }
+  Classes.resize(r.Count(MaxImports, 4));
+  for (auto& c : Classes) c = r.Str();
+  Imports.resize(r.Count(MaxImports, 13));
+  for (auto& im : Imports) {
+    uint8_t k = r.U8();
+    if (k > TImport::PropWrite) r.Bad = true;
+    im.Kind = static_cast<TImport::TKind>(k);
+    im.Class = r.I32();
+    im.Name = r.Str();
+    im.Signature = r.Str();
+  }
+  Globals.resize(r.Count(MaxGlobals, 6));
+  for (auto& g : Globals) g = r.Cell();
+  Procs.resize(r.Count(MaxProcs, 21));
+  for (auto& p : Procs) {
+    p.Name = r.Str();
+    p.ParamCount = r.U16();
+    p.HasResult = r.U8() != 0;
+    p.LocalCount = r.U16();
+    p.Registers.resize(r.Count(MaxRegisters, 6));
+    for (auto& c : p.Registers) c = r.Cell();
+    p.Code.resize(r.Count(MaxProcInstructions, 7));
+    for (auto& in : p.Code) {
+      in.Op = r.U8();
+      in.A = r.U16();
+      in.B = r.U16();
+      in.C = r.U16();
+    }
+    p.Handlers.resize(r.Count(MaxProcInstructions, 17));
+    for (auto& h : p.Handlers) {
+      uint8_t k = r.U8();
+      if (k > THandler::Finally) r.Bad = true;
+      h.Kind = static_cast<THandler::TKind>(k);
+      h.Start = r.U32();
+      h.End = r.U32();
+      h.Target = r.U32();
+      h.ExcReg = r.U16();
+      h.ActionReg = r.U16();
+    }
+    if (r.Bad) break;
+  }
+  MainProc = r.I32();
+  InitProc = r.I32();
+  if (r.Bad) {
+    error = "byte code truncated or malformed";
+    return false;
+  }
+  if (!r.AtEnd()) {
+    error = "trailing bytes after the byte code";
+    return false;
+  }
+  return true;
+}

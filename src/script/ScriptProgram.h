@@ -1,0 +1,129 @@
+#pragma once
+// The byte-code program: instruction set, cell types, procedures, imports; written by the code
+// generator, serialised to a self-contained byte string, read back and verified by the loader.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ScriptValue.h"
+
+// Operand letters, checked by the verifier: I int, F float, S string, O object, A array, V variant,
+// R reference register; x any register whose type the instruction checks itself (the loader turns
+// these generic moves, element and global accesses into kind-specific executor instructions); k signed 16-bit
+// immediate; i 32-bit immediate in B:C; j relative jump in C; K/D/T int/float/string constant; g
+// global; Y type; L class; c small code; - unused. Custom checks for calls and typed element access.
+#define SCRIPT_OPCODES(X)                                                                     \
+  X(MOV, "xx-") X(CLONE, "AA-")                                                              \
+  X(CLR, "x--") X(LOADI, "Ii") X(LOADK, "IK-") X(LOADF, "FD-") X(LOADS, "ST-")               \
+  X(LOADNIL, "O--") X(NEWARR, "AY-")                                                          \
+  X(ADD, "III") X(SUB, "III") X(MUL, "III") X(ADDL, "III") X(SUBL, "III") X(MULL, "III")     \
+  X(DIV, "III") X(MOD, "III") X(DIVL, "III") X(MODL, "III") X(AND, "III") X(OR, "III")        \
+  X(XOR, "III") X(ANDN, "III") X(SHL, "III") X(SHR, "III") X(SHLL, "III") X(SHRL, "III")     \
+  X(ADDK, "IIk") X(ADDLK, "IIk") X(NEG, "II-") X(NEGL, "II-") X(NOT, "II-") X(BNOT, "II-")   \
+  X(CVT, "IIc") X(BIT, "II-") X(INSET, "III")                                                \
+  X(EQ, "III") X(NE, "III") X(LT, "III") X(LE, "III") X(GT, "III") X(GE, "III")             \
+  X(JEQ, "IIj") X(JNE, "IIj") X(JLT, "IIj") X(JLE, "IIj") X(JGT, "IIj") X(JGE, "IIj")       \
+  X(JEQK, "Ikj") X(JNEK, "Ikj") X(JLTK, "Ikj") X(JLEK, "Ikj") X(JGTK, "Ikj") X(JGEK, "Ikj") \
+  X(JT, "I-j") X(JF, "I-j") X(JMP, "--j") X(FORI, "IIj") X(FORD, "IIj")                      \
+  X(FADD, "FFF") X(FSUB, "FFF") X(FMUL, "FFF") X(FDIV, "FFF") X(FNEG, "FF-") X(I2F, "FI-")   \
+  X(FEQ, "IFF") X(FNE, "IFF") X(FLT, "IFF") X(FLE, "IFF") X(FGT, "IFF")        \
+  X(FGE, "IFF")                                                                               \
+  X(SCAT, "SSS") X(SEQ, "ISS") X(SNE, "ISS") X(SLT, "ISS") X(SLE, "ISS") X(SGT, "ISS")       \
+  X(SGE, "ISS") X(SLEN, "IS-") X(SGETC, "ISI") X(SSETC, "SII") X(CH2S, "SI-")                \
+  X(OEQ, "IOO") X(ONE, "IOO") X(OIS, "IOL") X(OAS, "OOL") X(OFREE, "O--")    \
+  X(OCLASSNAME, "SO-")                                                                        \
+  X(ALEN, "IA-") X(SETLEN, "AI-") X(ACOPY, "AA-")                                                           \
+  X(AGET, "xAI") X(ASET, "AIx") X(AGETK, "xAk") X(ASETK, "Akx")                              \
+  X(REFR, "Rx-") X(REFG, "Rg-") X(REFA, "RAI") X(REFAK, "RAk") X(RGET, "xR-") X(RSET, "Rx-") \
+  X(GGET, "xg-") X(GSET, "xg-")                                                               \
+  X(VBOX, "Vx-") X(VUNBOX, "xV-")                                                             \
+  X(CALL, "x--") X(CALLH, "x--") X(CALLN, "x--") X(RET, "---")                               \
+  X(RAISE, "O--") X(RERAISE, "O--") X(ENDFIN, "IOc")
+
+enum TOpcode : uint8_t {
+#define SCRIPT_OP_ENUM(name, fmt) OP_##name,
+  SCRIPT_OPCODES(SCRIPT_OP_ENUM)
+#undef SCRIPT_OP_ENUM
+      OP_COUNT
+};
+
+extern const char* const OpcodeNames[OP_COUNT];
+extern const char* const OpcodeFormats[OP_COUNT];
+
+struct TInstr {
+  uint8_t Op;
+  uint8_t Pad = 0;
+  uint16_t A = 0, B = 0, C = 0;
+  int32_t Imm32() const { return static_cast<int32_t>(static_cast<uint32_t>(B) | (static_cast<uint32_t>(C) << 16)); }
+  int16_t SB() const { return static_cast<int16_t>(B); }
+  int16_t SC() const { return static_cast<int16_t>(C); }
+};
+static_assert(sizeof(TInstr) == 8);
+
+// CVT codes: the narrowing of an integer to a storage type.
+enum TConvert : uint8_t { cvInt32, cvUInt32, cvInt16, cvUInt16, cvInt8, cvUInt8, cvBool, cvCount };
+
+// The static type of a cell: its kind, and for arrays the type index; for references the referenced
+// cell's kind and type.
+struct TCellType {
+  TValueKind Kind = TValueKind::Int;
+  TValueKind RefKind = TValueKind::Int;
+  int32_t Sub = -1;
+  bool operator==(const TCellType& o) const {
+    return Kind == o.Kind && Sub == o.Sub && (Kind != TValueKind::Ref || RefKind == o.RefKind);
+  }
+  bool operator!=(const TCellType& o) const { return !(*this == o); }
+  TCellType Target() const { return TCellType{RefKind, TValueKind::Int, Sub}; }
+};
+
+// Arrays and records. A static array or record cell is never nil: creating one creates its nested
+// static parts. A dynamic array cell is nil when empty and is shared on assignment.
+struct TArrayType {
+  enum TKind : uint8_t { Static, Dynamic, Record } Kind = Static;
+  uint32_t Length = 0;               // static arrays
+  std::vector<TCellType> Items;      // one entry for arrays (the element), one per field for records
+  const TCellType& Item(size_t i) const { return Kind == Record ? Items[i] : Items[0]; }
+  size_t Count() const { return Kind == Record ? Items.size() : Length; }
+};
+
+// Host imports, bound by name at load.
+struct TImport {
+  enum TKind : uint8_t { Function, Method, Constructor, PropRead, PropWrite } Kind = Function;
+  int32_t Class = -1;  // index into Classes
+  std::string Name;
+  std::string Signature;      // as TScriptBinding::Signature (Self not included)
+};
+
+struct THandler {
+  enum TKind : uint8_t { Except, Finally } Kind = Except;
+  uint32_t Start = 0, End = 0, Target = 0;
+  uint16_t ExcReg = 0, ActionReg = 0;
+};
+
+struct TProc {
+  std::string Name;   // empty for procedures that are not exported
+  uint16_t ParamCount = 0;  // registers 1..ParamCount; register 0 receives a function's result
+  bool HasResult = false;
+  uint16_t LocalCount = 0;  // registers below this are named variables; references point only there
+  std::vector<TCellType> Registers;
+  std::vector<TInstr> Code;
+  std::vector<THandler> Handlers;
+  std::vector<uint16_t> Managed;  // registers to release on exit (computed by the loader)
+};
+
+struct TProgram {
+  std::vector<int64_t> Ints;
+  std::vector<double> Floats;
+  std::vector<std::string> Strings;
+  std::vector<TArrayType> Types;
+  std::vector<std::string> Classes;
+  std::vector<TImport> Imports;
+  std::vector<TCellType> Globals;
+  std::vector<TProc> Procs;
+  int32_t MainProc = -1;  // the main block
+  int32_t InitProc = -1;  // initialised variables and typed constants, run at load
+
+  std::string Serialize() const;
+  // Reads a byte string; false with a reason when it is truncated or malformed. Verify() checks the rest.
+  bool Deserialize(const std::string& bytes, std::string& error);
+};

@@ -1,0 +1,147 @@
+#pragma once
+// The compiler's types and symbols.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ScriptProgram.h"
+
+enum class TTypeKind : uint8_t {
+  Int, Bool, Char, Enum, Float, String, Set, Array, DynArray, Record, Class, Variant, Nil, Void, ConstArray
+};
+
+struct TType;
+struct TClassType;
+
+struct TField {
+  std::string Name;
+  TType* Type;
+};
+
+struct TType {
+  TTypeKind Kind = TTypeKind::Void;
+  std::string Name;
+  // Ordinals: the value range and the narrowing applied when a value is stored.
+  int64_t Low = 0, High = 0;
+  TConvert Convert = cvInt32;
+  bool Wide = false;  // arithmetic in 64 bits (Int64, Cardinal)
+  std::vector<std::string> EnumNames;
+  TType* Elem = nullptr;       // array element, set element
+  TType* IndexType = nullptr;  // static arrays: the index type
+  std::vector<TField> Fields;  // records
+  TClassType* Class = nullptr;
+  int Runtime = -1;  // index of the array or record type in the program being compiled
+
+  bool IsOrdinal() const {
+    return Kind == TTypeKind::Int || Kind == TTypeKind::Bool || Kind == TTypeKind::Char || Kind == TTypeKind::Enum;
+  }
+  bool IsValueArray() const { return Kind == TTypeKind::Array || Kind == TTypeKind::Record; }
+  TValueKind CellKind() const;
+};
+
+enum class TParamMode : uint8_t { Value, Const, Var, Out };
+
+struct TParam {
+  std::string Name;
+  TType* Type;
+  TParamMode Mode = TParamMode::Value;
+  bool OpenArray = false;  // "array of T" parameter: Type is the dynamic array of T
+};
+
+struct TSignature {
+  std::vector<TParam> Params;
+  TType* Result = nullptr;  // null for procedures
+};
+
+struct TMethod {
+  std::string Name;
+  TSignature Sig;
+  bool Constructor = false;
+  TClassType* Owner = nullptr;
+};
+
+struct TProperty {
+  std::string Name;
+  TType* Type = nullptr;
+  TType* IndexType = nullptr;  // null when not indexed
+  bool ReadOnly = true;
+  TClassType* Owner = nullptr;
+};
+
+struct TClassType {
+  std::string Name;
+  TClassType* Ancestor = nullptr;
+  TType* Type = nullptr;
+  std::unordered_map<std::string, std::unique_ptr<TMethod>> Methods;    // upper-case names
+  std::unordered_map<std::string, std::unique_ptr<TProperty>> Properties;
+  TProperty* Default = nullptr;
+  int ProgramClass = -1;  // index in the program's class table, once used
+
+  bool InheritsFrom(const TClassType* other) const {
+    for (const TClassType* c = this; c; c = c->Ancestor)
+      if (c == other) return true;
+    return false;
+  }
+  const TMethod* FindMethod(const std::string& upper) const;
+  const TProperty* FindProperty(const std::string& upper) const;
+  const TProperty* FindDefault() const;
+};
+
+struct TConstValue {
+  TType* Type = nullptr;
+  int64_t I = 0;
+  double F = 0;
+  std::string S;
+};
+
+enum class TIntrinsic : uint8_t {
+  Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
+  Odd, Min, Max, Exit, Break, Continue, Random
+};
+
+struct TScriptProc;
+
+struct TSymbol {
+  enum TKind : uint8_t { skConst, skType, skGlobal, skLocal, skProc, skHostFunction, skIntrinsic, skNative };
+  TSymbol() = default;
+  explicit TSymbol(TKind kind) : Kind(kind) {}
+  TKind Kind = skConst;
+  TType* Type = nullptr;
+  TConstValue Value;         // Const
+  int Index = -1;            // Global: global index; Local: register; Native: first table entry
+  bool ByRef = false;        // Local: a var parameter (the register holds a reference)
+  bool ReadOnly = false;     // Local, Global: a typed constant, a const parameter or a handler's object
+  TScriptProc* ProcInfo = nullptr;  // Proc
+  TSignature Sig;            // HostFunction
+  std::string Name;          // as declared
+  TIntrinsic Intrinsic = TIntrinsic::Length;
+};
+
+struct TScriptProc {
+  std::string Name;
+  TSignature Sig;
+  int Index = -1;  // in the program
+  bool Defined = false;
+  bool Forward = false;
+  int Line = 0, Col = 0;
+};
+
+// Owns the types and symbols of one compilation plus the built-in types, which persist.
+struct TTypeTable {
+  TType *Integer, *Int64, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *Float, *String,
+      *Variant, *Nil, *Void, *ConstArray;
+  std::deque<TType> Types;  // stable addresses
+  std::deque<TClassType> Classes;
+
+  TTypeTable();
+  TType* New(TTypeKind kind, const std::string& name = std::string());
+  // Types made by a compilation (everything past the built-ins) are dropped by Reset.
+  void Reset();
+  size_t BuiltinCount = 0;
+};
+
+std::string UpperName(const std::string& s);
+std::string TypeName(const TType* t);

@@ -1,0 +1,998 @@
+// The interpreter loop: a register machine with typed instructions over one register stack per thread.
+// Runtime errors become script exceptions (catchable); the runaway limits end the run outright.
+#include <sys/mman.h>
+
+#include <cmath>
+#include <cstring>
+#include <unordered_set>
+
+#include "Errors.h"
+#include "Format.h"
+#include "ScriptClasses.h"
+#include "ScriptLimits.h"
+#include "ScriptNatives.h"
+#include "ScriptVM.h"
+
+// ---- cells ----
+
+void ReleaseVar(TVarObj* v) {
+  if (v && --v->RefCount == 0) {
+    if (v->Kind == TValueKind::Str) ReleaseStr(v->Value.S);
+    delete v;
+  }
+}
+
+void ReleaseCell(TValue& v, TValueKind kind) {
+  switch (kind) {
+    case TValueKind::Str: ReleaseStr(v.S); break;
+    case TValueKind::Arr: ReleaseArr(v.A); break;
+    case TValueKind::Var: ReleaseVar(v.V); break;
+    case TValueKind::Ref: ReleaseArr(static_cast<TArrObj*>(v.X)); break;
+    default: break;
+  }
+  v = TValue{{0}, nullptr};
+}
+
+void ReleaseArr(TArrObj* a) {
+  if (!a || --a->RefCount != 0) return;
+  const TArrayType& t = *a->Type;
+  for (size_t i = 0; i < a->Items.size(); ++i) {
+    const TValueKind k = t.Item(i).Kind;
+    if (IsManagedKind(k)) ReleaseCell(a->Items[i], k);
+  }
+  delete a;
+}
+
+void InitCell(TValue& v, const TCellType& type, const std::vector<TArrayType>& types) {
+  v = TValue{{0}, nullptr};
+  if (type.Kind == TValueKind::Arr && types[type.Sub].Kind != TArrayType::Dynamic)
+    v.A = NewArray(types, type.Sub, types[type.Sub].Count());
+}
+
+TArrObj* NewArray(const std::vector<TArrayType>& types, int typeIndex, size_t length) {
+  const TArrayType& t = types[typeIndex];
+  auto* a = new TArrObj{1, &t, std::vector<TValue>(length, TValue{{0}, nullptr})};
+  for (size_t i = 0; i < length; ++i) {
+    const TCellType& c = t.Item(i);
+    if (c.Kind == TValueKind::Arr && types[c.Sub].Kind != TArrayType::Dynamic)
+      a->Items[i].A = NewArray(types, c.Sub, types[c.Sub].Count());
+  }
+  return a;
+}
+
+namespace {
+void CopyCellInto(TValue& dst, const TValue& src, const TCellType& type, const std::vector<TArrayType>* types);
+}
+
+TArrObj* CloneArray(const TArrObj* a) {
+  if (!a) return nullptr;
+  auto* c = new TArrObj{1, a->Type, std::vector<TValue>(a->Items.size(), TValue{{0}, nullptr})};
+  for (size_t i = 0; i < a->Items.size(); ++i) CopyCellInto(c->Items[i], a->Items[i], a->Type->Item(i), nullptr);
+  return c;
+}
+
+namespace {
+
+// Value-semantics copy of one element: nested static arrays and records are cloned, the rest shared.
+void CopyCellInto(TValue& dst, const TValue& src, const TCellType& type, const std::vector<TArrayType>*) {
+  dst = src;
+  switch (type.Kind) {
+    case TValueKind::Str: RetainStr(src.S); break;
+    case TValueKind::Var: if (src.V) ++src.V->RefCount; break;
+    case TValueKind::Arr:
+      if (src.A && src.A->Type->Kind != TArrayType::Dynamic) dst.A = CloneArray(src.A);
+      else if (src.A) ++src.A->RefCount;
+      break;
+    default: break;
+  }
+}
+
+struct TFrame {
+  const TProc* Proc;
+  const TInstr* Ret;
+  TValue* Base;
+};
+
+// The register stack of a thread: reserved once, touched as it grows; shared by every executor, so
+// a script that calls the host which calls another script simply stacks above it.
+struct TThreadStack {
+  TValue* Cells = nullptr;
+  TValue* End = nullptr;
+  TValue* Top = nullptr;
+  std::vector<TFrame> Frames;
+  int Reentry = 0;
+  TThreadStack() {
+    const size_t bytes = sizeof(TValue) * ScriptLimits::StackCells;
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p != MAP_FAILED) {
+      Cells = Top = static_cast<TValue*>(p);
+      End = Cells + ScriptLimits::StackCells;
+    }
+  }
+  ~TThreadStack() {
+    if (Cells) munmap(Cells, sizeof(TValue) * ScriptLimits::StackCells);
+  }
+};
+thread_local TThreadStack Stack;
+
+void ReleaseFrame(const TProc* p, TValue* base) {
+  for (uint16_t r : p->Managed) ReleaseCell(base[r], p->Registers[r].Kind);
+  if (p->Registers.size() > 1) std::memset(static_cast<void*>(base + 1), 0, sizeof(TValue) * (p->Registers.size() - 1));
+}
+
+struct TRunResult {
+  TScriptError Code = TScriptError::None;
+  std::string Message;
+  int Proc = 0, Pos = 0;
+};
+
+class TInterpreter {
+public:
+  TInterpreter(TScriptExec& exec) : Exec(exec), S(exec.State()), Importer(exec.Importer()) {}
+  // Runs Proc whose register 0 is at Base; parameters are already in place.
+  bool Run(int proc, TValue* base, TRunResult& result);
+
+private:
+  TScriptException* MakeError(TScriptError code, const std::string& message);
+  TScriptException* FromCpp();
+  void Tag(TValue& v, void* object) {
+    v.O = object;
+    v.X = object && Importer ? ScriptBind::ClassOfObject(*Importer, object, typeid(*static_cast<TObject*>(object))) : nullptr;
+  }
+  bool Convert(TValue& out, TValueKind to, const TVarObj* v);
+
+  TScriptExec& Exec;
+  TExecState& S;
+  const TScriptImporter* Importer;
+};
+
+TScriptException* TInterpreter::MakeError(TScriptError code, const std::string& message) {
+  TScriptException* e;
+  switch (code) {
+    case TScriptError::DivisionByZero: e = new TScriptDivByZero(message); break;
+    case TScriptError::RangeError: e = new TScriptRangeError(message); break;
+    case TScriptError::NilObject: e = new TScriptAccessViolation(message); break;
+    case TScriptError::InvalidCast: e = new TScriptInvalidCast(message); break;
+    default: e = new TScriptException(message); break;
+  }
+  e->Code = code;
+  return e;
+}
+
+// Called inside a catch block: the C++ exception in flight as a script exception.
+TScriptException* TInterpreter::FromCpp() {
+  try {
+    throw;
+  } catch (const EConvertError& e) {
+    return new TScriptConvertError(e.what());
+  } catch (const EListError& e) {
+    return new TScriptListError(e.what());
+  } catch (const EInvalidCast& e) {
+    auto* x = new TScriptInvalidCast(e.what());
+    x->Code = TScriptError::InvalidCast;
+    return x;
+  } catch (const std::bad_alloc&) {
+    auto* x = new TScriptException("Out of memory");
+    x->Code = TScriptError::OutOfMemory;
+    return x;
+  } catch (const std::exception& e) {
+    return new TScriptException(e.what());
+  } catch (...) {
+    return new TScriptException("Unknown exception in bound code");
+  }
+}
+
+bool TInterpreter::Convert(TValue& out, TValueKind to, const TVarObj* v) {
+  if (!v || v->Empty) return false;
+  const TValue& x = v->Value;
+  switch (to) {
+    case TValueKind::Int:
+      if (v->Kind == TValueKind::Int) out.I = x.I;
+      else if (v->Kind == TValueKind::Float) {
+        if (!std::isfinite(x.F) || std::fabs(x.F) > 9.2e18) return false;
+        out.I = static_cast<int64_t>(std::nearbyint(x.F));
+      } else if (v->Kind == TValueKind::Str) {
+        const std::string& t = StrText(x.S);
+        char* end = nullptr;
+        errno = 0;
+        long long n = std::strtoll(t.c_str(), &end, 10);
+        if (t.empty() || *end || errno) return false;
+        out.I = n;
+      } else return false;
+      return true;
+    case TValueKind::Float:
+      if (v->Kind == TValueKind::Int) out.F = static_cast<double>(x.I);
+      else if (v->Kind == TValueKind::Float) out.F = x.F;
+      else return false;
+      return true;
+    case TValueKind::Str: {
+      std::string t;
+      if (v->Kind == TValueKind::Str) t = StrText(x.S);
+      else if (v->Kind == TValueKind::Int) t = std::to_string(x.I);
+      else if (v->Kind == TValueKind::Float) t = Format("%g", x.F);
+      else return false;
+      ReleaseStr(out.S);
+      out.S = NewStr(std::move(t));
+      return true;
+    }
+    case TValueKind::Obj:
+      if (v->Kind != TValueKind::Obj) return false;
+      out = x;
+      return true;
+    default: return false;
+  }
+}
+
+inline bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
+#define SCRIPT_LABEL(name, fmt) &&L_##name,
+#define SCRIPT_ILABEL(name) &&L_##name,
+  static void* const labels[256] = {SCRIPT_OPCODES(SCRIPT_LABEL) SCRIPT_INTERNAL_OPCODES(SCRIPT_ILABEL)};
+#undef SCRIPT_LABEL
+#undef SCRIPT_ILABEL
+  const TProgram& P = S.Prog;
+  const size_t entryDepth = Stack.Frames.size();
+  const TProc* proc = &P.Procs[procIndex];
+  TValue* R = base;
+  const TInstr* ip = proc->Code.data();
+  const TInstr* in = nullptr;
+  int64_t budget = ScriptLimits::MaxInstructions;
+  TValue exc{{0}, nullptr};  // the exception being raised
+  TScriptError fatal = TScriptError::None;
+  std::string fatalMessage;
+
+#define NEXT              \
+  do {                    \
+    --budget;             \
+    in = ip++;            \
+    goto* labels[in->Op]; \
+  } while (0)
+#define JUMP(off)                    \
+  do {                               \
+    ip += (off);                     \
+    if (budget < 0) goto L_LIMIT;    \
+  } while (0)
+#define RA R[in->A]
+#define RB R[in->B]
+#define RC R[in->C]
+#define THROW(code, msg)                       \
+  do {                                         \
+    Tag(exc, MakeError(code, msg));            \
+    goto L_RAISE_PENDING;                      \
+  } while (0)
+
+  NEXT;
+
+L_MOV: L_CLR: L_AGET: L_ASET: L_AGETK: L_ASETK: L_RGET: L_RSET: L_GGET: L_GSET:
+  // Generic forms never run: the loader replaced each with its kind-specific form.
+  fatal = TScriptError::InvalidByteCode;
+  fatalMessage = "unprepared instruction";
+  goto L_FATAL;
+
+L_MOV_P: RA = RB; NEXT;
+L_MOV_S: RetainStr(RB.S); ReleaseStr(RA.S); RA.S = RB.S; NEXT;
+L_MOV_A: if (RB.A) ++RB.A->RefCount; ReleaseArr(RA.A); RA.A = RB.A; NEXT;
+L_MOV_V: if (RB.V) ++RB.V->RefCount; ReleaseVar(RA.V); RA.V = RB.V; NEXT;
+L_MOV_R: if (RB.X) ++static_cast<TArrObj*>(RB.X)->RefCount; ReleaseArr(static_cast<TArrObj*>(RA.X)); RA = RB; NEXT;
+L_CLR_P: RA = TValue{{0}, nullptr}; NEXT;
+L_CLR_S: ReleaseCell(RA, TValueKind::Str); NEXT;
+L_CLR_A: ReleaseCell(RA, TValueKind::Arr); NEXT;
+L_CLR_V: ReleaseCell(RA, TValueKind::Var); NEXT;
+L_CLR_R: ReleaseCell(RA, TValueKind::Ref); NEXT;
+L_CLONE: {
+  TArrObj* c = CloneArray(RB.A);
+  ReleaseArr(RA.A);
+  RA.A = c;
+  NEXT;
+}
+L_LOADI: RA.I = in->Imm32(); NEXT;
+L_LOADK: RA.I = P.Ints[in->B]; NEXT;
+L_LOADF: RA.F = P.Floats[in->B]; NEXT;
+L_LOADS: RetainStr(S.StrConsts[in->B]); ReleaseStr(RA.S); RA.S = S.StrConsts[in->B]; NEXT;
+L_LOADNIL: RA = TValue{{0}, nullptr}; NEXT;
+L_NEWARR: {
+  TArrObj* a = NewArray(P.Types, in->B, P.Types[in->B].Count());
+  ReleaseArr(RA.A);
+  RA.A = a;
+  NEXT;
+}
+#define I32(x) static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(x)))
+L_ADD: RA.I = I32(static_cast<uint64_t>(RB.I) + static_cast<uint64_t>(RC.I)); NEXT;
+L_SUB: RA.I = I32(static_cast<uint64_t>(RB.I) - static_cast<uint64_t>(RC.I)); NEXT;
+L_MUL: RA.I = I32(static_cast<uint64_t>(RB.I) * static_cast<uint64_t>(RC.I)); NEXT;
+L_ADDL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) + static_cast<uint64_t>(RC.I)); NEXT;
+L_SUBL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) - static_cast<uint64_t>(RC.I)); NEXT;
+L_MULL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) * static_cast<uint64_t>(RC.I)); NEXT;
+L_DIV:
+  if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
+  RA.I = I32(RB.I / RC.I);
+  NEXT;
+L_MOD:
+  if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
+  RA.I = I32(RB.I % RC.I);
+  NEXT;
+L_DIVL:
+  if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
+  RA.I = (RC.I == -1) ? static_cast<int64_t>(0 - static_cast<uint64_t>(RB.I)) : RB.I / RC.I;
+  NEXT;
+L_MODL:
+  if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
+  RA.I = (RC.I == -1) ? 0 : RB.I % RC.I;
+  NEXT;
+L_AND: RA.I = RB.I & RC.I; NEXT;
+L_OR: RA.I = RB.I | RC.I; NEXT;
+L_XOR: RA.I = RB.I ^ RC.I; NEXT;
+L_ANDN: RA.I = RB.I & ~RC.I; NEXT;
+L_SHL: RA.I = I32(static_cast<uint32_t>(RB.I) << (RC.I & 31)); NEXT;
+L_SHR: RA.I = I32(static_cast<uint32_t>(RB.I) >> (RC.I & 31)); NEXT;
+L_SHLL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) << (RC.I & 63)); NEXT;
+L_SHRL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) >> (RC.I & 63)); NEXT;
+L_ADDK: RA.I = I32(static_cast<uint64_t>(RB.I) + static_cast<uint64_t>(static_cast<int64_t>(in->SC()))); NEXT;
+L_ADDLK: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) + static_cast<uint64_t>(static_cast<int64_t>(in->SC()))); NEXT;
+L_NEG: RA.I = I32(0 - static_cast<uint64_t>(RB.I)); NEXT;
+L_NEGL: RA.I = static_cast<int64_t>(0 - static_cast<uint64_t>(RB.I)); NEXT;
+L_NOT: RA.I = ~RB.I; NEXT;
+L_BNOT: RA.I = RB.I ? 0 : 1; NEXT;
+L_CVT:
+  switch (in->C) {
+    case cvInt32: RA.I = static_cast<int32_t>(RB.I); break;
+    case cvUInt32: RA.I = static_cast<uint32_t>(RB.I); break;
+    case cvInt16: RA.I = static_cast<int16_t>(RB.I); break;
+    case cvUInt16: RA.I = static_cast<uint16_t>(RB.I); break;
+    case cvInt8: RA.I = static_cast<int8_t>(RB.I); break;
+    case cvUInt8: RA.I = static_cast<uint8_t>(RB.I); break;
+    default: RA.I = RB.I != 0; break;
+  }
+  NEXT;
+L_BIT: RA.I = (RB.I >= 0 && RB.I <= 63) ? static_cast<int64_t>(uint64_t{1} << RB.I) : 0; NEXT;
+L_INSET: RA.I = (RB.I >= 0 && RB.I <= 63) ? ((static_cast<uint64_t>(RC.I) >> RB.I) & 1) : 0; NEXT;
+L_EQ: RA.I = RB.I == RC.I; NEXT;
+L_NE: RA.I = RB.I != RC.I; NEXT;
+L_LT: RA.I = RB.I < RC.I; NEXT;
+L_LE: RA.I = RB.I <= RC.I; NEXT;
+L_GT: RA.I = RB.I > RC.I; NEXT;
+L_GE: RA.I = RB.I >= RC.I; NEXT;
+L_JEQ: if (RA.I == RB.I) JUMP(in->SC()); NEXT;
+L_JNE: if (RA.I != RB.I) JUMP(in->SC()); NEXT;
+L_JLT: if (RA.I < RB.I) JUMP(in->SC()); NEXT;
+L_JLE: if (RA.I <= RB.I) JUMP(in->SC()); NEXT;
+L_JGT: if (RA.I > RB.I) JUMP(in->SC()); NEXT;
+L_JGE: if (RA.I >= RB.I) JUMP(in->SC()); NEXT;
+L_JEQK: if (RA.I == in->SB()) JUMP(in->SC()); NEXT;
+L_JNEK: if (RA.I != in->SB()) JUMP(in->SC()); NEXT;
+L_JLTK: if (RA.I < in->SB()) JUMP(in->SC()); NEXT;
+L_JLEK: if (RA.I <= in->SB()) JUMP(in->SC()); NEXT;
+L_JGTK: if (RA.I > in->SB()) JUMP(in->SC()); NEXT;
+L_JGEK: if (RA.I >= in->SB()) JUMP(in->SC()); NEXT;
+L_JT: if (RA.I) JUMP(in->SC()); NEXT;
+L_JF: if (!RA.I) JUMP(in->SC()); NEXT;
+L_JMP: JUMP(in->SC()); NEXT;
+L_FORI:
+  RA.I = static_cast<int64_t>(static_cast<uint64_t>(RA.I) + 1);
+  if (RA.I <= RB.I) JUMP(in->SC());
+  NEXT;
+L_FORD:
+  RA.I = static_cast<int64_t>(static_cast<uint64_t>(RA.I) - 1);
+  if (RA.I >= RB.I) JUMP(in->SC());
+  NEXT;
+L_FADD: RA.F = RB.F + RC.F; NEXT;
+L_FSUB: RA.F = RB.F - RC.F; NEXT;
+L_FMUL: RA.F = RB.F * RC.F; NEXT;
+L_FDIV:
+  if (RC.F == 0) THROW(TScriptError::DivisionByZero, "Floating point division by zero");
+  RA.F = RB.F / RC.F;
+  NEXT;
+L_FNEG: RA.F = -RB.F; NEXT;
+L_I2F: RA.F = static_cast<double>(RB.I); NEXT;
+L_FEQ: RA.I = RB.F == RC.F; NEXT;
+L_FNE: RA.I = RB.F != RC.F; NEXT;
+L_FLT: RA.I = RB.F < RC.F; NEXT;
+L_FLE: RA.I = RB.F <= RC.F; NEXT;
+L_FGT: RA.I = RB.F > RC.F; NEXT;
+L_FGE: RA.I = RB.F >= RC.F; NEXT;
+L_SCAT: {
+  TStrObj* b = RB.S;
+  TStrObj* c = RC.S;
+  if (!c) {
+    if (in->A != in->B) { RetainStr(b); ReleaseStr(RA.S); RA.S = b; }
+  } else if (!b) {
+    RetainStr(c);
+    ReleaseStr(RA.S);
+    RA.S = c;
+  } else {
+    if (b->Text.size() + c->Text.size() > static_cast<size_t>(ScriptLimits::MaxStringLength))
+      THROW(TScriptError::OutOfMemory, "String too long");
+    if (in->A == in->B && b->RefCount == 1) {
+      b->Text += c->Text;  // appending to a string nobody else holds
+    } else {
+      TStrObj* n = new TStrObj{1, std::string()};
+      n->Text.reserve(b->Text.size() + c->Text.size());
+      n->Text.append(b->Text).append(c->Text);
+      ReleaseStr(RA.S);
+      RA.S = n;
+    }
+  }
+  NEXT;
+}
+L_SEQ: RA.I = StrText(RB.S) == StrText(RC.S); NEXT;
+L_SNE: RA.I = StrText(RB.S) != StrText(RC.S); NEXT;
+L_SLT: RA.I = StrText(RB.S) < StrText(RC.S); NEXT;
+L_SLE: RA.I = StrText(RB.S) <= StrText(RC.S); NEXT;
+L_SGT: RA.I = StrText(RB.S) > StrText(RC.S); NEXT;
+L_SGE: RA.I = StrText(RB.S) >= StrText(RC.S); NEXT;
+L_SLEN: RA.I = RB.S ? static_cast<int64_t>(RB.S->Text.size()) : 0; NEXT;
+L_SGETC: {
+  const TStrObj* s = RB.S;
+  const int64_t i = RC.I;
+  if (!s || i < 1 || i > static_cast<int64_t>(s->Text.size()))
+    THROW(TScriptError::RangeError, Format("String index out of range (%d)", i));
+  RA.I = static_cast<uint8_t>(s->Text[i - 1]);
+  NEXT;
+}
+L_SSETC: {
+  TStrObj* s = RA.S;
+  const int64_t i = RB.I;
+  if (!s || i < 1 || i > static_cast<int64_t>(s->Text.size()))
+    THROW(TScriptError::RangeError, Format("String index out of range (%d)", i));
+  if (s->RefCount > 1) {  // copy on write
+    TStrObj* n = new TStrObj{1, s->Text};
+    ReleaseStr(s);
+    RA.S = s = n;
+  }
+  s->Text[i - 1] = static_cast<char>(RC.I);
+  NEXT;
+}
+L_CH2S: {
+  TStrObj* n = new TStrObj{1, std::string(1, static_cast<char>(RB.I))};
+  ReleaseStr(RA.S);
+  RA.S = n;
+  NEXT;
+}
+L_OEQ: RA.I = RB.O == RC.O; NEXT;
+L_ONE: RA.I = RB.O != RC.O; NEXT;
+L_OIS: {
+  TScriptClass* c = RB.O ? ActualClass(Importer, RB) : nullptr;
+  RA.I = c && c->InheritsFrom(S.Classes[in->C]);
+  NEXT;
+}
+L_OAS: {
+  if (!RB.O) {
+    RA = TValue{{0}, nullptr};
+    NEXT;
+  }
+  TScriptClass* c = ActualClass(Importer, RB);
+  if (!c || !c->InheritsFrom(S.Classes[in->C])) THROW(TScriptError::InvalidCast, "Invalid class typecast");
+  RA.O = RB.O;
+  RA.X = c;
+  NEXT;
+}
+L_OFREE: {
+  void* o = RA.O;
+  if (!o) NEXT;
+  TScriptClass* c = ActualClass(Importer, RA);
+  if (!S.Created.erase(o) || !c || !c->Destroy)
+    THROW(TScriptError::InvalidCast, "Free of an object the script did not create");
+  try {
+    c->Destroy(o);
+  } catch (...) {
+    Tag(exc, FromCpp());
+    goto L_RAISE_PENDING;
+  }
+  NEXT;
+}
+L_OCLASSNAME: {
+  if (!RB.O) THROW(TScriptError::NilObject, "Access violation: nil object");
+  TScriptClass* c = ActualClass(Importer, RB);
+  TStrObj* n = NewStr(c ? c->Name : std::string("TObject"));
+  ReleaseStr(RA.S);
+  RA.S = n;
+  NEXT;
+}
+L_ACOPY: {
+  const TArrObj* from = RB.A;
+  const int type = proc->Registers[in->A].Sub;
+  TArrObj* c = from && !from->Items.empty() ? NewArray(P.Types, type, 0) : nullptr;
+  if (c) {
+    c->Items.resize(from->Items.size());
+    for (size_t i = 0; i < from->Items.size(); ++i) CopyCellInto(c->Items[i], from->Items[i], P.Types[type].Items[0], nullptr);
+  }
+  ReleaseArr(RA.A);
+  RA.A = c;
+  NEXT;
+}
+L_ALEN: RA.I = RB.A ? static_cast<int64_t>(RB.A->Items.size()) : 0; NEXT;
+L_SETLEN: {
+  const int64_t n = RB.I;
+  if (n < 0 || n > ScriptLimits::MaxArrayLength) THROW(TScriptError::RangeError, Format("Invalid array length (%d)", n));
+  TArrObj* a = RA.A;
+  const int type = proc->Registers[in->A].Sub;
+  const TCellType& item = P.Types[type].Items[0];
+  if (n == 0) {
+    ReleaseArr(a);
+    RA.A = nullptr;
+    NEXT;
+  }
+  if (!a || a->RefCount > 1) {
+    TArrObj* c = NewArray(P.Types, type, 0);
+    const size_t keep = a ? std::min<size_t>(a->Items.size(), n) : 0;
+    c->Items.resize(keep);
+    for (size_t i = 0; i < keep; ++i) CopyCellInto(c->Items[i], a->Items[i], item, nullptr);
+    ReleaseArr(a);
+    RA.A = a = c;
+  }
+  const size_t old = a->Items.size();
+  if (static_cast<size_t>(n) < old) {
+    if (IsManagedKind(item.Kind))
+      for (size_t i = n; i < old; ++i) ReleaseCell(a->Items[i], item.Kind);
+    a->Items.resize(n);
+  } else {
+    a->Items.resize(n, TValue{{0}, nullptr});
+    for (size_t i = old; i < static_cast<size_t>(n); ++i) InitCell(a->Items[i], item, P.Types);
+  }
+  NEXT;
+}
+#define ELEM(arr, index)                                                                          \
+  TArrObj* a = (arr);                                                                             \
+  const int64_t ix = (index);                                                                     \
+  if (!a || static_cast<uint64_t>(ix) >= a->Items.size())                                         \
+    THROW(TScriptError::RangeError, Format("Index out of range (%d)", ix));                       \
+  TValue& e = a->Items[ix];
+L_AGET_P: { ELEM(RB.A, RC.I) RA = e; NEXT; }
+L_AGET_S: { ELEM(RB.A, RC.I) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
+L_AGET_A: { ELEM(RB.A, RC.I) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }
+L_AGET_V: { ELEM(RB.A, RC.I) if (e.V) ++e.V->RefCount; ReleaseVar(RA.V); RA.V = e.V; NEXT; }
+L_ASET_P: { ELEM(RA.A, RB.I) e = RC; NEXT; }
+L_ASET_S: { ELEM(RA.A, RB.I) RetainStr(RC.S); ReleaseStr(e.S); e.S = RC.S; NEXT; }
+L_ASET_A: { ELEM(RA.A, RB.I) if (RC.A) ++RC.A->RefCount; ReleaseArr(e.A); e.A = RC.A; NEXT; }
+L_ASET_V: { ELEM(RA.A, RB.I) if (RC.V) ++RC.V->RefCount; ReleaseVar(e.V); e.V = RC.V; NEXT; }
+L_AGETK_P: { ELEM(RB.A, in->SC()) RA = e; NEXT; }
+L_AGETK_S: { ELEM(RB.A, in->SC()) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
+L_AGETK_A: { ELEM(RB.A, in->SC()) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }
+L_AGETK_V: { ELEM(RB.A, in->SC()) if (e.V) ++e.V->RefCount; ReleaseVar(RA.V); RA.V = e.V; NEXT; }
+L_ASETK_P: { ELEM(RA.A, in->SB()) e = RC; NEXT; }
+L_ASETK_S: { ELEM(RA.A, in->SB()) RetainStr(RC.S); ReleaseStr(e.S); e.S = RC.S; NEXT; }
+L_ASETK_A: { ELEM(RA.A, in->SB()) if (RC.A) ++RC.A->RefCount; ReleaseArr(e.A); e.A = RC.A; NEXT; }
+L_ASETK_V: { ELEM(RA.A, in->SB()) if (RC.V) ++RC.V->RefCount; ReleaseVar(e.V); e.V = RC.V; NEXT; }
+L_REFR: ReleaseCell(RA, TValueKind::Ref); RA.R = &RB; NEXT;
+L_REFG: ReleaseCell(RA, TValueKind::Ref); RA.R = &S.Globals[in->B]; NEXT;
+L_REFA: {
+  ELEM(RB.A, RC.I)
+  ++a->RefCount;  // the reference keeps its array alive
+  ReleaseCell(RA, TValueKind::Ref);
+  RA.R = &e;
+  RA.X = a;
+  NEXT;
+}
+L_REFAK: {
+  ELEM(RB.A, in->SC())
+  ++a->RefCount;
+  ReleaseCell(RA, TValueKind::Ref);
+  RA.R = &e;
+  RA.X = a;
+  NEXT;
+}
+#define DEREF(cell) \
+  if (!(cell).R) THROW(TScriptError::NilObject, "Access violation: nil reference"); \
+  TValue& e = *(cell).R;
+L_RGET_P: { DEREF(RB) RA = e; NEXT; }
+L_RGET_S: { DEREF(RB) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
+L_RGET_A: { DEREF(RB) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }
+L_RGET_V: { DEREF(RB) if (e.V) ++e.V->RefCount; ReleaseVar(RA.V); RA.V = e.V; NEXT; }
+L_RSET_P: { DEREF(RA) e = RB; NEXT; }
+L_RSET_S: { DEREF(RA) RetainStr(RB.S); ReleaseStr(e.S); e.S = RB.S; NEXT; }
+L_RSET_A: { DEREF(RA) if (RB.A) ++RB.A->RefCount; ReleaseArr(e.A); e.A = RB.A; NEXT; }
+L_RSET_V: { DEREF(RA) if (RB.V) ++RB.V->RefCount; ReleaseVar(e.V); e.V = RB.V; NEXT; }
+L_GGET_P: RA = S.Globals[in->B]; NEXT;
+L_GGET_S: { TValue& g = S.Globals[in->B]; RetainStr(g.S); ReleaseStr(RA.S); RA.S = g.S; NEXT; }
+L_GGET_A: { TValue& g = S.Globals[in->B]; if (g.A) ++g.A->RefCount; ReleaseArr(RA.A); RA.A = g.A; NEXT; }
+L_GGET_V: { TValue& g = S.Globals[in->B]; if (g.V) ++g.V->RefCount; ReleaseVar(RA.V); RA.V = g.V; NEXT; }
+L_GSET_P: S.Globals[in->B] = RA; NEXT;
+L_GSET_S: { TValue& g = S.Globals[in->B]; RetainStr(RA.S); ReleaseStr(g.S); g.S = RA.S; NEXT; }
+L_GSET_A: { TValue& g = S.Globals[in->B]; if (RA.A) ++RA.A->RefCount; ReleaseArr(g.A); g.A = RA.A; NEXT; }
+L_GSET_V: { TValue& g = S.Globals[in->B]; if (RA.V) ++RA.V->RefCount; ReleaseVar(g.V); g.V = RA.V; NEXT; }
+L_VBOX: {
+  auto* v = new TVarObj{1, false, static_cast<TValueKind>(in->Pad), RB};
+  if (v->Kind == TValueKind::Str) RetainStr(v->Value.S);
+  ReleaseVar(RA.V);
+  RA.V = v;
+  NEXT;
+}
+L_VUNBOX:
+  if (!Convert(RA, static_cast<TValueKind>(in->Pad), RB.V)) THROW(TScriptError::Exception, "Could not convert variant");
+  NEXT;
+
+L_CALL: {
+  const TProc* callee = &P.Procs[in->B];
+  TValue* nb = R + in->A;
+  if (Stack.Frames.size() - entryDepth >= static_cast<size_t>(ScriptLimits::MaxCallDepth)) {
+    fatal = TScriptError::CallDepth;
+    fatalMessage = "Call depth limit exceeded";
+    goto L_FATAL;
+  }
+  if (nb + callee->Registers.size() > Stack.End) {
+    fatal = TScriptError::StackOverflow;
+    fatalMessage = "Stack overflow";
+    goto L_FATAL;
+  }
+  if (budget < 0) goto L_LIMIT;
+  Stack.Frames.push_back(TFrame{proc, ip, R});
+  proc = callee;
+  R = nb;
+  R[0] = TValue{{0}, nullptr};
+  const size_t first = callee->ParamCount + 1u;
+  if (callee->Registers.size() > first)
+    std::memset(static_cast<void*>(R + first), 0, sizeof(TValue) * (callee->Registers.size() - first));
+  ip = callee->Code.data();
+  NEXT;
+}
+L_RET:
+  ReleaseFrame(proc, R);
+  if (Stack.Frames.size() == entryDepth) {
+    result.Code = TScriptError::None;
+    return true;
+  }
+  {
+    const TFrame& f = Stack.Frames.back();
+    proc = f.Proc;
+    ip = f.Ret;
+    R = f.Base;
+    Stack.Frames.pop_back();
+  }
+  NEXT;
+
+L_CALLH:
+L_CALLV: {
+  const TBoundImport& b = S.Imports[in->B];
+  TValue* args = R + in->A + 1;
+  const TScriptBinding* binding = b.Binding;
+  if (b.HasSelf && !args[0].O) THROW(TScriptError::NilObject, "Access violation: method called on nil");
+  if (in->Op == IOP_CALLV) {
+    TScriptClass* actual = ActualClass(Importer, args[0]);
+    if (actual != b.CacheClass) {
+      const TScriptBinding* found = actual ? actual->FindMethod(binding->Name) : nullptr;
+      b.CacheClass = actual;
+      b.CacheBinding = found && found->Signature == binding->Signature ? found : binding;
+    }
+    binding = b.CacheBinding;
+  }
+  for (size_t k = 0; k < b.ParamClasses.size(); ++k) {
+    const TScriptClass* need = b.ParamClasses[k];
+    if (need && args[k].O && !(args[k].X && static_cast<TScriptClass*>(args[k].X)->InheritsFrom(need)))
+      THROW(TScriptError::InvalidCast, "Invalid class typecast");
+  }
+  TValue* out = R + in->A;
+  const std::string& sig = binding->Signature;
+  Stack.Top = R + proc->Registers.size();
+  bool ok = true;
+  try {
+    binding->Thunk(*binding, *Importer, args, out);
+  } catch (...) {
+    Tag(exc, FromCpp());
+    ok = false;
+  }
+  for (size_t k = 1; k < sig.size(); ++k) {
+    TValue& a = args[k - 1 + (b.HasSelf ? 1 : 0)];
+    if (sig[k] == 'S') ReleaseStr(a.S);
+  }
+  std::memset(static_cast<void*>(args), 0, sizeof(TValue) * b.ArgCount);
+  if (!ok) goto L_RAISE_PENDING;
+  if (!b.HasSelf && b.Class && out->O) S.Created.insert(out->O);  // constructed by the script
+  NEXT;
+}
+L_CALLN: {
+  const TNative& n = Natives[in->B];
+  TValue* args = R + in->A + 1;
+  Stack.Top = R + proc->Registers.size();
+  bool ok = true;
+  try {
+    n.Fn(args, R + in->A);
+  } catch (...) {
+    Tag(exc, FromCpp());
+    ok = false;
+  }
+  const char* sig = n.Signature;
+  for (size_t k = 1; sig[k]; ++k) {
+    TValue& a = args[k - 1];
+    if (sig[k] == 'S') ReleaseStr(a.S);
+    else if (sig[k] == 'W') ReleaseArr(a.A);
+    else if (sig[k] >= 'a' && sig[k] <= 'z') ReleaseArr(static_cast<TArrObj*>(a.X));
+    a = TValue{{0}, nullptr};
+  }
+  if (!ok) goto L_RAISE_PENDING;
+  NEXT;
+}
+
+L_RAISE:
+L_RERAISE: {
+  if (!RA.O) THROW(TScriptError::NilObject, "Access violation: raise of nil");
+  exc = RA;
+  exc.X = ActualClass(Importer, RA);
+  RA = TValue{{0}, nullptr};
+  if (in->Op == OP_RERAISE) goto L_UNWIND;
+  goto L_RAISE_PENDING;
+}
+L_ENDFIN: {
+  const int64_t action = RA.I;
+  if (action == 1) {  // the finally block ran for an exception: raise it on
+    exc = RB;
+    RB = TValue{{0}, nullptr};
+    goto L_UNWIND;
+  }
+  if (action >= 2 && action - 2 < in->C) {
+    ip += action - 2;  // the table entry: a jump to where the leaving statement was going
+  } else {
+    ip += in->C;       // normal completion: skip the table
+  }
+  NEXT;
+}
+
+L_RAISE_PENDING:
+  // A fresh exception: note where it was raised.
+  if (exc.O && exc.X && Importer) {
+    TScriptClass* base = Importer->FindClass("Exception");
+    if (base && static_cast<TScriptClass*>(exc.X)->InheritsFrom(base)) {
+      auto* e = static_cast<TScriptException*>(static_cast<TObject*>(exc.O));
+      if (e->Pos < 0) {
+        e->Proc = static_cast<int>(proc - P.Procs.data());
+        e->Pos = static_cast<int>(in - proc->Code.data());
+      }
+    }
+  }
+  if (exc.O) S.Created.insert(exc.O);
+L_UNWIND:
+  for (;;) {
+    const size_t pc = static_cast<size_t>(in - proc->Code.data());
+    for (const THandler& h : proc->Handlers) {
+      if (pc >= h.Start && pc < h.End) {
+        R[h.ExcReg] = exc;
+        if (h.Kind == THandler::Finally) R[h.ActionReg].I = 1;
+        exc = TValue{{0}, nullptr};
+        ip = proc->Code.data() + h.Target;
+        NEXT;
+      }
+    }
+    ReleaseFrame(proc, R);
+    if (Stack.Frames.size() == entryDepth) break;
+    const TFrame& f = Stack.Frames.back();
+    proc = f.Proc;
+    R = f.Base;
+    in = f.Ret - 1;  // the call instruction
+    Stack.Frames.pop_back();
+  }
+  {
+    // Unhandled: the run fails with the exception's description.
+    TScriptClass* base = Importer ? Importer->FindClass("Exception") : nullptr;
+    result.Code = TScriptError::Exception;
+    result.Message = "Exception";
+    if (exc.O && base && exc.X && static_cast<TScriptClass*>(exc.X)->InheritsFrom(base)) {
+      auto* e = static_cast<TScriptException*>(static_cast<TObject*>(exc.O));
+      result.Code = e->Code;
+      result.Message = e->Message();
+      result.Proc = e->Proc;
+      result.Pos = e->Pos;
+    }
+    if (exc.O && S.Created.erase(exc.O)) {
+      TScriptClass* c = ActualClass(Importer, exc);
+      if (c && c->Destroy) c->Destroy(exc.O);
+    }
+    return false;
+  }
+
+L_LIMIT:
+  fatal = TScriptError::InstructionLimit;
+  fatalMessage = Format("Instruction limit of %d exceeded", ScriptLimits::MaxInstructions);
+L_FATAL:
+  result.Code = fatal;
+  result.Message = fatalMessage;
+  result.Proc = static_cast<int>(proc - P.Procs.data());
+  result.Pos = in ? static_cast<int>(in - proc->Code.data()) : 0;
+  for (;;) {
+    ReleaseFrame(proc, R);
+    if (Stack.Frames.size() == entryDepth) break;
+    proc = Stack.Frames.back().Proc;
+    R = Stack.Frames.back().Base;
+    Stack.Frames.pop_back();
+  }
+  return false;
+#undef NEXT
+#undef JUMP
+#undef RA
+#undef RB
+#undef RC
+#undef THROW
+#undef I32
+#undef ELEM
+#undef DEREF
+}
+
+}  // namespace
+
+TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object) {
+  auto* c = static_cast<TScriptClass*>(object.X);
+  if (!c || !object.O || !c->DynamicType || !importer) return c;
+  const std::type_info& t = c->DynamicType(object.O);
+  if (c->Type && t == *c->Type) return c;
+  TScriptClass* actual = importer->FindClass(t);
+  return actual && actual->InheritsFrom(c) ? actual : c;
+}
+
+// ---- TScriptExec ----
+
+TScriptExec::TScriptExec() : FState(std::make_unique<TExecState>()) {}
+
+TScriptExec::~TScriptExec() { Clear(); }
+
+void TScriptExec::Clear() {
+  if (FState->Running) return;
+  TExecState& s = *FState;
+  for (size_t g = 0; g < s.Globals.size(); ++g) ReleaseCell(s.Globals[g], s.Prog.Globals[g].Kind);
+  for (TStrObj* c : s.StrConsts) ReleaseStr(c);
+  *FState = TExecState();
+  FError = TScriptError::None;
+  FErrorMessage.clear();
+  FErrorProc = FErrorPos = 0;
+}
+
+bool TScriptExec::Loaded() const { return FState->Loaded; }
+
+void TScriptExec::SetError(TScriptError code, std::string message, int proc, int pos) {
+  FError = code;
+  FErrorMessage = std::move(message);
+  FErrorProc = proc;
+  FErrorPos = pos;
+}
+
+bool TScriptExec::LoadData(const std::string& byteCode) {
+  if (FState->Running) return false;
+  Clear();
+  std::string why;
+  if (!FState->Prog.Deserialize(byteCode, why)) {
+    SetError(TScriptError::InvalidByteCode, why, 0, 0);
+    return false;
+  }
+  if (!PrepareProgram(*FState, FImporter, why)) {
+    const bool import = why.rfind("unknown import", 0) == 0 || why.find("not registered") != std::string::npos;
+    Clear();
+    SetError(import ? TScriptError::UnknownImport : TScriptError::InvalidByteCode, why, 0, 0);
+    return false;
+  }
+  FState->Loaded = true;
+  if (FState->Prog.InitProc >= 0 && !CallProc(FState->Prog.InitProc, {})) {
+    FState->Loaded = false;
+    return false;
+  }
+  return true;
+}
+
+bool TScriptExec::RunMain() {
+  if (!FState->Loaded) {
+    SetError(TScriptError::NoMainBlock, "No program loaded", 0, 0);
+    return false;
+  }
+  if (FState->Prog.MainProc < 0) {
+    SetError(TScriptError::None, "", 0, 0);
+    return true;  // a script of declarations only has nothing to run
+  }
+  return CallProc(FState->Prog.MainProc, {});
+}
+
+int TScriptExec::FindProc(const std::string& name) const {
+  const auto& procs = FState->Prog.Procs;
+  for (size_t i = 0; i < procs.size(); ++i)
+    if (!procs[i].Name.empty() && SameName(procs[i].Name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, TScriptArg* result) {
+  TExecState& s = *FState;
+  SetError(TScriptError::None, "", 0, 0);
+  if (!s.Loaded || procIndex < 0 || static_cast<size_t>(procIndex) >= s.Prog.Procs.size()) {
+    SetError(TScriptError::ParameterMismatch, "No such procedure", procIndex, 0);
+    return false;
+  }
+  const TProc& p = s.Prog.Procs[procIndex];
+  if (args.size() != p.ParamCount) {
+    SetError(TScriptError::ParameterMismatch, "Invalid number of parameters", procIndex, 0);
+    return false;
+  }
+  if (Stack.Reentry >= ScriptLimits::MaxHostReentry || !Stack.Cells) {
+    SetError(TScriptError::StackOverflow, "Stack overflow", procIndex, 0);
+    return false;
+  }
+  TValue* base = Stack.Top;
+  if (base + p.Registers.size() > Stack.End) {
+    SetError(TScriptError::StackOverflow, "Stack overflow", procIndex, 0);
+    return false;
+  }
+  std::memset(static_cast<void*>(base), 0, sizeof(TValue) * p.Registers.size());
+  // Arguments by the host's conversion table; a kind the parameter cannot take fails the call.
+  for (size_t i = 0; i < args.size(); ++i) {
+    TValue& cell = base[i + 1];
+    const TValueKind want = p.Registers[i + 1].Kind;
+    TValueKind have = TValueKind::Ref;  // "no conversion"
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int32_t>) { cell.I = v; have = TValueKind::Int; }
+          else if constexpr (std::is_same_v<T, bool>) { cell.I = v ? 1 : 0; have = TValueKind::Int; }
+          else if constexpr (std::is_same_v<T, char>) { cell.I = static_cast<uint8_t>(v); have = TValueKind::Int; }
+          else if constexpr (std::is_same_v<T, double>) { cell.F = static_cast<float>(v); have = TValueKind::Float; }
+          else if constexpr (std::is_same_v<T, std::string>) { cell.S = NewStr(v); have = TValueKind::Str; }
+          else if constexpr (std::is_same_v<T, TScriptObjectArg>) {
+            TScriptClass* c = v.Object && v.Type && FImporter ? FImporter->FindClass(*v.Type) : nullptr;
+            if (c || !v.Object) { cell.O = v.Object; cell.X = c; have = TValueKind::Obj; }
+          }
+        },
+        args[i]);
+    if (have != want) {
+      for (size_t k = 1; k <= i + 1; ++k) ReleaseCell(base[k], p.Registers[k].Kind);
+      SetError(TScriptError::ParameterMismatch, Format("Invalid parameter %d", static_cast<int>(i + 1)), procIndex, 0);
+      return false;
+    }
+  }
+  TValue* savedTop = Stack.Top;
+  Stack.Top = base + p.Registers.size();
+  ++Stack.Reentry;
+  ++s.Running;
+  TRunResult r;
+  TInterpreter vm(*this);
+  const bool ok = vm.Run(procIndex, base, r);
+  --s.Running;
+  --Stack.Reentry;
+  Stack.Top = savedTop;
+  if (ok && result && p.HasResult) {
+    TValue& out = base[0];
+    switch (p.Registers[0].Kind) {
+      case TValueKind::Int: *result = static_cast<int32_t>(out.I); break;
+      case TValueKind::Float: *result = out.F; break;
+      case TValueKind::Str: *result = StrText(out.S); break;
+      case TValueKind::Obj:
+        *result = TScriptObjectArg{out.O, out.X ? static_cast<TScriptClass*>(out.X)->Type : nullptr};
+        break;
+      default: *result = std::monostate{}; break;
+    }
+  }
+  ReleaseCell(base[0], p.Registers[0].Kind);
+  if (!ok) SetError(r.Code, r.Message, r.Proc, r.Pos);
+  return ok;
+}
+
+std::string TScriptExec::ErrorText() const {
+  switch (FError) {
+    case TScriptError::None: return "";
+    case TScriptError::InvalidByteCode: return "Invalid byte code: " + FErrorMessage;
+    case TScriptError::UnknownImport: return "Cannot import " + FErrorMessage;
+    case TScriptError::NoMainBlock: return "No main block";
+    case TScriptError::ParameterMismatch: return "Type mismatch: " + FErrorMessage;
+    case TScriptError::DivisionByZero: return "Division by zero";
+    case TScriptError::RangeError: return "Out of range: " + FErrorMessage;
+    case TScriptError::NilObject: return "Nil object: " + FErrorMessage;
+    case TScriptError::InvalidCast: return "Exception: " + FErrorMessage;
+    case TScriptError::Exception: return "Exception: " + FErrorMessage;
+    case TScriptError::InstructionLimit: return FErrorMessage;
+    case TScriptError::CallDepth: return FErrorMessage;
+    case TScriptError::StackOverflow: return FErrorMessage;
+    case TScriptError::OutOfMemory: return "Out of memory";
+  }
+  return FErrorMessage;
+}
+
+size_t TScriptExec::MemoryUse() const {
+  const TExecState& s = *FState;
+  size_t n = sizeof(TScriptExec) + sizeof(TExecState);
+  for (const auto& p : s.Prog.Procs)
+    n += sizeof(TProc) + p.Name.capacity() + p.Code.capacity() * sizeof(TInstr) +
+         p.Registers.capacity() * sizeof(TCellType) + p.Handlers.capacity() * sizeof(THandler) +
+         p.Managed.capacity() * 2;
+  for (const auto& str : s.Prog.Strings) n += sizeof(std::string) + str.capacity() + sizeof(TStrObj);
+  for (const auto& im : s.Prog.Imports) n += sizeof(TImport) + im.Name.capacity() + im.Signature.capacity();
+  for (const auto& c : s.Prog.Classes) n += sizeof(std::string) + c.capacity();
+  for (const auto& t : s.Prog.Types) n += sizeof(TArrayType) + t.Items.capacity() * sizeof(TCellType);
+  n += s.Prog.Ints.capacity() * 8 + s.Prog.Floats.capacity() * 8 + s.Prog.Globals.capacity() * sizeof(TCellType);
+  n += s.Imports.capacity() * sizeof(TBoundImport) + s.Classes.capacity() * sizeof(void*);
+  n += s.Globals.capacity() * sizeof(TValue) + s.StrConsts.capacity() * sizeof(void*);
+  return n;
+}

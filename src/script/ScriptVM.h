@@ -1,0 +1,65 @@
+#pragma once
+// Executor internals shared by the loader and the interpreter loop.
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "ScriptImporter.h"
+#include "ScriptProgram.h"
+
+// Kind-specific forms of the generic instructions, chosen by the loader from the verified cell types.
+// P: plain cell (ordinal, real, object), S string, A array, V variant, R reference.
+#define SCRIPT_INTERNAL_OPCODES(X)                                                           \
+  X(MOV_P) X(MOV_S) X(MOV_A) X(MOV_V) X(MOV_R) X(CLR_P) X(CLR_S) X(CLR_A) X(CLR_V) X(CLR_R) \
+  X(AGET_P) X(AGET_S) X(AGET_A) X(AGET_V) X(ASET_P) X(ASET_S) X(ASET_A) X(ASET_V)            \
+  X(AGETK_P) X(AGETK_S) X(AGETK_A) X(AGETK_V) X(ASETK_P) X(ASETK_S) X(ASETK_A) X(ASETK_V)    \
+  X(RGET_P) X(RGET_S) X(RGET_A) X(RGET_V) X(RSET_P) X(RSET_S) X(RSET_A) X(RSET_V)            \
+  X(GGET_P) X(GGET_S) X(GGET_A) X(GGET_V) X(GSET_P) X(GSET_S) X(GSET_A) X(GSET_V)            \
+  X(CALLV)
+
+enum TInternalOpcode : uint8_t {
+  IOP_FIRST = OP_COUNT - 1,
+#define SCRIPT_IOP_ENUM(name) IOP_##name,
+  SCRIPT_INTERNAL_OPCODES(SCRIPT_IOP_ENUM)
+#undef SCRIPT_IOP_ENUM
+      IOP_END
+};
+static_assert(IOP_END <= 256);
+
+struct TBoundImport {
+  const TScriptBinding* Binding = nullptr;
+  TScriptClass* Class = nullptr;          // class of Self or of the constructed object
+  std::vector<TScriptClass*> ParamClasses;  // per parameter: required class of an object, or null
+  bool HasSelf = false;
+  uint16_t ArgCount = 0;                  // cells after the result cell (Self included)
+  bool ResultManaged = false;
+  // Virtual dispatch cache: the last actual class and what it resolved to.
+  mutable TScriptClass* CacheClass = nullptr;
+  mutable const TScriptBinding* CacheBinding = nullptr;
+};
+
+struct TExecState {
+  TProgram Prog;
+  std::vector<TScriptClass*> Classes;
+  std::vector<TBoundImport> Imports;
+  std::vector<TValue> Globals;
+  std::vector<TStrObj*> StrConsts;  // each holds one reference
+  std::unordered_set<void*> Created;  // objects the script constructed: the only ones Free may destroy
+  bool Loaded = false;
+  int Running = 0;
+};
+
+// Cell helpers.
+void ReleaseArr(TArrObj* a);
+void ReleaseVar(TVarObj* v);
+void ReleaseCell(TValue& v, TValueKind kind);
+TArrObj* NewArray(const std::vector<TArrayType>& types, int typeIndex, size_t length);
+TArrObj* CloneArray(const TArrObj* a);
+void InitCell(TValue& v, const TCellType& type, const std::vector<TArrayType>& types);
+
+// Verifies the program against the importer and prepares it for execution (binds imports, picks
+// kind-specific instructions). False with a reason on any defect.
+bool PrepareProgram(TExecState& state, const TScriptImporter* importer, std::string& error);
+
+// The class an object is known as: its tag, refined to its actual registered class when it has one.
+TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object);
