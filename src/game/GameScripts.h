@@ -122,6 +122,8 @@ private:
   std::unique_ptr<TScriptCompiler> FCompiler;
   std::unique_ptr<TScriptImporter> FImporter;
   std::vector<TScriptInterface> FInterfaces;
+  // The run-time registrations are made once: loaded executors keep pointers into the importer.
+  bool FRuntimeReady = false;
 };
 
 // Created and freed by StartEngine/StopEngine; every script of the program is made by it.
