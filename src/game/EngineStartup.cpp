@@ -3,6 +3,10 @@
 #include "GameGraphics.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
+#include "GameScripts.h"
+#include "ScriptGameBase.h"
+#include "ScriptGameUnits.h"
+#include "ScriptGameUtility.h"
 #include "GameUtility.h"
 
 // Each module that owns a global object adds its creation here, at its place in the start-up order:
@@ -17,9 +21,15 @@ void StartEngine() {
   GameProject = new TGameProject("Unknown Game Project");  // 3.
   GameMap = new TGameMap;  // 4.
   ImageManager = new TImageManager(true, true);  // 5.
+  ScriptEngine = new TPascalScriptEngine;  // 6., with the game classes' interface in its declaration order
+  ScriptEngine->AddInterface(ScriptGameUtilityInterface());
+  ScriptEngine->AddInterface(ScriptGameBaseInterface());
+  ScriptEngine->AddInterface(ScriptGameUnitsInterface());
 }
 
 void StopEngine() {
+  delete ScriptEngine;  // 6.
+  ScriptEngine = nullptr;
   delete ImageManager;  // 5.
   ImageManager = nullptr;
   delete GameMap;  // 4.
