@@ -4,7 +4,6 @@ procedure OnSetUp(Minion: TMinion);
 begin
   Minion.Strength.Reset(12);
   Minion.Intelligence.Reset(4);
-  Minion.Wisdom.Reset(8);
   Minion.MeleeWeaponDamage.Reset(5);
   Minion.ArmorRating.Reset(0);
   Minion.UpdateDerivedStats;

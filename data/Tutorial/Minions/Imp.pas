@@ -3,10 +3,12 @@
 procedure OnSetUp(Minion: TMinion);
 begin
   Minion.Strength.Reset(7);
-  Minion.Constitution.Reset(7);
   Minion.Agility.Reset(15);
   Minion.ChaosMagic.Reset(3);
   Minion.MeleeWeaponDamage.Reset(2);
+  Minion.RangedCombat.Reset(2);
+  Minion.RangedWeaponDamage.Reset(3);
+  Minion.RangedWeaponRange.Reset(3);
   { The set-up can run again on the same unit: learn each spell once. }
   if not Minion.SpellBook.HasObjectName('Firebolt') then
     Minion.SpellBook.AddObject(TSpell.Create('Firebolt', Minion));

@@ -3,7 +3,7 @@ procedure OnSetUp(Minion: TMinion);
 begin
   Minion.Flying.Reset(True);
   Minion.Agility.Reset(13);
-  Minion.Constitution.Reset(9);
+  Minion.Strength.Reset(9);
   Minion.Evasion.Reset(2);
   Minion.UpdateDerivedStats;
 end;

@@ -3,7 +3,6 @@
 procedure OnSetUp(Minion: TMinion);
 begin
   Minion.Strength.Reset(7);
-  Minion.Constitution.Reset(8);
   Minion.Agility.Reset(16);
   Minion.MeleeCombat.Reset(2);
   Minion.Evasion.Reset(5);
