@@ -216,6 +216,9 @@ int TParser::LoadTemp(TOperand& op) {
 
 bool TParser::Compatible(TType* from, TType* to) const {
   if (from == to) return true;
+  if (from->Kind == TTypeKind::Variant)
+    return to->IsOrdinal() || to->Kind == TTypeKind::Float || to->Kind == TTypeKind::String ||
+           to->Kind == TTypeKind::Class || to->Kind == TTypeKind::Variant;
   switch (to->Kind) {
     case TTypeKind::Int: return from->Kind == TTypeKind::Int;
     case TTypeKind::Float: return IsNumeric(from);
@@ -235,8 +238,6 @@ bool TParser::Compatible(TType* from, TType* to) const {
              from->Kind != TTypeKind::DynArray && from->Kind != TTypeKind::Set;
     default: break;
   }
-  if (from->Kind == TTypeKind::Variant)
-    return to->IsOrdinal() || to->Kind == TTypeKind::Float || to->Kind == TTypeKind::String || to->Kind == TTypeKind::Class;
   return false;
 }
 
@@ -350,7 +351,7 @@ TOperand TParser::SimpleExpression() {
     const TTok t = Tok.Kind;
     if (t != TTok::Plus && t != TTok::Minus && t != TTok::kwOR && t != TTok::kwXOR) break;
     Next();
-    if (t == TTok::kwOR && l.Type->Kind == TTypeKind::Bool && l.Mode != TOperand::omConst) {
+    if (t == TTok::kwOR && l.Type->Kind == TTypeKind::Bool) {
       // Short-circuit: the right side runs only when the left is false.
       const int reg = LoadTemp(l);
       const size_t skip = B().EmitJump(OP_JT, reg);
@@ -383,7 +384,7 @@ TOperand TParser::Term() {
         t != TTok::kwSHL && t != TTok::kwSHR)
       break;
     Next();
-    if (t == TTok::kwAND && l.Type->Kind == TTypeKind::Bool && l.Mode != TOperand::omConst) {
+    if (t == TTok::kwAND && l.Type->Kind == TTypeKind::Bool) {
       const int reg = LoadTemp(l);
       const size_t skip = B().EmitJump(OP_JF, reg);
       TOperand r = Coerce(Factor(), S.Types.Boolean, nullptr);

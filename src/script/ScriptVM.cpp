@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_set>
 
 #include "Errors.h"
 #include "Format.h"
@@ -473,8 +472,7 @@ L_OFREE: {
   void* o = RA.O;
   if (!o) NEXT;
   TScriptClass* c = ActualClass(Importer, RA);
-  if (!S.Created.erase(o) || !c || !c->Destroy)
-    THROW(TScriptError::InvalidCast, "Free of an object the script did not create");
+  if (!c || !c->Destroy) THROW(TScriptError::InvalidCast, "Invalid class typecast");
   try {
     c->Destroy(o);
   } catch (...) {
@@ -679,7 +677,6 @@ L_CALLV: {
   }
   std::memset(static_cast<void*>(args), 0, sizeof(TValue) * b.ArgCount);
   if (!ok) goto L_RAISE_PENDING;
-  if (!b.HasSelf && b.Class && out->O) S.Created.insert(out->O);  // constructed by the script
   NEXT;
 }
 L_CALLN: {
@@ -741,7 +738,6 @@ L_RAISE_PENDING:
       }
     }
   }
-  if (exc.O) S.Created.insert(exc.O);
 L_UNWIND:
   for (;;) {
     const size_t pc = static_cast<size_t>(in - proc->Code.data());
@@ -774,7 +770,7 @@ L_UNWIND:
       result.Proc = e->Proc;
       result.Pos = e->Pos;
     }
-    if (exc.O && S.Created.erase(exc.O)) {
+    if (exc.O) {  // the executor owns a raised exception object
       TScriptClass* c = ActualClass(Importer, exc);
       if (c && c->Destroy) c->Destroy(exc.O);
     }

@@ -1,7 +1,6 @@
 #pragma once
 // Executor internals shared by the loader and the interpreter loop.
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "ScriptImporter.h"
@@ -44,7 +43,6 @@ struct TExecState {
   std::vector<TBoundImport> Imports;
   std::vector<TValue> Globals;
   std::vector<TStrObj*> StrConsts;  // each holds one reference
-  std::unordered_set<void*> Created;  // objects the script constructed: the only ones Free may destroy
   bool Loaded = false;
   int Running = 0;
 };
