@@ -122,7 +122,7 @@ TEST(AttributeTest, SetMaxKeepsTheFillWithHalvesToEven) {
       {4, 0, 3, 2, 2},      // 1.5 goes to 2
       {10, 0, 0, 5, 0},     // an empty pool stays empty
       {10, 10, 10, 20, 15}, // the modifier counts in both totals
-      {-2, 2, 0, 6, 6},     // total 0 before: full
+      {-2, 2, 0, 6, 8},     // total 0 before: full, modifier included
   };
   for (const auto& c : cases) {
     TRegeneratingAttribute pool("Mana");

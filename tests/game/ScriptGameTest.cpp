@@ -154,6 +154,8 @@ TEST(ScriptGameTest, ListsSpellsEnumeratorsDiceAndTheDataFolder) {
 }
 
 TEST(ScriptGameTest, TilesAndPlacing) {
+  const int width = GameMap->Width(), height = GameMap->Height();
+  GameMap->SetSize(8, 8);
   TMapTile tile("Swamp");
   TMinion minion("Frog");
   EXPECT_EQ(RunSetUp(&tile, "Tile: TMapTile", "  Tile.Walkable := not Tile.Walkable;"),
@@ -163,6 +165,7 @@ TEST(ScriptGameTest, TilesAndPlacing) {
   EXPECT_EQ(GameMap->UnitAt(5, 3), &minion);
   EXPECT_EQ(minion.X(), 5);
   GameMap->RemoveUnit(&minion);
+  GameMap->SetSize(width, height);
 }
 
 TEST(ScriptGameTest, HiddenAndReadOnlyMembersDoNotCompile) {
