@@ -264,12 +264,16 @@ bool TPlanMaker::SightClearBetween(int X0, int Y0, int X1, int Y1) {
   }
   // Few: the line is blocked exactly when one of them holds a sample off its borders.
   const TSampleRange sx(ax, dx, n), sy(ay, dy, n);
+  const int top = std::min(Y0, Y1), bottom = std::max(Y0, Y1);
   for (int x = std::min(X0, X1); x <= std::max(X0, X1); ++x) {
+    // The column's blocking rows inside the area (they are sorted).
+    const auto begin = FBlockedRows.begin() + FBlockedColumns[x];
+    const auto end = FBlockedRows.begin() + FBlockedColumns[x + 1];
+    auto r = std::lower_bound(begin, end, top);
+    if (r == end || *r > bottom) continue;
     const auto [kx0, kx1] = sx.KRange(int64_t{x} * 32 + 1, int64_t{x} * 32 + 30);
     if (kx0 > kx1) continue;
-    const auto rows = FBlockedRows.begin();
-    for (auto r = rows + FBlockedColumns[x]; r != rows + FBlockedColumns[x + 1]; ++r) {
-      if (*r < std::min(Y0, Y1) || *r > std::max(Y0, Y1)) continue;
+    for (; r != end && *r <= bottom; ++r) {
       const auto [ky0, ky1] = sy.KRange(int64_t{*r} * 32 + 1, int64_t{*r} * 32 + 30);
       if (std::max({kx0, ky0, int64_t{0}}) <= std::min({kx1, ky1, n})) return false;
     }
