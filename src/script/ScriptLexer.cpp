@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -63,8 +64,18 @@ const char* TokenName(TTok t) {
     case TTok::Bad: return "invalid token";
     default: break;
   }
+  // Keywords as the user writes them: 'end'.
+  static std::string names[static_cast<int>(TTok::Bad) + 1];
   for (const auto& k : Keywords)
-    if (k.Tok == t) return k.Name;
+    if (k.Tok == t) {
+      std::string& n = names[static_cast<int>(t)];
+      if (n.empty()) {
+        n = "'";
+        for (const char* c = k.Name; *c; ++c) n += static_cast<char>(*c + 32);
+        n += "'";
+      }
+      return n.c_str();
+    }
   return "token";
 }
 

@@ -97,7 +97,7 @@ private:
   void WithStatement();
   void TryStatement();
   void RaiseStatement();
-  void Leave(int kind);  // 0 break, 1 continue, 2 exit
+  void Leave(int kind, const TToken& at);  // 0 break, 1 continue, 2 exit
 
   // ---- expressions (ScriptParserExpr.cpp) ----
   TOperand Expression();
@@ -135,7 +135,7 @@ private:
   void MakeRef(TOperand& location, int reg, const TToken& at);
   TOperand ConstOp(TType* t, int64_t i);
   TOperand RegOp(TType* t, int reg, bool temp);
-  void CondJump(TOperand cond, bool jumpIf, std::vector<size_t>& jumps);
+  void CondJump(TOperand cond, bool jumpIf, std::vector<size_t>& jumps, const TToken& at);
   int ConstReg(TOperand& op, int reg);
   TType* ArithType(TType* a, TType* b);
   TOperand ArrayIndex(TOperand arr, const TToken& at);

@@ -166,7 +166,7 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
 TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
   if (which == TIntrinsic::Break || which == TIntrinsic::Continue) {
     if (!Ctx) ErrorAt(at, "Statement expected");
-    Leave(which == TIntrinsic::Break ? 0 : 1);
+    Leave(which == TIntrinsic::Break ? 0 : 1, at);
     return TOperand{};
   }
   if (which == TIntrinsic::Exit) {
@@ -178,7 +178,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       Store(result, Expression());
       Expect(TTok::RParen);
     }
-    Leave(2);
+    Leave(2, at);
     return TOperand{};
   }
   if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);

@@ -182,7 +182,7 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
     Ctx = nullptr;
     if (Tok.Kind != TTok::Eof) Expect(TTok::Dot);
   } else if (!allowNoBegin) {
-    Error(std::string("'BEGIN' expected but ") + TokenName(Tok.Kind) + " found");
+    Error(std::string("'begin' expected but ") + TokenName(Tok.Kind) + " found");
   } else {
     Accept(TTok::Dot);
   }

@@ -246,6 +246,7 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   if (!from || from->Kind == TTypeKind::Void) Error(std::string("Expression expected") + (context ? context : ""));
   if (from == to) return op;
   if (from->Kind == TTypeKind::Enum && to->Kind == TTypeKind::Enum && from->Elem && from->Elem == to) return op;
+  if (to->Kind == TTypeKind::Variant && from->Kind == TTypeKind::Char) op = Coerce(std::move(op), S.Types.String, nullptr);
   if (!Compatible(from, to)) Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");
   if (from->Kind == TTypeKind::Variant && to->Kind != TTypeKind::Variant) {
     const int v = Load(op);
@@ -488,6 +489,12 @@ TOperand TParser::Negate(TOperand v) {
 }
 
 TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
+  if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
+    // A variant operand takes the type of the other side.
+    TOperand& v = l.Type->Kind == TTypeKind::Variant ? l : r;
+    TType* other = (l.Type->Kind == TTypeKind::Variant ? r : l).Type;
+    v = Coerce(std::move(v), other->Kind == TTypeKind::Char ? S.Types.String : other, nullptr);
+  }
   TType* lt = l.Type;
   TType* rt = r.Type;
   if (!lt || !rt || lt->Kind == TTypeKind::Void || rt->Kind == TTypeKind::Void) ErrorAt(at, "Expression expected");
@@ -610,6 +617,12 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
 }
 
 TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
+  if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
+    // A variant operand takes the type of the other side.
+    TOperand& v = l.Type->Kind == TTypeKind::Variant ? l : r;
+    TType* other = (l.Type->Kind == TTypeKind::Variant ? r : l).Type;
+    v = Coerce(std::move(v), other->Kind == TTypeKind::Char ? S.Types.String : other, nullptr);
+  }
   TType* lt = l.Type;
   TType* rt = r.Type;
   if (!lt || !rt || lt->Kind == TTypeKind::Void || rt->Kind == TTypeKind::Void) ErrorAt(at, "Expression expected");
@@ -820,10 +833,10 @@ TOperand TParser::Cast(TType* to, TOperand v) {
   Error("Invalid typecast");
 }
 
-void TParser::CondJump(TOperand cond, bool jumpIf, std::vector<size_t>& jumps) {
-  if (cond.Type->Kind != TTypeKind::Bool) {
-    if (cond.Type->Kind == TTypeKind::Variant) cond = Coerce(std::move(cond), S.Types.Boolean, nullptr);
-    else Error("Type of expression must be BOOLEAN");
+void TParser::CondJump(TOperand cond, bool jumpIf, std::vector<size_t>& jumps, const TToken& at) {
+  if (!cond.Type || cond.Type->Kind != TTypeKind::Bool) {
+    if (cond.Type && cond.Type->Kind == TTypeKind::Variant) cond = Coerce(std::move(cond), S.Types.Boolean, nullptr);
+    else ErrorAt(at, "Type of expression must be BOOLEAN");
   }
   if (cond.Mode == TOperand::omConst) {
     if ((cond.K.I != 0) == jumpIf) jumps.push_back(B().EmitJump(OP_JMP));

@@ -19,7 +19,7 @@ void TParser::Statement() {
     case TTok::kwRAISE: RaiseStatement(); break;
     case TTok::Ident: AssignmentOrCall(); break;
     case TTok::Semi: case TTok::kwEND: case TTok::kwEXCEPT: case TTok::kwFINALLY: case TTok::kwUNTIL:
-    case TTok::kwELSE:
+    case TTok::kwELSE: case TTok::Eof:
       break;  // the empty statement
     default: Error("Statement expected but " + std::string(TokenName(Tok.Kind)) + " found");
   }
@@ -32,6 +32,7 @@ void TParser::StatementList(TTok end1, TTok end2) {
     Statement();
     if (Accept(TTok::Semi)) continue;
     if (Tok.Kind == end1 || (end2 != TTok::Eof && Tok.Kind == end2)) return;
+    if (Tok.Kind == TTok::Eof) Error(std::string(TokenName(end1)) + " expected but end of file found");
     Error("';' expected but " + std::string(TokenName(Tok.Kind)) + " found");
   }
 }
@@ -60,11 +61,18 @@ void TParser::AssignmentOrCall() {
     target = Designator();
   }
   if (Accept(TTok::Assign)) {
-    Mark();
-    TOperand value = Expression();
-    G.Line = at.Line;
-    G.Col = at.Col;
-    Store(target, std::move(value));
+    if (!target.Assignable) ErrorAt(at, "Left side cannot be assigned to");
+    const TToken valueAt = Tok;
+    try {
+      Store(target, Expression());
+    } catch (TCompileError& e) {
+      // A value that does not fit the target is reported where the value starts.
+      if (e.Message.rfind("Incompatible types", 0) == 0) {
+        e.Line = valueAt.Line;
+        e.Col = valueAt.Col;
+      }
+      throw;
+    }
     return;
   }
   if (target.Mode == TOperand::omNone) return;
@@ -79,7 +87,8 @@ void TParser::AssignmentOrCall() {
 void TParser::IfStatement() {
   Expect(TTok::kwIF);
   std::vector<size_t> skip;
-  CondJump(Expression(), false, skip);
+  const TToken at = Tok;
+  CondJump(Expression(), false, skip, at);
   Expect(TTok::kwTHEN);
   Statement();
   if (Accept(TTok::kwELSE)) {
@@ -97,7 +106,8 @@ void TParser::WhileStatement() {
   Expect(TTok::kwWHILE);
   const size_t top = B().Here();
   std::vector<size_t> exit;
-  CondJump(Expression(), false, exit);
+  const TToken at = Tok;
+  CondJump(Expression(), false, exit, at);
   Expect(TTok::kwDO);
   Ctx->Loops.push_back(TLoop{{}, {}, Ctx->Tries.size()});
   Statement();
@@ -120,7 +130,8 @@ void TParser::RepeatStatement() {
   Ctx->Loops.pop_back();
   B().PatchListHere(loop.Continues);
   std::vector<size_t> again;
-  CondJump(Expression(), false, again);
+  const TToken at = Tok;
+  CondJump(Expression(), false, again, at);
   for (size_t j : again) B().PatchTo(j, top);
   B().PatchListHere(loop.Breaks);
 }
@@ -136,7 +147,7 @@ void TParser::ForStatement() {
   Expect(TTok::Assign);
   TOperand start = Coerce(Expression(), var.Type, nullptr);
   const bool down = Tok.Kind == TTok::kwDOWNTO;
-  if (!Accept(TTok::kwTO) && !Accept(TTok::kwDOWNTO)) Error("'TO' or 'DOWNTO' expected");
+  if (!Accept(TTok::kwTO) && !Accept(TTok::kwDOWNTO)) Error("'to' or 'downto' expected");
   TOperand finish = Coerce(Expression(), var.Type, nullptr);
   Expect(TTok::kwDO);
   const bool direct = var.Mode == TOperand::omReg;
@@ -243,12 +254,12 @@ void TParser::LeaveTo(int kind, size_t loop, size_t tryFloor) {
   else Ctx->Loops[loop].Breaks.push_back(j);
 }
 
-void TParser::Leave(int kind) {
+void TParser::Leave(int kind, const TToken& at) {
   if (kind == 2) {
     LeaveTo(2, 0, 0);
     return;
   }
-  if (Ctx->Loops.empty()) Error(kind == 0 ? "BREAK outside a loop" : "CONTINUE outside a loop");
+  if (Ctx->Loops.empty()) ErrorAt(at, kind == 0 ? "BREAK outside a loop" : "CONTINUE outside a loop");
   const size_t loop = Ctx->Loops.size() - 1;
   LeaveTo(kind, loop, Ctx->Loops[loop].TryDepth);
 }

@@ -1,0 +1,222 @@
+// The language end to end: small programs and what they print.
+#include <gtest/gtest.h>
+
+#include "ScriptTestHost.h"
+
+namespace {
+
+struct TProgramCase {
+  const char* Name;
+  const char* Source;
+  const char* Output;
+};
+
+const TProgramCase Programs[] = {
+    {"Arithmetic",
+     "begin WriteLn(IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2) + ' ' + IntToStr(1 shl 4) + ' ' +"
+     " IntToStr($FF xor $0F) + ' ' + IntToStr(7 and 3) + ' ' + IntToStr(not 0)); end.",
+     "-3 -1 16 240 3 -1\n"},
+    {"IntegerWrapsInt64Widens",
+     "var I: Integer; L: Int64; B: Byte; begin I := 2147483647; I := I + 1; L := 2147483647; L := L + 1;"
+     " B := 255; Inc(B); WriteLn(IntToStr(I) + ' ' + IntToStr(L) + ' ' + IntToStr(B)); end.",
+     "-2147483648 2147483648 0\n"},
+    {"Reals",
+     "var F: Double; begin F := 7 / 2; WriteLn(FloatToStr(F) + ' ' + IntToStr(Round(2.5)) + ' ' +"
+     " IntToStr(Round(3.5)) + ' ' + IntToStr(Trunc(-2.7)) + ' ' + FloatToStr(Sqrt(16.0)) + ' ' + FloatToStr(1 + 0.5)); end.",
+     "3.5 2 4 -2 4 1.5\n"},
+    {"ShortCircuit",
+     "var K: Integer; function Boom: Boolean; begin WriteLn('evaluated'); Result := True; end;"
+     "begin K := 0; if (K = 0) or (1 div K = 1) then WriteLn('or'); if (K <> 0) and Boom then WriteLn('no');"
+     " if (K = 0) and Boom then WriteLn('and'); end.",
+     "or\nevaluated\nand\n"},
+    {"Strings",
+     "var S: string; begin S := 'hello'; S[1] := 'J'; Insert('X', S, 2); Delete(S, 3, 1);"
+     " WriteLn(S + '|' + UpperCase(S) + '|' + Copy(S, 2, 3) + '|' + IntToStr(Pos('lo', S)) + '|' + IntToStr(Length(S)));"
+     " WriteLn(Trim('  x  ') + TrimLeft(' y') + TrimRight('z ') + StringOfChar('-', 3) + LowerCase('AB') + 'It''s' + #33);"
+     " if ('abc' < 'abd') and ('b' > 'a') and (S[2] = 'X') then WriteLn('compare'); end.",
+     "JXllo|JXLLO|Xll|4|5\nxyz---abIt's!\ncompare\n"},
+    {"ProceduresAndParameters",
+     "procedure Swap(var A, B: Integer); var T: Integer; begin T := A; A := B; B := T; end;"
+     "function Fact(N: Integer): Int64; begin if N <= 1 then Result := 1 else Result := N * Fact(N - 1); end;"
+     "function Twice(X: Integer): Integer; begin Twice := X * 2; end;"
+     "procedure Sum(const A: array of Integer); var I, T: Integer; begin T := 0;"
+     "  for I := Low(A) to High(A) do T := T + A[I]; WriteLn(IntToStr(T) + '/' + IntToStr(Length(A))); end;"
+     "var X, Y: Integer; St: array[1..3] of Integer;"
+     "begin X := 1; Y := 2; Swap(X, Y); WriteLn(IntToStr(X) + IntToStr(Y) + ' ' + IntToStr(Fact(20)) + ' ' + IntToStr(Twice(21)));"
+     " Sum([1, 2, 3]); St[1] := 5; St[2] := 6; St[3] := 7; Sum(St); end.",
+     "21 2432902008176640000 42\n6/3\n18/3\n"},
+    {"ForwardAndExit",
+     "function IsEven(N: Integer): Boolean; forward;"
+     "function IsOdd(N: Integer): Boolean; begin if N = 0 then Exit(False); Result := IsEven(N - 1); end;"
+     "function IsEven(N: Integer): Boolean; begin if N = 0 then begin Result := True; Exit; end; Result := IsOdd(N - 1); end;"
+     "begin if IsEven(10) and IsOdd(7) then WriteLn('ok'); end.",
+     "ok\n"},
+    {"Loops",
+     "var I, K, T: Integer; begin T := 0; for I := 1 to 10 do begin if I = 3 then Continue; if I > 6 then Break; T := T + I; end;"
+     " for K := 3 downto 1 do T := T * 10 + K; I := 0; while I < 5 do Inc(I, 2); repeat Dec(I) until I <= 0;"
+     " for K := 5 to 1 do T := 0; WriteLn(IntToStr(T) + ' ' + IntToStr(I)); end.",
+     "18321 0\n"},
+    {"CaseStatement",
+     "var I: Integer; C: Char; begin for I := 0 to 7 do case I of 0: WriteLn('zero'); 1, 2: WriteLn('small');"
+     " 3..5: WriteLn('mid'); else WriteLn('big'); end; C := 'b'; case C of 'a'..'c': WriteLn('abc'); end; end.",
+     "zero\nsmall\nsmall\nmid\nmid\nmid\nbig\nbig\nabc\n"},
+    {"EnumerationsAndSets",
+     "type TColor = (clRed, clGreen, clBlue); var C: TColor; S: set of TColor;"
+     "begin C := clGreen; WriteLn(IntToStr(Ord(C)) + IntToStr(Ord(Succ(C))) + IntToStr(Ord(Pred(C))) + IntToStr(Ord(High(TColor))));"
+     " S := [clRed, clBlue]; Include(S, clGreen); Exclude(S, clRed); if not (clRed in S) and (clGreen in S) then WriteLn('set');"
+     " S := S + [clRed] - [clBlue]; if S = [clRed, clGreen] then WriteLn('ops'); if C in [clRed..clGreen] then WriteLn('range'); end.",
+     "1202\nset\nops\nrange\n"},
+    {"ArraysAndRecords",
+     "type TPoint = record X, Y: Integer; end; var M: array[0..2, 1..3] of Integer; D: array of string; P, Q: TPoint;"
+     " I, K: Integer; Ps: array[1..2] of TPoint;"
+     "begin for I := 0 to 2 do for K := 1 to 3 do M[I, K] := I * 10 + K; SetLength(D, 3); D[0] := 'a'; D[2] := 'c';"
+     " P.X := 1; P.Y := 2; Q := P; Q.X := 9; Ps[2] := Q; with Ps[2] do Y := X + 1;"
+     " WriteLn(IntToStr(M[2][3]) + ' ' + D[0] + D[1] + D[2] + IntToStr(Length(D)) + IntToStr(High(D)) + ' ' +"
+     " IntToStr(P.X) + IntToStr(Q.X) + IntToStr(Ps[2].Y)); SetLength(D, 1); WriteLn(IntToStr(Length(D)) + D[0]); end.",
+     "23 ac32 1910\n1a\n"},
+    {"Exceptions",
+     "var I: Integer; begin"
+     " try raise Exception.Create('boom'); except on E: EConvertError do WriteLn('no'); on E: Exception do WriteLn('yes ' + E.Message); end;"
+     " try try StrToInt('q') finally WriteLn('fin') end; except on E: EConvertError do WriteLn(E.ClassName + ': ' + E.Message); end;"
+     " for I := 1 to 3 do try if I = 2 then Continue; WriteLn('i' + IntToStr(I)); finally WriteLn('f' + IntToStr(I)); end;"
+     " try I := 0; I := 5 div I; except WriteLn('div'); end;"
+     " try try raise EListError.Create('inner') except raise; end; except on E: EListError do WriteLn('re ' + E.Message); end; end.",
+     "yes boom\nfin\nEConvertError: 'q' is not a valid integer value\ni1\nf1\nf2\ni3\nf3\ndiv\nre inner\n"},
+    {"VariantsAndFormat",
+     "function GetV: Variant; begin Result := 42; end; var V: Variant; I: Integer;"
+     "begin V := GetV; I := V; V := 'x'; WriteLn(IntToStr(I + 1) + V + Format('%d-%s-%x-%.3d|%5s|%-3s|%.2f', [42, 'x', 255, 7, 'ab', 'c', 3.14159])); end.",
+     "43x42-x-FF-007|   ab|c  |3.14\n"},
+    {"ClassLibrary",
+     "var L: TStringList; B: TBits; C: TCollection; begin L := TStringList.Create; try"
+     " L.Add('b'); L.Add('a'); L.Sorted := True; L.Add('c'); WriteLn(L[0] + L.Strings[1] + IntToStr(L.Count) + ' ' + L.CommaText +"
+     " ' ' + IntToStr(L.IndexOf('c'))); L.Sorted := False; L.Delete(0); L.Objects[0] := L; if L.Objects[0] = L then WriteLn(L.Text);"
+     " L.CommaText := 'x,\"y z\"'; WriteLn(L[1]); L.Clear; WriteLn(IntToStr(L.Count)); finally L.Free; end;"
+     " B := TBits.Create; B[3] := True; WriteLn(IntToStr(B.Size) + IntToStr(B.OpenBit)); B.Free;"
+     " C := TCollection.Create; C.Add; C.Add.DisplayName := 'two'; WriteLn(IntToStr(C.Count) + C[1].DisplayName + IntToStr(C.Items[1].Index)); C.Free; end.",
+     "ab3 a,b,c 2\nb\r\nc\r\n\ny z\n0\n40\n2two1\n"},
+    {"ObjectsIsAsAssigned",
+     "var O: TObject; L: TStringList; begin O := TStringList.Create; if O is TStrings then WriteLn('is');"
+     " L := O as TStringList; L.Add('q'); WriteLn(TStringList(O)[0] + O.ClassName); if Assigned(O) and not Assigned(nil) then WriteLn('assigned');"
+     " O.Free; O := nil; if O = nil then WriteLn('nil'); end.",
+     "is\nqTStringList\nassigned\nnil\n"},
+    {"ConstantsAndTypedConstants",
+     "const N = 10; Name = 'abc'; Half = N div 2; Limit: Integer = 7; var G: Integer = 3;"
+     "begin WriteLn(IntToStr(N + Half) + Name + IntToStr(Limit + G) + IntToStr(MaxInt)); end.",
+     "15abc102147483647\n"},
+    {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
+    {"CommentsAndCase",
+     "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
+};
+
+class ProgramTest : public ::testing::TestWithParam<TProgramCase> {};
+
+TEST_P(ProgramTest, PrintsWhatItShould) {
+  TTestHost host;
+  const TRunOutcome r = host.Run(GetParam().Source);
+  ASSERT_TRUE(r.Compiled) << r.Messages;
+  ASSERT_TRUE(r.Loaded) << r.Messages;
+  EXPECT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output, GetParam().Output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramTest, ::testing::ValuesIn(Programs),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct TErrorCase {
+  const char* Source;
+  const char* Message;  // the first compiler message
+};
+
+const TErrorCase CompileErrors[] = {
+    {"var Strength: Integer;\nbegin\n  Strength := Strengh + 1;\nend.", "[Error] (3:15): Unknown identifier 'Strengh'"},
+    {"begin\n  WriteLn('x')\n  WriteLn('y');\nend.", "[Error] (3:3): ';' expected but identifier found"},
+    {"var I: Integer;\nbegin\n  I := 'text';\nend.", "[Error] (3:8): Incompatible types: 'Integer' and 'string'"},
+    {"begin\n  if 1 then WriteLn('x');\nend.", "[Error] (2:6): Type of expression must be BOOLEAN"},
+    {"begin\n  Break;\nend.", "[Error] (2:3): BREAK outside a loop"},
+    {"procedure P; forward;\nbegin\nend.", "[Error] (1:11): Unsatisfied forward declaration: 'P'"},
+    {"var I: Integer;\nvar I: Integer;\nbegin end.", "[Error] (2:5): Identifier redeclared: 'I'"},
+    {"begin\n  WriteLn('unterminated);\nend.", "[Error] (2:11): Unterminated string"},
+    {"const C = 5;\nbegin\n  C := 6;\nend.", "[Error] (3:3): Left side cannot be assigned to"},
+    {"procedure P(var X: Integer); begin end;\nbegin\n  P(3);\nend.", "[Error] (3:3): Variable required"},
+    {"begin\n  WriteLn(IntToStr(1, 2));\nend.", "[Error] (2:11): Too many actual parameters"},
+    {"begin\n  raise;\nend.", "[Error] (2:8): Re-raising an exception only allowed in exception handlers"},
+    {"begin", "[Error] (1:6): 'end' expected but end of file found"},
+};
+
+TEST(CompileErrorTest, NamesLineColumnAndCause) {
+  for (const auto& c : CompileErrors) {
+    TTestHost host;
+    host.Compiler.AllowNoEnd = false;
+    const TRunOutcome r = host.Run(c.Source);
+    EXPECT_FALSE(r.Compiled) << c.Source;
+    EXPECT_EQ(r.Messages.substr(0, r.Messages.find('\n')), c.Message) << c.Source;
+  }
+}
+
+struct TRuntimeCase {
+  const char* Source;
+  TScriptError Code;
+  const char* Text;
+};
+
+const TRuntimeCase RuntimeErrors[] = {
+    {"var I: Integer; begin I := 0; I := 1 div I; end.", TScriptError::DivisionByZero, "Division by zero"},
+    {"var A: array of Integer; begin SetLength(A, 2); A[2] := 1; end.", TScriptError::RangeError,
+     "Out of range: Index out of range (2)"},
+    {"var S: string; begin S := 'ab'; S[3] := 'x'; end.", TScriptError::RangeError,
+     "Out of range: String index out of range (3)"},
+    {"var L: TStringList; begin L := nil; L.Add('x'); end.", TScriptError::NilObject,
+     "Nil object: Access violation: method called on nil"},
+    {"var O: TObject; begin O := TObject.Create; TStringList(O).Add('x'); end.", TScriptError::InvalidCast,
+     "Exception: Invalid class typecast"},
+    {"begin raise Exception.Create('custom'); end.", TScriptError::Exception, "Exception: custom"},
+    {"var L: TStringList; begin L := TStringList.Create; L.Delete(5); end.", TScriptError::Exception,
+     "Exception: List index out of bounds (5)"},
+    {"begin while True do ; end.", TScriptError::InstructionLimit, "Instruction limit of 100000000 exceeded"},
+    {"procedure R(N: Integer); begin R(N + 1); end; begin R(0); end.", TScriptError::CallDepth, "Call depth limit exceeded"},
+    {"procedure R(N: Integer); var A, B, C, D, E, F, G, H, I, J, K, L, M, O, P, Q: string; begin R(N + 1); end;"
+     " begin try R(0) except WriteLn('not caught'); end; end.",
+     TScriptError::CallDepth, "Call depth limit exceeded"},
+};
+
+TEST(RuntimeErrorTest, EndTheRunWithCodeAndText) {
+  for (const auto& c : RuntimeErrors) {
+    TTestHost host;
+    const TRunOutcome r = host.Run(c.Source);
+    ASSERT_TRUE(r.Compiled && r.Loaded) << c.Source << r.Messages;
+    EXPECT_FALSE(r.Ran) << c.Source;
+    EXPECT_EQ(host.Exec.ErrorCode(), c.Code) << c.Source;
+    EXPECT_EQ(r.Messages, c.Text) << c.Source;
+    EXPECT_EQ(r.Output, "") << c.Source;
+  }
+}
+
+TEST(RuntimeErrorTest, ReportsProcedureAndPosition) {
+  TTestHost host;
+  const TRunOutcome r = host.Run("procedure Fail; var I: Integer; begin I := 0; I := I div I; end; begin Fail; end.");
+  ASSERT_FALSE(r.Ran);
+  EXPECT_EQ(host.Exec.ErrorProc(), 0);  // Fail is the first procedure
+  EXPECT_GT(host.Exec.ErrorPos(), 0);
+}
+
+TEST(ExecutorTest, CallsExportedRoutinesByNameWithTypedArguments) {
+  TTestHost host;
+  ASSERT_TRUE(host.Run("var Total: Integer;\n"
+                       "function Add(A: Integer; B: Boolean; C: Char; F: Single; S: string): string;\n"
+                       "begin Total := Total + A; Result := S + IntToStr(Total) + C + FloatToStr(F);"
+                       " if B then Result := Result + '!'; end;").Ran);
+  const int proc = host.Exec.FindProc("add");
+  ASSERT_GE(proc, 0);
+  TScriptArg result;
+  ASSERT_TRUE(host.Exec.CallProc(proc, {int32_t(5), true, 'x', 0.5, std::string("s")}, &result));
+  EXPECT_EQ(std::get<std::string>(result), "s5x0.5!");
+  ASSERT_TRUE(host.Exec.CallProc(proc, {int32_t(2), false, 'y', 1.0, std::string("t")}, &result));
+  EXPECT_EQ(std::get<std::string>(result), "t7y1");  // globals persist between calls
+  EXPECT_EQ(host.Exec.FindProc("Missing"), -1);
+  EXPECT_FALSE(host.Exec.CallProc(proc, {int32_t(1)}));
+  EXPECT_EQ(host.Exec.ErrorCode(), TScriptError::ParameterMismatch);
+  EXPECT_FALSE(host.Exec.CallProc(proc, {std::string("a"), true, 'x', 0.5, std::string("s")}));
+  EXPECT_EQ(host.Exec.ErrorCode(), TScriptError::ParameterMismatch);
+}
+
+}  // namespace
