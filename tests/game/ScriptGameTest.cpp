@@ -153,6 +153,31 @@ TEST(ScriptGameTest, ListsSpellsEnumeratorsDiceAndTheDataFolder) {
   EXPECT_EQ(minion.Wisdom()->Current(), static_cast<int>(GetDataDir().size()));
 }
 
+TEST(ScriptGameTest, ConstructorsBuildTheClassTheyAreCalledOn) {
+  TMinion minion("Smith");
+  const auto messages = RunSetUp(&minion, "Piece: TMinion",
+                                 "  O := TMapObject.Create('Rock');\r\n"
+                                 "  if O is TMapObject then Piece.Tag := 1;\r\n"
+                                 "  O.Free;\r\n"
+                                 "  A := TSkill.Create('Lore');\r\n"
+                                 "  if A is TSkill then Piece.Tag := Piece.Tag + 10;\r\n"
+                                 "  A.Free;\r\n"
+                                 "  S := TSortedStringList.Create;\r\n"
+                                 "  S.Add('b'); S.Add('_x'); S.Add('A');\r\n"
+                                 "  Piece.Category := S[0] + S[1] + S[2];\r\n"
+                                 "  S.Free;\r\n"
+                                 "  L := TNamedObjectList.Create(True, True, True);\r\n"
+                                 "  L.AddObject(TNamedObject.Create('Orc'));\r\n"
+                                 "  N := TNamedObject.Create('orc');\r\n"
+                                 "  try L.AddObject(N) except N.Free; Piece.Tag := Piece.Tag + 100; end;\r\n"
+                                 "  if L.HasObjectName('ORC') then Piece.Tag := Piece.Tag + 1000;\r\n"
+                                 "  L.Free;",
+                                 "O: TMapPiece; A: TAttribute; S: TSortedStringList; L: TNamedObjectList; N: TNamedObject;");
+  EXPECT_EQ(messages, std::vector<std::string>{Success});
+  EXPECT_EQ(minion.Tag(), 1111);
+  EXPECT_EQ(minion.Category(), "Ab_x");
+}
+
 TEST(ScriptGameTest, TilesAndPlacing) {
   const int width = GameMap->Width(), height = GameMap->Height();
   GameMap->SetSize(8, 8);
@@ -169,22 +194,27 @@ TEST(ScriptGameTest, TilesAndPlacing) {
 }
 
 TEST(ScriptGameTest, HiddenAndReadOnlyMembersDoNotCompile) {
-  const char* const bodies[] = {
-      "  if Piece.Script = nil then Exit;",
-      "  if Piece.Image = nil then Exit;",
-      "  Piece.LoadFromConfig(nil);",
-      "  Piece.SaveToConfig(nil);",
-      "  Piece.Strength := nil;",
-      "  Piece.RangedRange.Reset(1);",
-      "  Piece.Experience := 5;",
-      "  Piece.Hitpoints.Modifier := 1;",
-      "  Piece.LevelUp(1);",
+  const char* const readOnly = "Left side cannot be assigned to";
+  const struct {
+    const char* Body;
+    std::string Error;
+  } cases[] = {
+      {"  if Piece.Script = nil then Exit;", "Unknown identifier 'Script'"},
+      {"  if Piece.Image = nil then Exit;", "Unknown identifier 'Image'"},
+      {"  Piece.LoadFromConfig(nil);", "Unknown identifier 'LoadFromConfig'"},
+      {"  Piece.SaveToConfig(nil);", "Unknown identifier 'SaveToConfig'"},
+      {"  Piece.RangedRange.Reset(1);", "Unknown identifier 'RangedRange'"},
+      {"  Piece.LevelUp(1);", "Unknown identifier 'LevelUp'"},
+      {"  Piece.Strength := nil;", readOnly},
+      {"  Piece.Experience := 5;", readOnly},
+      {"  Piece.Hitpoints.Modifier := 1;", readOnly},
   };
-  for (const char* body : bodies) {
+  for (const auto& c : cases) {
     TMinion minion("Ghost");
-    const auto messages = RunSetUp(&minion, "Piece: TMinion", body);
-    ASSERT_GE(messages.size(), 2u) << body;
-    EXPECT_EQ(messages[0], "Compiler errors:") << body;
+    const auto messages = RunSetUp(&minion, "Piece: TMinion", c.Body);
+    ASSERT_EQ(messages.size(), 2u) << c.Body;
+    EXPECT_EQ(messages[0], "Compiler errors:") << c.Body;
+    EXPECT_NE(messages[1].find(c.Error), std::string::npos) << c.Body << " => " << messages[1];
   }
 }
 
