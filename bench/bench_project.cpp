@@ -115,17 +115,21 @@ TEngine& Engine() {
   return engine;
 }
 
-const TBenchProject& Project() {
-  Engine();
-  static TBenchProject project;
-  return project;
-}
-
 double ResidentMegabytes() {
   std::ifstream statm("/proc/self/statm");
   long pages = 0, resident = 0;
   statm >> pages >> resident;
   return static_cast<double>(resident) * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+// The process's resident size with the engine started and no project loaded yet.
+double BaselineMegabytes = 0;
+
+const TBenchProject& Project() {
+  Engine();
+  static TBenchProject project;
+  if (BaselineMegabytes == 0) BaselineMegabytes = ResidentMegabytes();
+  return project;
 }
 
 // Every piece ran its chain without a script problem; otherwise the figures mean nothing.
@@ -162,17 +166,15 @@ void BM_LoadProject(benchmark::State& State) {
   const TBenchProject& project = Project();
   GameProject->SetDataDir(project.DataDir());
   GameProject->Clear();
-  const double before = ResidentMegabytes();
   double loadSeconds = 0;
   for (auto _ : State) {
     const auto start = std::chrono::steady_clock::now();
     GameProject->LoadFromFile("Bench");
     loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  // Resident growth over the engine before the first load: the loaded project and what the
-  // repeated loads left behind.
-  State.counters["ResidentMB"] = ResidentMegabytes() - before;
-  State.counters["ProcessResidentMB"] = ResidentMegabytes();
+  // Resident growth over the engine before the first load: the loaded project and whatever the
+  // repeated loads left behind in the heap.
+  State.counters["ResidentMB"] = ResidentMegabytes() - BaselineMegabytes;
   std::string failure;
   if (!AllScriptsSucceeded(failure)) {
     State.SkipWithError(failure.c_str());
