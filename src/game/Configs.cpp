@@ -19,20 +19,6 @@ inline unsigned CollationKey(unsigned char c) {
   return (cls << 8) | c;
 }
 
-bool SameFolded(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (size_t i = 0; i < A.size(); ++i)
-    if (FoldAscii(static_cast<unsigned char>(A[i])) != FoldAscii(static_cast<unsigned char>(B[i]))) return false;
-  return true;
-}
-
-// FNV-1a over the folded bytes.
-uint32_t FoldedHash(std::string_view S) {
-  uint32_t h = 2166136261u;
-  for (char c : S) h = (h ^ FoldAscii(static_cast<unsigned char>(c))) * 16777619u;
-  return h;
-}
-
 // Splits Path at its first dot: Head is the first component, Path keeps the rest.
 // Returns false when Path had no dot (Head is then all of it).
 bool SplitFirst(std::string_view& Path, std::string_view& Head) {
@@ -95,76 +81,12 @@ TConfig::~TConfig() = default;
 
 void TConfig::Clear() {
   FChildren.clear();
-  FValues.clear();
-  FValueSlots.clear();
-  FLiveValues = 0;
-  FUsedSlots = 0;
+  FValues.Clear();
 }
 
 void TConfig::SetFormat(TConfigFormat AFormat) {
   FFormat = AFormat;
   for (auto& [name, child] : FChildren) child->SetFormat(AFormat);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Values of one node. A map node holds 65,025 of them, so names are found through a hash index.
-
-const TConfigValue* TConfig::FindValue(std::string_view Name) const {
-  if (FValueSlots.empty()) return nullptr;
-  const size_t mask = FValueSlots.size() - 1;
-  for (size_t i = FoldedHash(Name) & mask; FValueSlots[i] != 0; i = (i + 1) & mask) {
-    const TConfigValue& entry = FValues[FValueSlots[i] - 1];
-    if (SameFolded(entry.Name, Name)) return entry.Value.empty() ? nullptr : &entry;
-  }
-  return nullptr;
-}
-
-void TConfig::RebuildValueIndex() {
-  size_t size = 16;
-  while (size < 4 * (FValues.size() + 1)) size *= 2;
-  FValueSlots.assign(size, 0);
-  const size_t mask = size - 1;
-  for (size_t index = 0; index < FValues.size(); ++index) {
-    size_t i = FoldedHash(FValues[index].Name) & mask;
-    while (FValueSlots[i] != 0) i = (i + 1) & mask;
-    FValueSlots[i] = static_cast<uint32_t>(index + 1);
-  }
-  FUsedSlots = FValues.size();
-}
-
-void TConfig::CompactValues() {
-  std::erase_if(FValues, [](const TConfigValue& v) { return v.Value.empty(); });
-  RebuildValueIndex();
-}
-
-void TConfig::SetValue(std::string_view Name, std::string_view Value) {
-  if (Name.empty()) return;
-  if ((FUsedSlots + 1) * 2 > FValueSlots.size()) CompactValues();
-  const size_t mask = FValueSlots.size() - 1;
-  size_t i = FoldedHash(Name) & mask;
-  for (; FValueSlots[i] != 0; i = (i + 1) & mask) {
-    TConfigValue& entry = FValues[FValueSlots[i] - 1];
-    if (!SameFolded(entry.Name, Name)) continue;
-    if (!entry.Value.empty()) {
-      if (Value.empty()) {
-        // Removed names keep their slot (pointing at the dead entry) until the next compaction.
-        entry.Value.clear();
-        --FLiveValues;
-        const size_t dead = FValues.size() - FLiveValues;
-        if (dead > 32 && dead > FLiveValues) CompactValues();
-      } else {
-        entry.Name.assign(Name);
-        entry.Value.assign(Value);
-      }
-      return;
-    }
-    break;  // a removed name written again is a new name: appended, the slot points at the new entry
-  }
-  if (Value.empty()) return;
-  if (FValueSlots[i] == 0) ++FUsedSlots;
-  FValues.push_back({std::string(Name), std::string(Value)});
-  FValueSlots[i] = static_cast<uint32_t>(FValues.size());
-  ++FLiveValues;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -192,15 +114,15 @@ std::string TConfig::ReadString(std::string_view Name, std::string_view Default)
     node = node->FindChild(head);
     if (!node) return std::string(Default);
   }
-  const TConfigValue* value = node->FindValue(head);
-  return std::string(value ? std::string_view(value->Value) : Default);
+  std::string_view value;
+  return std::string(node->FValues.Find(head, value) ? value : Default);
 }
 
 void TConfig::WriteString(std::string_view Name, std::string_view Value) {
   TConfig* node = this;
   std::string_view head;
   while (SplitFirst(Name, head)) node = node->GetOrAddChild(head);
-  node->SetValue(head, Value);
+  node->FValues.Set(head, Value);
 }
 
 int64_t TConfig::ReadInteger(std::string_view Name, int64_t Default) const {
@@ -245,14 +167,14 @@ std::vector<TConfig*> TConfig::Children() const {
 std::unique_ptr<TConfig> TConfig::Copy() const {
   auto copy = std::make_unique<TConfig>(FFormat);
   copy->FName = FName;
-  ForEachValue([&](const TConfigValue& v) { copy->SetValue(v.Name, v.Value); });
+  ForEachValue([&](const TConfigValue& v) { copy->FValues.Set(v.Name, v.Value); });
   for (const auto& [name, child] : FChildren) copy->FChildren.emplace(name, child->Copy());
   return copy;
 }
 
 void TConfig::Merge(const TConfig& Source) {
   if (&Source == this) return;  // merging a node into itself changes nothing
-  Source.ForEachValue([&](const TConfigValue& v) { SetValue(v.Name, v.Value); });
+  Source.ForEachValue([&](const TConfigValue& v) { FValues.Set(v.Name, v.Value); });
   // Copy first: Source may lie inside a child that AddChild is about to replace.
   std::vector<std::unique_ptr<TConfig>> copies;
   copies.reserve(Source.FChildren.size());

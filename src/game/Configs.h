@@ -22,9 +22,49 @@ inline constexpr int MaxConfigIncludeDepth = 16;
 // punctuation sorts before digits, digits before letters, letters before other bytes; a prefix first.
 int ConfigCollate(std::string_view A, std::string_view B);
 
+// A value as the walk hands it out: views valid until the node changes.
 struct TConfigValue {
-  std::string Name;
-  std::string Value;  // never empty in a live entry
+  std::string_view Name;
+  std::string_view Value;  // never empty
+};
+
+// The values of one node in first-written order, found by ASCII-folded name through a hash index (a map
+// node holds 65,025 of them). Names and values share one text buffer: few allocations, little memory.
+class TConfigValueStore {
+public:
+  bool Find(std::string_view Name, std::string_view& Value) const;
+  // An empty Value removes the name; an existing name keeps its place and takes the new spelling.
+  void Set(std::string_view Name, std::string_view Value);
+  size_t Count() const { return FLive; }
+  void Clear();
+  template <class F>
+  void ForEach(F&& Visit) const {
+    for (const TEntry& e : FEntries)
+      if (e.ValueLength != 0)
+        Visit(TConfigValue{std::string_view(FText).substr(e.Offset, e.NameLength),
+                           std::string_view(FText).substr(e.Offset + e.NameLength, e.ValueLength)});
+  }
+
+private:
+  struct TEntry {
+    size_t Offset;  // of the name; the value follows it
+    uint32_t NameLength;
+    uint32_t ValueLength;  // 0: removed
+  };
+  // The slot keeps the hash, so probing touches an entry only when the hashes agree.
+  struct TSlot {
+    uint32_t Hash = 0;
+    uint32_t Index = 0;  // entry index + 1; 0 = free
+  };
+  size_t Probe(std::string_view Name, uint32_t Hash) const;
+  void Compact();
+
+  std::string FText;
+  std::vector<TEntry> FEntries;
+  std::vector<TSlot> FSlots;
+  size_t FLive = 0;
+  size_t FUsedSlots = 0;
+  size_t FGarbage = 0;  // bytes of FText no live entry uses
 };
 
 class TConfig {
@@ -79,11 +119,11 @@ public:
   void AddChild(const std::string& AName, std::unique_ptr<TConfig> ANode);
 
   // Walking the tree: values in first-written order, children in collation order.
-  int ValueCount() const { return static_cast<int>(FLiveValues); }
+  int ValueCount() const { return static_cast<int>(FValues.Count()); }
+  // Visit must not change this node.
   template <class F>
   void ForEachValue(F&& Visit) const {
-    for (const TConfigValue& v : FValues)
-      if (!v.Value.empty()) Visit(v);
+    FValues.ForEach(Visit);
   }
   int ChildCount() const { return static_cast<int>(FChildren.size()); }
   std::vector<TConfig*> Children() const;
@@ -94,25 +134,15 @@ private:
     bool operator()(std::string_view A, std::string_view B) const { return ConfigCollate(A, B) < 0; }
   };
 
-  // Single-component operations behind the dotted paths.
-  const TConfigValue* FindValue(std::string_view Name) const;
-  void SetValue(std::string_view Name, std::string_view Value);
   TConfig* FindChild(std::string_view Name) const;
   TConfig* GetOrAddChild(std::string_view Name);
   std::unique_ptr<TConfig> Copy() const;
   void LoadFromBuffer(std::string Buffer);
-  void CompactValues();
-  void RebuildValueIndex();
 
   std::string FName;
   TConfigFormat FFormat = cfText;
   std::map<std::string, std::unique_ptr<TConfig>, TCollationLess> FChildren;
-  // Values in first-written order; a removed value leaves an entry with an empty Value until compaction.
-  std::vector<TConfigValue> FValues;
-  // Open-addressing index over FValues by ASCII-folded name: slot = entry index + 1, 0 = free.
-  std::vector<uint32_t> FValueSlots;
-  size_t FLiveValues = 0;
-  size_t FUsedSlots = 0;
+  TConfigValueStore FValues;
 };
 
 class TXMLConfig : public TConfig {

@@ -16,9 +16,10 @@ public:
   virtual void EnterNode(std::string_view Name) = 0;
   virtual void LeaveNode() = 0;
   virtual void WriteValue(std::string_view Name, std::string_view Value) = 0;
-  // Read mode: the next pair; both left empty when the next piece of input holds no value.
-  virtual void ReadValue(std::string& Name, std::string& Value) = 0;
-  virtual bool AtEnd() const = 0;
+  // Read mode: the next pair, its name being Path + "." + Name (Name alone when Path is empty); all three
+  // empty when the next piece of input holds no value. The views stay valid until the next call.
+  virtual void ReadValue(std::string_view& Path, std::string_view& Name, std::string_view& Value) = 0;
+  virtual bool AtEnd() = 0;
   // Read mode: takes in the whole input from Buffer. Write mode: moves the whole output into Buffer.
   virtual void Transfer(std::string& Buffer) = 0;
 

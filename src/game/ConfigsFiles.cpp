@@ -28,14 +28,16 @@ inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // "...CfgLoad...(file)...": the word anywhere (any case), a "(" and a later ")".
 bool IsIncludeDirective(std::string_view Value, std::string& FileName) {
-  constexpr std::string_view Word = "CfgLoad";
-  const auto word = std::search(Value.begin(), Value.end(), Word.begin(), Word.end(),
-                                [](char a, char b) { return AsciiSameText({&a, 1}, {&b, 1}); });
-  if (word == Value.end()) return false;
+  // Almost no value holds brackets, so they are looked for first.
   const size_t open = Value.find('(');
   if (open == std::string_view::npos) return false;
   const size_t close = Value.find(')', open + 1);
   if (close == std::string_view::npos) return false;
+  constexpr std::string_view Word = "CfgLoad";
+  bool hasWord = false;
+  for (size_t i = 0; !hasWord && i + Word.size() <= Value.size(); ++i)
+    hasWord = AsciiSameText(Value.substr(i, Word.size()), Word);
+  if (!hasWord) return false;
   std::string_view name = Value.substr(open + 1, close - open - 1);
   while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
   while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
@@ -86,6 +88,18 @@ std::string ReadWholeFile(const std::string& AFileName, const std::string& Path)
 
 std::string ReadWholeStream(std::istream& AStream) {
   std::string data;
+  // A seekable stream tells its remaining size: one allocation instead of repeated growth.
+  const std::istream::pos_type start = AStream.tellg();
+  if (start != std::istream::pos_type(-1) && AStream.seekg(0, std::ios::end)) {
+    const std::istream::pos_type end = AStream.tellg();
+    AStream.seekg(start);
+    if (end != std::istream::pos_type(-1) && end > start) {
+      data.resize(static_cast<size_t>(end - start));
+      AStream.read(data.data(), static_cast<std::streamsize>(data.size()));
+      data.resize(static_cast<size_t>(AStream.gcount()));
+    }
+  }
+  AStream.clear();
   char chunk[65536];
   while (AStream.read(chunk, sizeof chunk) || AStream.gcount() > 0)
     data.append(chunk, static_cast<size_t>(AStream.gcount()));
@@ -154,39 +168,50 @@ void TConfig::LoadFromFile(const std::string& AFileName) {
 
 void TConfig::LoadFromStream(std::istream& AStream) { LoadFromBuffer(ReadWholeStream(AStream)); }
 
+namespace {
+
+// Descends through every dot-separated component of Path (an empty one too), creating what is missing,
+// exactly as WriteString walks a path.
+template <class AddChild>
+TConfig* Descend(TConfig* Node, std::string_view Path, AddChild&& Add) {
+  for (size_t end; (end = Path.find('.')) != std::string_view::npos; Path.remove_prefix(end + 1))
+    Node = Add(Node, Path.substr(0, end));
+  return Add(Node, Path);
+}
+
+}  // namespace
+
 void TConfig::LoadFromBuffer(std::string Buffer) {
   Clear();
   const auto driver = CreateDriver(FFormat, dmRead);
   driver->Transfer(Buffer);
-  std::string name, value, fileName;
+  const auto add = [](TConfig* Node, std::string_view Name) { return Node->GetOrAddChild(Name); };
+  std::string_view path, name, value;
+  std::string fileName;
   // Consecutive values mostly share their node ("Tiles.Loc_0_0", "Tiles.Loc_1_0", ...): remember it.
-  std::string cachedPath;
+  std::string cachedPath, cachedPrefix;
   TConfig* cachedNode = nullptr;
   while (!driver->AtEnd()) {
-    driver->ReadValue(name, value);
-    if (std::count(name.begin(), name.end(), '.') > MaxConfigDepth)
-      throw EFormatError(::Format("Value path nested too deeply: \"%s\"", name.substr(0, 80)));
+    driver->ReadValue(path, name, value);
+    const size_t dot = name.rfind('.');
+    const std::string_view prefix = dot == std::string_view::npos ? std::string_view() : name.substr(0, dot);
+    if (!cachedNode || path != cachedPath || prefix != cachedPrefix) {
+      const auto dots = std::count(path.begin(), path.end(), '.') + std::count(prefix.begin(), prefix.end(), '.') +
+                        (path.empty() ? 0 : 1) + (dot == std::string_view::npos ? 0 : 1);
+      if (dots > MaxConfigDepth)
+        throw EFormatError(::Format("Value path nested too deeply: \"%s\"", std::string(name.substr(0, 80))));
+      cachedNode = this;
+      if (!path.empty()) cachedNode = Descend(cachedNode, path, add);
+      if (dot != std::string_view::npos) cachedNode = Descend(cachedNode, prefix, add);
+      cachedPath.assign(path);
+      cachedPrefix.assign(prefix);
+    }
     if (IsIncludeDirective(value, fileName)) {
-      AddNode(name)->MergeFile(fileName, cfText);
+      AddNode(path.empty() ? std::string(name) : std::string(path) + "." + std::string(name))->MergeFile(fileName, cfText);
       cachedNode = nullptr;  // the merge may have replaced nodes
       continue;
     }
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos) {
-      SetValue(name, value);
-      continue;
-    }
-    const std::string_view path = std::string_view(name).substr(0, dot);
-    if (!cachedNode || path != cachedPath) {
-      // Every component names a node, an empty one too, exactly as WriteString walks the path.
-      cachedNode = this;
-      std::string_view rest = path;
-      for (size_t end; (end = rest.find('.')) != std::string_view::npos; rest.remove_prefix(end + 1))
-        cachedNode = cachedNode->GetOrAddChild(rest.substr(0, end));
-      cachedNode = cachedNode->GetOrAddChild(rest);
-      cachedPath.assign(path);
-    }
-    cachedNode->SetValue(std::string_view(name).substr(dot + 1), value);
+    cachedNode->FValues.Set(dot == std::string_view::npos ? name : name.substr(dot + 1), value);
   }
 }
 

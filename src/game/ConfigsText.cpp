@@ -58,9 +58,8 @@ public:
     FBuffer += "\r\n";
   }
 
-  void ReadValue(std::string& Name, std::string& Value) override {
-    Name.clear();
-    Value.clear();
+  void ReadValue(std::string_view& Path, std::string_view& Name, std::string_view& Value) override {
+    Path = Name = Value = {};
     const size_t begin = FPosition;
     while (FPosition < FBuffer.size() && !IsLineEnd(FBuffer[FPosition])) ++FPosition;
     const std::string_view line = std::string_view(FBuffer).substr(begin, FPosition - begin);
@@ -69,11 +68,11 @@ public:
     if (line.empty() || IsCommentStart(line.front())) return;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) return;
-    Name.assign(Trim(line.substr(0, equals)));
-    Value.assign(Trim(line.substr(equals + 1)));
+    Name = Trim(line.substr(0, equals));
+    Value = Trim(line.substr(equals + 1));
   }
 
-  bool AtEnd() const override { return FPosition >= FBuffer.size(); }
+  bool AtEnd() override { return FPosition >= FBuffer.size(); }
 
   void Transfer(std::string& Buffer) override {
     if (FMode == dmRead) {

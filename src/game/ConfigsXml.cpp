@@ -74,8 +74,8 @@ public:
     FText += ">\n";
   }
 
-  void ReadValue(std::string&, std::string&) override {}
-  bool AtEnd() const override { return true; }
+  void ReadValue(std::string_view&, std::string_view&, std::string_view&) override {}
+  bool AtEnd() override { return true; }
 
   void Transfer(std::string& Buffer) override {
     while (!FStack.empty()) Close();
@@ -144,10 +144,6 @@ private:
   int FDepth = 0;
 };
 
-inline bool IsText(const pugi::xml_node& Node) {
-  return Node.type() == pugi::node_pcdata || Node.type() == pugi::node_cdata;
-}
-
 class TXMLConfigReader : public TAbstractConfigDriver {
 public:
   TXMLConfigReader() : TAbstractConfigDriver(dmRead) {}
@@ -162,22 +158,24 @@ public:
     if (!FRoot) Fail(Buffer, 0, "no root element");
     FText = std::move(Buffer);
     FCurrent = FRoot.first_child() ? FRoot.first_child() : FRoot;
+    FAtEnd = FCurrent == FRoot;
   }
 
-  bool AtEnd() const override { return FCurrent == FRoot; }
+  bool AtEnd() override {
+    Settle();
+    return FAtEnd;
+  }
 
-  void ReadValue(std::string& Name, std::string& Value) override {
-    Name.clear();
-    Value.clear();
-    pugi::xml_node text;
+  void ReadValue(std::string_view& Path, std::string_view& Name, std::string_view& Value) override {
+    Path = Name = Value = {};
+    Settle();
+    pugi::xml_node first;
     for (;;) {
-      if (AtEnd()) return;
-      const pugi::xml_node first = FCurrent.first_child();
-      if (first && IsText(first)) {
-        text = first;
-        break;
-      }
-      if (first) {
+      if (FAtEnd) return;
+      first = FCurrent.first_child();
+      const pugi::xml_node_type type = first.type();
+      if (type == pugi::node_pcdata || type == pugi::node_cdata) break;
+      if (type != pugi::node_null) {
         // Only the first child decides: this element is a node, descend into it.
         if (FPathLengths.size() >= MaxConfigDepth)
           Fail(FText, FCurrent.offset_debug(), "elements nested too deeply");
@@ -189,13 +187,10 @@ public:
         Advance();
       }
     }
-    if (!FPath.empty()) {
-      Name = FPath;
-      Name += '.';
-    }
-    Name += FCurrent.name();
-    Value = text.value();
-    Advance();
+    Path = FPath;
+    Name = FCurrent.name();
+    Value = first.value();
+    FAdvancePending = true;  // Path views FPath: move on only when the caller is done with it
   }
 
   void EnterNode(std::string_view) override {}
@@ -208,22 +203,35 @@ private:
     throw EFormatError(Format("XML error at line %d, column %d: %s", line, column, Reason));
   }
 
+  void Settle() {
+    if (!FAdvancePending) return;
+    FAdvancePending = false;
+    Advance();
+  }
+
   // To the next sibling, climbing (and shortening the path) as far as needed; the root ends the walk.
   void Advance() {
-    pugi::xml_node node = FCurrent;
-    while (node != FRoot && !node.next_sibling()) {
+    for (pugi::xml_node node = FCurrent; node != FRoot;) {
+      const pugi::xml_node next = node.next_sibling();
+      if (next.type() != pugi::node_null) {
+        FCurrent = next;
+        return;
+      }
       node = node.parent();
       if (!FPathLengths.empty()) {
         FPath.resize(FPathLengths.back());
         FPathLengths.pop_back();
       }
     }
-    FCurrent = node == FRoot ? FRoot : node.next_sibling();
+    FCurrent = FRoot;
+    FAtEnd = true;
   }
 
   pugi::xml_document FDocument;
   pugi::xml_node FRoot;
   pugi::xml_node FCurrent;
+  bool FAtEnd = true;  // FCurrent is the root: nothing more to read
+  bool FAdvancePending = false;
   std::string FText;
   std::string FPath;
   std::vector<size_t> FPathLengths;

@@ -23,7 +23,9 @@ void LoadString(TConfig& Config, const std::string& Text) {
 
 // The tree as "path=value" lines with LF ends: values first, then children, as the files list them.
 void AppendLines(const TConfig& Node, const std::string& Prefix, std::string& Out) {
-  Node.ForEachValue([&](const TConfigValue& v) { Out += Prefix + v.Name + "=" + v.Value + "\n"; });
+  Node.ForEachValue([&](const TConfigValue& v) {
+    Out.append(Prefix).append(v.Name).append("=").append(v.Value).append("\n");
+  });
   for (const TConfig* child : Node.Children()) AppendLines(*child, Prefix + child->Name() + ".", Out);
 }
 
@@ -100,7 +102,7 @@ TEST(TConfig, ManyValuesSurviveRemovalsAndRewrites) {
   const TConfig* tiles = config.FindNode("Tiles");
   EXPECT_EQ(tiles->ValueCount(), 2000 + 10);
   std::vector<std::string> order;
-  tiles->ForEachValue([&](const TConfigValue& v) { order.push_back(v.Name); });
+  tiles->ForEachValue([&](const TConfigValue& v) { order.emplace_back(v.Name); });
   EXPECT_EQ(order.front(), "Loc_1");
   EXPECT_EQ(order[1999], "Loc_2999");
   EXPECT_EQ(order[2000], "loc_0");

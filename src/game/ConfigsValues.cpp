@@ -1,0 +1,164 @@
+// The value store of a configuration node: one text buffer, an entry per name, an open-addressing index.
+#include <cstring>
+
+#include "Configs.h"
+#include "Errors.h"
+
+namespace {
+
+inline unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
+
+// Eight bytes at once: a..z become A..Z, every other byte stays.
+inline uint64_t FoldWord(uint64_t x) {
+  constexpr uint64_t ones = 0x0101010101010101ull;
+  const uint64_t seven = x & (0x7F * ones);
+  const uint64_t atLeastA = seven + (0x80 - 'a') * ones;      // high bit: byte >= 'a'
+  const uint64_t aboveZ = seven + (0x80 - 'z' - 1) * ones;    // high bit: byte > 'z'
+  const uint64_t lower = atLeastA & ~aboveZ & ~x & (0x80 * ones);  // and below 0x80
+  return x ^ (lower >> 2);
+}
+
+uint32_t FoldedHash(std::string_view S) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ S.size();
+  const char* p = S.data();
+  size_t n = S.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    h = (h ^ FoldWord(w)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  }
+  if (n > 0) {
+    // The last 1..7 bytes, gathered with overlapping loads instead of a byte loop.
+    uint64_t w;
+    if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, p, 4);
+      std::memcpy(&b, p + n - 4, 4);
+      w = a | (uint64_t{b} << ((n - 4) * 8));
+    } else {
+      const auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])} << (i * 8); };
+      w = byte(0) | byte(n / 2) | byte(n - 1);
+    }
+    h = (h ^ FoldWord(w)) * 0xC4CEB9FE1A85EC53ull;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return static_cast<uint32_t>(h);
+}
+
+bool SameFolded(std::string_view A, std::string_view B) {
+  if (A.size() != B.size()) return false;
+  for (size_t i = 0; i < A.size(); ++i)
+    if (FoldAscii(static_cast<unsigned char>(A[i])) != FoldAscii(static_cast<unsigned char>(B[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+void TConfigValueStore::Clear() {
+  FText.clear();
+  FText.shrink_to_fit();
+  FEntries.clear();
+  FEntries.shrink_to_fit();
+  FSlots.clear();
+  FSlots.shrink_to_fit();
+  FLive = FUsedSlots = FGarbage = 0;
+}
+
+// The slot holding Name, or the free slot where it would go.
+size_t TConfigValueStore::Probe(std::string_view Name, uint32_t Hash) const {
+  const size_t mask = FSlots.size() - 1;
+  size_t i = Hash & mask;
+  for (; FSlots[i].Index != 0; i = (i + 1) & mask) {
+    if (FSlots[i].Hash != Hash) continue;
+    const TEntry& e = FEntries[FSlots[i].Index - 1];
+    if (SameFolded(std::string_view(FText).substr(e.Offset, e.NameLength), Name)) break;
+  }
+  return i;
+}
+
+bool TConfigValueStore::Find(std::string_view Name, std::string_view& Value) const {
+  if (FSlots.empty()) return false;
+  const TSlot& slot = FSlots[Probe(Name, FoldedHash(Name))];
+  if (slot.Index == 0) return false;
+  const TEntry& e = FEntries[slot.Index - 1];
+  if (e.ValueLength == 0) return false;
+  Value = std::string_view(FText).substr(e.Offset + e.NameLength, e.ValueLength);
+  return true;
+}
+
+// Drops removed entries and unused text, and sizes the index for twice the live entries.
+void TConfigValueStore::Compact() {
+  const bool dropping = FGarbage > 0 || FLive < FEntries.size();
+  if (dropping) {
+    std::string text;
+    text.reserve(FText.size() - FGarbage);
+    size_t kept = 0;
+    for (const TEntry& e : FEntries) {
+      if (e.ValueLength == 0) continue;
+      FEntries[kept++] = {text.size(), e.NameLength, e.ValueLength};
+      text.append(FText, e.Offset, e.NameLength + e.ValueLength);
+    }
+    FEntries.resize(kept);
+    FText = std::move(text);
+    FGarbage = 0;
+  }
+  size_t size = 16;
+  while (size < 2 * (FEntries.size() + 1)) size *= 2;
+  std::vector<TSlot> slots(size);
+  const auto place = [&](uint32_t hash, size_t index) {
+    size_t i = hash & (size - 1);
+    while (slots[i].Index != 0) i = (i + 1) & (size - 1);
+    slots[i] = {hash, static_cast<uint32_t>(index + 1)};
+  };
+  if (dropping) {
+    for (size_t index = 0; index < FEntries.size(); ++index)
+      place(FoldedHash(std::string_view(FText).substr(FEntries[index].Offset, FEntries[index].NameLength)), index);
+  } else {
+    // Growing only: the slots keep the hashes, so no name needs hashing again.
+    for (const TSlot& slot : FSlots)
+      if (slot.Index != 0) place(slot.Hash, slot.Index - 1);
+  }
+  FSlots = std::move(slots);
+  FUsedSlots = FEntries.size();
+}
+
+void TConfigValueStore::Set(std::string_view Name, std::string_view Value) {
+  if (Name.empty()) return;
+  if (Name.size() > UINT32_MAX || Value.size() > UINT32_MAX) throw EFormatError("Configuration value too long");
+  if ((FUsedSlots + 1) * 2 > FSlots.size()) Compact();
+  const uint32_t hash = FoldedHash(Name);
+  const size_t i = Probe(Name, hash);
+  if (FSlots[i].Index != 0) {
+    TEntry& e = FEntries[FSlots[i].Index - 1];
+    if (e.ValueLength != 0) {
+      if (Value.empty()) {
+        // The slot keeps pointing at the removed entry until the next compaction.
+        FGarbage += e.NameLength + e.ValueLength;
+        e.ValueLength = 0;
+        --FLive;
+      } else if (Value.size() <= e.ValueLength) {
+        FText.replace(e.Offset, Name.size(), Name);  // folded-equal names have equal lengths
+        FText.replace(e.Offset + e.NameLength, Value.size(), Value);
+        FGarbage += e.ValueLength - Value.size();
+        e.ValueLength = static_cast<uint32_t>(Value.size());
+      } else {
+        FGarbage += e.NameLength + e.ValueLength;
+        e.Offset = FText.size();
+        e.ValueLength = static_cast<uint32_t>(Value.size());
+        FText.append(Name).append(Value);
+      }
+      if (FGarbage > 4096 && FGarbage > FText.size() / 2) Compact();
+      return;
+    }
+    // A removed name written again is a new name: appended, the slot moves to the new entry.
+  }
+  if (Value.empty()) return;
+  if (FSlots[i].Index == 0) ++FUsedSlots;
+  FEntries.push_back({FText.size(), static_cast<uint32_t>(Name.size()), static_cast<uint32_t>(Value.size())});
+  FText.append(Name).append(Value);
+  FSlots[i] = {hash, static_cast<uint32_t>(FEntries.size())};
+  ++FLive;
+}
