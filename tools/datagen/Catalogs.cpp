@@ -51,6 +51,9 @@ struct TPieceSource {
 std::vector<TPieceSource> LoadOrder(std::vector<TPieceSource> pieces, const std::string& manifest) {
   std::sort(pieces.begin(), pieces.end(),
             [](const TPieceSource& a, const TPieceSource& b) { return AsciiCompareText(a.Name, b.Name) < 0; });
+  for (size_t i = 1; i < pieces.size(); ++i)
+    if (AsciiCompareText(pieces[i - 1].Name, pieces[i].Name) == 0)
+      throw std::runtime_error(manifest + ": two pieces are named " + pieces[i].Name);
   auto known = [&](const std::string& name) {
     return std::any_of(pieces.begin(), pieces.end(), [&](const TPieceSource& p) { return AsciiCompareText(p.Name, name) == 0; });
   };

@@ -6,7 +6,8 @@
 //   STEM | NAME | CATEGORY | ANCESTOR [| SCRIPT]
 // beside the pieces' scripts. Records come ancestors first, otherwise in name order, so every
 // piece finds its ancestor already loaded when the catalog is read. Raises std::runtime_error
-// naming the line for a malformed manifest, a missing script or an ancestor cycle.
+// naming the line for a malformed manifest, a missing script, a name used twice or an ancestor
+// cycle.
 void WriteCatalog(const std::string& manifestFile, const std::string& outFile);
 
 // A map file from a map source: "name", four "start X Y" lines, then a "tiles" and an "objects"
