@@ -28,6 +28,8 @@ void StartEngine() {
 }
 
 void StopEngine() {
+  // Catalog pieces hold scripts of the engine and pictures of the manager: free them while both exist.
+  GameProject->Clear();
   delete ScriptEngine;  // 6.
   ScriptEngine = nullptr;
   delete ImageManager;  // 5.
