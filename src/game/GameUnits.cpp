@@ -268,7 +268,18 @@ void THero::SetShowLevelUp(TShowLevelUp Handler) { ShowLevelUpHandler() = std::m
 
 void THero::Killed(TUnit* Killer) {
   TUnit::Killed(Killer);
-  while (FMinions.Count() > 0) FMinions.ObjectsByIndex(0)->Killed(this);
+  while (FMinions.Count() > 0) {
+    TMinion* minion = FMinions.ObjectsByIndex(0);
+    if (minion->Owner() == this) {
+      minion->Killed(this);  // leaves the list, which frees it
+      continue;
+    }
+    // Put in the list by a script without being given this hero: it would never leave by itself.
+    FMinions.Extract(minion);
+    const bool ownedElsewhere = minion->Owner() != nullptr;
+    minion->Killed(this);
+    if (!ownedElsewhere) delete minion;
+  }
   if (Player() != nullptr) Player()->Heroes().Remove(this);
 }
 

@@ -121,6 +121,11 @@ TEST(ScriptGameTest, VirtualMethodsRunTheObjectsOwnClass) {
   EXPECT_EQ(RunSetUp(&hero, "Hero: THero", "  U := Hero;\r\n  U.Killed(nil);", "U: TUnit;"),
             std::vector<std::string>{Success});
   EXPECT_EQ(hero.Minions()->Count(), 0);
+
+  // A minion listed without being given the hero still dies with it.
+  EXPECT_EQ(RunSetUp(&hero, "Hero: THero", "  Hero.Minions.AddObject(TMinion.Create('Stray', nil));\r\n  Hero.Killed(nil);"),
+            std::vector<std::string>{Success});
+  EXPECT_EQ(hero.Minions()->Count(), 0);
 }
 
 TEST(ScriptGameTest, ListsSpellsEnumeratorsDiceAndTheDataFolder) {
