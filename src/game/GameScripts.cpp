@@ -123,7 +123,7 @@ TPascalScriptEngine::TPascalScriptEngine()
   SetScriptRandom([](int32_t range) { return Random(range); });
 }
 
-TPascalScriptEngine::~TPascalScriptEngine() { SetScriptRandom(nullptr); }
+TPascalScriptEngine::~TPascalScriptEngine() = default;
 
 void TPascalScriptEngine::ScriptChanged(TScript* Script) {
   if (!dynamic_cast<TPascalScript*>(Script)) throw EInvalidCast("Invalid class typecast");

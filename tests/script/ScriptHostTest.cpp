@@ -1,0 +1,202 @@
+// The host's side: declarations by text, bindings, virtual dispatch, exceptions from bound code, and
+// the loader's verification of byte strings.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ScriptClasses.h"
+#include "ScriptTestHost.h"
+
+namespace {
+
+enum TDoorState { dsOpen, dsClosed, dsLocked };
+
+class TDoor : public TObject {
+public:
+  explicit TDoor(std::string AName) : FName(std::move(AName)) {}
+  virtual std::string Describe() const { return "door " + FName; }
+  void Knock(int Times) {
+    if (Times < 0) throw std::runtime_error("knocked a negative number of times");
+    FKnocks += Times;
+  }
+  int Knocks() const { return FKnocks; }
+  TDoorState State() const { return FState; }
+  void SetState(TDoorState S) { FState = S; }
+  const std::string& Name() const { return FName; }
+
+private:
+  std::string FName;
+  int FKnocks = 0;
+  TDoorState FState = dsClosed;
+};
+
+class TGate : public TDoor {
+public:
+  using TDoor::TDoor;
+  std::string Describe() const override { return "gate " + Name(); }
+};
+
+class TDoorList : public TObject {
+public:
+  TDoor* Find(const std::string& N) const {
+    for (TDoor* d : Doors)
+      if (d->Name() == N) return d;
+    return nullptr;
+  }
+  std::vector<TDoor*> Doors;
+};
+
+// Declares and binds the doors the way a host does; the test decides what the script sees.
+class THostFixture : public ::testing::Test {
+protected:
+  THostFixture() {
+    Host.Compiler.OnUses = [this](TScriptCompiler& c, const std::string&) {
+      DeclareScriptStandardClasses(c);
+      c.AddFunction("procedure WriteLn(const S: string)");
+      c.AddEnum("TDoorState", "( dsOpen, dsClosed, dsLocked )");
+      c.AddConstant("MaxDoors", "LongInt", 12);
+      c.AddConstant("DoorWord", "String", "door");
+      c.AddClass("TDoorList", "TObject");  // forward: used as a type before its declaration
+      TScriptClassDecl door = c.AddClass("TDoor", "TObject");
+      door.AddMethod("Constructor Create( const AName : string)");
+      door.AddMethod("Function Describe : string");
+      door.AddMethod("Procedure Knock( Times : Integer)");
+      door.AddMethod("Procedure Paint( Colour : TColourUnknown)");  // unknown type: dropped
+      door.AddProperty("State", "TDoorState", TScriptPropertyAccess::ReadWrite);
+      door.AddProperty("Knocks", "Integer", TScriptPropertyAccess::ReadOnly);
+      door.AddProperty("Image", "TPicture", TScriptPropertyAccess::ReadOnly);  // unknown type: dropped
+      door.AddProperty("Owner", "TDoorList", TScriptPropertyAccess::ReadOnly);
+      c.AddClass("TGate", "TDoor").AddMethod("Constructor Create( const AName : string)");
+      TScriptClassDecl list = c.AddClass("TDoorList", "TObject");
+      list.AddProperty("Doors", "TDoor string", TScriptPropertyAccess::ReadOnly);
+      list.SetDefaultProperty("Doors");
+      c.AddFunction("Function Unbound : Integer");
+      if (ExtraDeclarations) ExtraDeclarations(c);
+      return true;
+    };
+    Host.Importer.Add<TDoor>("TDoor", "TObject")
+        .Constructor("Create", [](const std::string& n) { return new TDoor(n); })
+        .VirtualMethod("Describe", &TDoor::Describe)
+        .Method("Knock", &TDoor::Knock)
+        .Property("State", &TDoor::State, &TDoor::SetState)
+        .Property("Knocks", &TDoor::Knocks)
+        .Property("Owner", [](TDoor*) -> TDoorList* { return nullptr; });
+    Host.Importer.Add<TGate>("TGate", "TDoor")
+        .Constructor("Create", [](const std::string& n) { return new TGate(n); })
+        .VirtualMethod("Describe", [](TGate* g) { return "bound " + g->TGate::Describe(); });
+    Host.Importer.Add<TDoorList>("TDoorList", "TObject").Property("Doors", &TDoorList::Find);
+  }
+
+  // Runs procedure Main(L: TDoorList) of Source with the host's list.
+  TRunOutcome RunWithList(const std::string& source) {
+    TRunOutcome r = Host.Run(source);
+    if (!r.Loaded) return r;
+    Host.Output.clear();
+    r.Ran = Host.Exec.CallProc(Host.Exec.FindProc("Main"), {ScriptObject(&List)});
+    r.Messages = Host.Exec.ErrorText();
+    r.Output = Host.Output;
+    return r;
+  }
+
+  TTestHost Host;
+  TDoorList List;
+  std::function<void(TScriptCompiler&)> ExtraDeclarations;
+};
+
+TEST_F(THostFixture, ScriptsUseDeclaredClassesMethodsPropertiesAndEnumerations) {
+  TDoor front("front");
+  TGate back("back");
+  List.Doors = {&front, &back};
+  const TRunOutcome r = RunWithList(
+      "procedure Main(L: TDoorList);\n"
+      "var D: TDoor;\n"
+      "begin\n"
+      "  D := L['front'];\n"
+      "  D.Knock(2); D.Knock(MaxDoors);\n"
+      "  D.State := dsLocked;\n"
+      "  if L.Doors['back'].State = dsClosed then WriteLn(L['back'].Describe + ' ' + DoorWord);\n"
+      "  if L['none'] = nil then WriteLn(IntToStr(D.Knocks) + ' ' + IntToStr(Ord(D.State)));\n"
+      "  if D.Owner = nil then WriteLn(D.Describe);\n"
+      "end;\n");
+  ASSERT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output, "bound gate back door\n14 2\ndoor front\n");
+  EXPECT_EQ(front.Knocks(), 14);
+  EXPECT_EQ(front.State(), dsLocked);
+}
+
+TEST_F(THostFixture, VirtualMethodsRunTheObjectsActualClass) {
+  TGate gate("g");
+  List.Doors = {&gate};
+  const TRunOutcome r = RunWithList(
+      "procedure Main(L: TDoorList); var D: TDoor; O: TObject;\n"
+      "begin D := L['g']; WriteLn(D.Describe); O := D; if O is TGate then WriteLn((O as TGate).Describe + ' ' + O.ClassName); end;");
+  ASSERT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output, "bound gate g\nbound gate g TGate\n");
+}
+
+TEST_F(THostFixture, DeclarationsNamingUnknownTypesAreDropped) {
+  for (const char* body : {"D.Paint(nil);", "if D.Image = nil then ;", "D.Free2;"}) {
+    const TRunOutcome r = Host.Run(std::string("procedure P(D: TDoor); begin ") + body + " end;");
+    EXPECT_FALSE(r.Compiled) << body;
+    EXPECT_NE(r.Messages.find("Unknown identifier"), std::string::npos) << r.Messages;
+  }
+  const TRunOutcome readOnly = Host.Run("procedure P(D: TDoor); begin D.Knocks := 1; end;");
+  EXPECT_NE(readOnly.Messages.find("Left side cannot be assigned to"), std::string::npos) << readOnly.Messages;
+}
+
+TEST_F(THostFixture, ExceptionsFromBoundCodeAreScriptExceptions) {
+  TDoor door("d");
+  List.Doors = {&door};
+  const TRunOutcome caught = RunWithList(
+      "procedure Main(L: TDoorList);\n"
+      "begin try L['d'].Knock(-1); except on E: Exception do WriteLn('caught: ' + E.Message); end; end;");
+  ASSERT_TRUE(caught.Ran) << caught.Messages;
+  EXPECT_EQ(caught.Output, "caught: knocked a negative number of times\n");
+  const TRunOutcome uncaught = RunWithList("procedure Main(L: TDoorList); begin L['d'].Knock(-1); end;");
+  EXPECT_FALSE(uncaught.Ran);
+  EXPECT_EQ(uncaught.Messages, "Exception: knocked a negative number of times");
+}
+
+TEST_F(THostFixture, ScriptsConstructAndFreeHostObjects) {
+  const TRunOutcome r = Host.Run(
+      "var D: TDoor; G: TGate; begin D := TDoor.Create('x'); G := TGate.Create('y'); D.Knock(1);"
+      " WriteLn(D.Describe + ' ' + G.Describe + ' ' + IntToStr(D.Knocks)); D.Free; G.Free; end.");
+  ASSERT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output, "door x bound gate y 1\n");
+}
+
+TEST_F(THostFixture, ANameWithoutBindingFailsTheLoad) {
+  const TRunOutcome unbound = Host.Run("begin WriteLn(IntToStr(Unbound)); end.");
+  ASSERT_TRUE(unbound.Compiled);
+  EXPECT_FALSE(unbound.Loaded);
+  EXPECT_EQ(Host.Exec.ErrorCode(), TScriptError::UnknownImport);
+  EXPECT_EQ(unbound.Messages, "Cannot import unknown import Unbound");
+  // Compiled against a class the run-time importer does not know.
+  ExtraDeclarations = [](TScriptCompiler& c) { c.AddClass("TStranger", "TObject").AddMethod("Constructor Create"); };
+  const TRunOutcome stranger = Host.Run("var S: TStranger; begin S := TStranger.Create; end.");
+  ASSERT_TRUE(stranger.Compiled);
+  EXPECT_FALSE(stranger.Loaded);
+  EXPECT_EQ(stranger.Messages, "Cannot import class not registered: TStranger");
+}
+
+TEST_F(THostFixture, CorruptOrTruncatedByteCodeNeverLoads) {
+  ASSERT_TRUE(Host.Compiler.Compile(
+      "var G: string; procedure P(var S: string; N: Integer); var A: array of Integer; begin SetLength(A, N);"
+      " A[0] := N; S := S + IntToStr(A[0]); end; begin try P(G, 3); finally WriteLn(G); end; end."));
+  const std::string good = Host.Compiler.Output();
+  ASSERT_TRUE(Host.Exec.LoadData(good));
+  for (size_t n = 0; n < good.size(); ++n)
+    EXPECT_FALSE(Host.Exec.LoadData(good.substr(0, n))) << "prefix " << n;
+  // Flipped bytes either fail verification or still make a program that runs safely.
+  for (size_t i = 0; i < good.size(); ++i) {
+    for (uint8_t x : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
+      std::string bad = good;
+      bad[i] = static_cast<char>(bad[i] ^ x);
+      if (Host.Exec.LoadData(bad)) Host.Exec.RunMain();
+    }
+  }
+  EXPECT_TRUE(Host.Exec.LoadData(good));
+  EXPECT_TRUE(Host.Exec.RunMain());
+}
+
+}  // namespace
