@@ -18,10 +18,11 @@ struct FontCase {
   int PixelSize;
 };
 
+// The outline fonts are those the build made the Data folder from.
 const FontCase kFonts[] = {
-    {"Segoe16.phfnt", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16},
-    {"Segoe16Bold.phfnt", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 16},
-    {"Calligraphia24.phfnt", "/usr/share/fonts/opentype/urw-base35/Z003-MediumItalic.otf", 24},
+    {"Segoe16.phfnt", TARN_FONT_SANS, 16},
+    {"Segoe16Bold.phfnt", TARN_FONT_SANS_BOLD, 16},
+    {"Calligraphia24.phfnt", TARN_FONT_CALLIGRAPHIC, 24},
 };
 
 // Advances as FreeType gives them at the pixel size, one per Unicode character.
