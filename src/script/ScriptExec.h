@@ -18,6 +18,7 @@ struct TExecState;
 struct TScriptObjectArg {
   void* Object = nullptr;
   const std::type_info* Type = nullptr;
+  bool operator==(const TScriptObjectArg& o) const { return Object == o.Object; }
 };
 template <class T>
 TScriptObjectArg ScriptObject(T* object) {
