@@ -13,12 +13,14 @@
 
 namespace {
 
-QFont LoadFont(const std::string& file, int pixelSize) {
+// A face of a family shares the family's name, so the bold file is chosen by its weight.
+QFont LoadFont(const std::string& file, int pixelSize, bool bold = false) {
   const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file));
   const QStringList families = QFontDatabase::applicationFontFamilies(id);
   if (id < 0 || families.isEmpty()) throw std::runtime_error("cannot load font " + file);
   QFont font(families.first());
   font.setPixelSize(pixelSize);
+  font.setBold(bold);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
 }
@@ -71,7 +73,7 @@ QImage HelpPage(const TScreenFonts& fonts, const QString& title, const std::vect
   const double titleWidth = QFontMetricsF(titleFont).horizontalAdvance(title);
   OutlinedText(painter, titleFont, QPointF((1024 - titleWidth) / 2, 110), title, QBrush(QColor(110, 30, 20)),
                QColor(240, 220, 170), 2);
-  const QFont bold = LoadFont(fonts.SansBold, 22), normal = LoadFont(fonts.Sans, 22);
+  const QFont bold = LoadFont(fonts.SansBold, 22, true), normal = LoadFont(fonts.Sans, 22);
   painter.setRenderHint(QPainter::TextAntialiasing, true);
   double y = 190;
   for (const QString& line : lines) {
