@@ -1,0 +1,64 @@
+// tarnvale script run: compiles and runs a script file as the editor's "Try Compile" does, with a
+// WriteLn for output. The script's output goes to stdout, its messages to stderr.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "Commands.h"
+#include "EngineStartup.h"
+#include "GameScripts.h"
+
+namespace {
+
+const char SScriptSuccess[] = "Execution successful ";
+
+int ScriptRun(const std::vector<std::string>& Args) {
+  std::string file, call;
+  for (size_t i = 0; i < Args.size(); ++i) {
+    if (Args[i] == "--call" && i + 1 < Args.size()) {
+      call = Args[++i];
+    } else if (file.empty() && Args[i].rfind("--", 0) != 0) {
+      file = Args[i];
+    } else {
+      std::cerr << "Usage: tarnvale script run FILE.pas [--call PROC]\n";
+      return 2;
+    }
+  }
+  if (file.empty()) {
+    std::cerr << "Usage: tarnvale script run FILE.pas [--call PROC]\n";
+    return 2;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "tarnvale: cannot open " << file << "\n";
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+
+  StartEngine();
+  ScriptEngine->FOnCompileImport = [](TScriptCompiler& Compiler) {
+    Compiler.AddFunction("procedure WriteLn(S: string)");
+  };
+  ScriptEngine->FOnExecuteImport = [](TScriptExec&, TScriptImporter& Importer) {
+    Importer.Function("WriteLn", [](const std::string& S) { std::cout << S << "\n"; });
+  };
+  int code;
+  {
+    std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Test", text.str());
+    if (call.empty()) script->Run();
+    else script->CallProcedure(call, {});
+    std::cout.flush();
+    for (const auto& line : script->Messages()) std::cerr << line << "\n";
+    code = script->Messages().size() == 1 && script->Messages()[0] == SScriptSuccess ? 0 : 1;
+  }
+  StopEngine();
+  return code;
+}
+
+const TCommandRegistration Registration({"script run", "FILE.pas [--call PROC]",
+                                         "Compile and run a script as Try Compile does; WriteLn prints to stdout, "
+                                         "the script's messages go to stderr.",
+                                         ScriptRun});
+
+}  // namespace
