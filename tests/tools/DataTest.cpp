@@ -2,6 +2,8 @@
 // sample project gives every unit its character, its map can host the four armies, and the shared
 // pictures have the layouts the interface cuts them into.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,10 +53,10 @@ struct RunResult {
   std::string Output;
 };
 
-RunResult RunTarnvale(const QStringList& args) {
+RunResult RunProgram(const char* program, const QStringList& args) {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QString::fromStdString(std::string(TARN_BIN_DIR) + "/tarnvale"), args);
+  process.start(QString::fromStdString(std::string(TARN_BIN_DIR) + "/" + program), args);
   process.waitForFinished(-1);
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
           process.readAll().toStdString()};
@@ -66,10 +68,10 @@ void LoadTutorial() {
 }
 
 TEST(DataTest, CommandLineChecksAcceptTheData) {
-  const RunResult check = RunTarnvale({"project", "check", "Tutorial"});
+  const RunResult check = RunProgram("tarnvale", {"project", "check", "Tutorial"});
   EXPECT_EQ(check.ExitCode, 0) << check.Output;
 
-  const RunResult info = RunTarnvale({"map", "info", QString::fromStdString(kMap), "--project", "Tutorial"});
+  const RunResult info = RunProgram("tarnvale", {"map", "info", QString::fromStdString(kMap), "--project", "Tutorial"});
   EXPECT_EQ(info.ExitCode, 0) << info.Output;
   EXPECT_EQ(info.Output.find("Unknown"), std::string::npos) << info.Output;
   EXPECT_EQ(info.Output.find("Warning"), std::string::npos) << info.Output;
@@ -240,6 +242,54 @@ TEST(DataTest, CommonPicturesHaveTheirLayouts) {
   for (int y = 0; y < shield.Height(); ++y)
     for (int x = 0; x < shield.Width(); ++x) white += shield.PixelARGB(x, y) == 0xFFFFFFFFu;
   EXPECT_GT(white, 100);
+}
+
+// A designer's slip in a piece or map source stops the build with the file and what is wrong.
+TEST(DataTest, GeneratorsRefuseMalformedSources) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarn-data-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };
+  const std::string row16(16, '.'), grid16 = [&] {
+    std::string g;
+    for (int i = 0; i < 16; ++i) g += row16 + "\n";
+    return g;
+  }();
+  const std::string startLines = "start 2 2\nstart 3 2\nstart 2 3\nstart 3 3\n";
+  struct Case {
+    const char* Program;
+    const char* Command;
+    const char* File;
+    std::string Text;
+    const char* Expected;
+  };
+  write("Loop2.sprite", "like Loop1.sprite\n");
+  write("Script.pas", "procedure OnSetUp(MapTile: TMapTile);\nbegin\nend;\n");
+  const Case cases[] = {
+      {"datagen", "sprite", "Narrow.sprite", "art\n" + grid16.substr(0, 34) + "..\n" + grid16.substr(34 + 17), "art row 3 is not 16 wide"},
+      {"datagen", "sprite", "Colour.sprite", "art\nq" + grid16.substr(1), "colour not in the palette: q"},
+      {"datagen", "sprite", "Loop1.sprite", "like Loop2.sprite\n", "nests too deep"},
+      {"datagen", "sprite", "Texture.sprite", "texture plaid\ncolors 000000 808080 ffffff\n", "unknown texture kind plaid"},
+      {"catalogmaker", "catalog", "Cycle.txt", "A | A | x | B | Script.pas\nB | B | x | A | Script.pas\n", "ancestors form a cycle"},
+      {"catalogmaker", "catalog", "Twice.txt", "A | Orc | x | | Script.pas\nB | orc | x | | Script.pas\n", "two pieces are named"},
+      {"catalogmaker", "catalog", "Missing.txt", "Gone | Gone | x |\n", "cannot open script"},
+      {"catalogmaker", "catalog", "Short.txt", "A | A\n", "Short.txt:1: expected"},
+      {"catalogmaker", "map", "Three.map", "start 1 1\nstart 2 2\nstart 3 3\ntiles\nG Grass\ngrid\nG\nobjects\ngrid\n.\n",
+       "exactly four start positions"},
+      {"catalogmaker", "map", "Ragged.map", startLines + "tiles\nG Grass\ngrid\nGG\nG\nobjects\ngrid\n..\n..\n", "2 wide"},
+      {"catalogmaker", "map", "Legend.map", startLines + "tiles\nG Grass\ngrid\nGW\nobjects\ngrid\n..\n", "no legend entry for 'W'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    write(c.File, c.Text);
+    const std::string out = (dir / "out").string();
+    const RunResult result = RunProgram(c.Program, {c.Command, QString::fromStdString((dir / c.File).string()),
+                                             QString::fromStdString(out)});
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_NE(result.Output.find(c.Expected), std::string::npos) << result.Output;
+    EXPECT_FALSE(std::filesystem::exists(out));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
