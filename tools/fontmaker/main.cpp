@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "FontAtlas.h"
@@ -13,7 +14,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const int pixelSize = std::stoi(argv[2]);
+    size_t used = 0;
+    int pixelSize = 0;
+    try {
+      pixelSize = std::stoi(argv[2], &used);
+    } catch (const std::logic_error&) {
+    }
+    if (used == 0 || argv[2][used] != '\0') throw std::runtime_error(std::string("not a pixel size: ") + argv[2]);
     const TRasterFont font = RasterizeFont(argv[1], pixelSize);
     const TFontAtlas atlas = PackAtlas(font);
     const std::filesystem::path out(argv[3]);
