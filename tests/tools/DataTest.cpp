@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -246,7 +248,9 @@ TEST(DataTest, CommonPicturesHaveTheirLayouts) {
 
 // A designer's slip in a piece or map source stops the build with the file and what is wrong.
 TEST(DataTest, GeneratorsRefuseMalformedSources) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarn-data-test";
+  // One folder per process, so builds testing side by side do not share it.
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tarn-data-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   auto write = [&](const char* name, const std::string& text) { std::ofstream(dir / name) << text; };
