@@ -183,6 +183,70 @@ TEST(ScriptGameTest, ConstructorsBuildTheClassTheyAreCalledOn) {
   EXPECT_EQ(minion.Category(), "Ab_x");
 }
 
+// Every declared member in one script that is loaded but not run: it compiles only when no declaration
+// was dropped, and loads only when each has a binding of the same signature.
+TEST(ScriptGameTest, TheWholeVocabularyCompilesAndBinds) {
+  const std::string source =
+      "procedure Touch(H: THero; M: TMinion; T: TMapTile; L: TNamedObjectList; P: TMapPieceList;\r\n"
+      "  U: TUnitList; ML: TMinionList; HL: THeroList; AL: TAbilityList);\r\n"
+      "var S: string; I: Integer; B: Boolean; O: TNamedObject; E: TNamedObjectEnumerator;\r\n"
+      "  PE: TMapPieceEnumerator; D: TDice; SP: TSpell; A: TAttribute; R: TRegeneratingAttribute;\r\n"
+      "  SS: TSortedStringList;\r\n"
+      "begin\r\n"
+      "  S := SConfigFile + SDataDir + SCommonDir + SGraphicsDir + SMusicDir + SInterfaceDir + STilesDir\r\n"
+      "    + SMinionsDir + SHeroesDir + GetDataDir;\r\n"
+      "  I := RegenerationDivisor + APPerGoDefault + APPerFlyDefault + APPerAttackDefault\r\n"
+      "    + APPerSpellDefault + MaxUnitLevel + Ord(stEmptyCell) + Ord(ctArea) + Ord(apMelee);\r\n"
+      "  O := TNamedObject.Create('x'); O.Tag := O.Tag; O.Name := O.Name; O.Free;\r\n"
+      "  SS := TSortedStringList.Create; SS.Free;\r\n"
+      "  L := TNamedObjectList.Create(True, False, True);\r\n"
+      "  O := L.AddObject(L[S]); L.Clear; B := L.HasObjectName(S) or L.HasObject(O) or L.RemoveObject(O);\r\n"
+      "  I := L.IndexOf(O) + L.Count; O := L.ObjectsByIndex[0];\r\n"
+      "  B := L.UniqueObjects or L.OwnsObjects or L.Sorted;\r\n"
+      "  E := L.GetEnumerator; B := E.MoveNext; O := E.Current; O := E.GetCurrent; E.Free;\r\n"
+      "  E := TNamedObjectEnumerator.Create(L); E.Free;\r\n"
+      "  D := TDice.Create; I := D.D4 + D.D6 + D.D10 + D.D20; D.Free;\r\n"
+      "  T := TMapTile.Create(S); T.Walkable := not T.Walkable;\r\n"
+      "  T.Place(1, 2); T.OnSetUp(T); T.OnNextTurn(3); T.X := T.Y; T.Y := T.X;\r\n"
+      "  T.Ancestor := T.Ancestor; T.Category := T.Category; T.Free;\r\n"
+      "  O := TMapPiece.Create(S); O := TMapObject.Create(S);\r\n"
+      "  PE := P.GetEnumerator; B := PE.MoveNext; O := PE.Current; O := PE.GetCurrent; PE.Free;\r\n"
+      "  PE := TMapPieceEnumerator.Create(P); PE.Free; O := P[S]; O := P.ObjectsByIndex[0];\r\n"
+      "  A := H.Strength; A.Reset(1); A.IncModifier(1); A.DecModifier(1); A.Current := A.Current;\r\n"
+      "  I := A.Modifier + A.Total + H.Intelligence.Bonus;\r\n"
+      "  R := H.Mana; R.Regenerate(1); R.ChangeCurrent(1); R.Max := R.Max;\r\n"
+      "  A := TSkill.Create(S); A := TBonusAttribute.Create(S); A := TRegeneratingAttribute.Create(S);\r\n"
+      "  H.Undead.Reset(True); B := H.Ethereal.HasAbility or H.Flying.Natural or H.Flying.Given\r\n"
+      "    or H.Flying.Taken;\r\n"
+      "  SP := TSpell.Create(S, H); B := SP.AcceptsTarget(1, 2); H.SpellBook.AddObject(SP);\r\n"
+      "  SP := H.SpellBook[S]; SP := H.SpellBook.ObjectsByIndex[0]; O := AL[S];\r\n"
+      "  H.AttackMelee(M); H.AttackRanged(M); H.CastSpell(1, 2); H.UpdateDerivedStats; H.Killed(M);\r\n"
+      "  H.GainXP(1); B := H.IsAlly(M) or H.IsEnemy(M) or H.IsSamePlayer(M) or H.AcceptsTarget(1, 2)\r\n"
+      "    or H.CanDoRangedAttack or H.CanCastSpells;\r\n"
+      "  I := H.GetAttackRange + H.ExperienceForLevels[3] + H.XPValue + H.CreatureLevel + H.Experience;\r\n"
+      "  H.Player := H.Player; H.ActionPreference := H.ActionPreference; SP := H.ActiveSpell;\r\n"
+      "  H.Level := H.Level;\r\n"
+      "  A := H.Intelligence; A := H.Constitution; A := H.Agility; A := H.Wisdom;\r\n"
+      "  A := H.MeleeAttack; A := H.RangedAttack; A := H.PhysicalDefense; A := H.MagicDefense;\r\n"
+      "  A := H.Hitpoints; A := H.ActionPoints; A := H.HealthRegeneration; A := H.ManaRegeneration;\r\n"
+      "  A := H.MeleeDamage; A := H.RangedDamage; A := H.APPerMove; A := H.APPerAttack;\r\n"
+      "  A := H.APPerSpell; A := H.MeleeWeaponDamage; A := H.RangedWeaponDamage;\r\n"
+      "  A := H.RangedWeaponRange; A := H.ArmorRating; A := H.MeleeCombat; A := H.RangedCombat;\r\n"
+      "  A := H.OrderMagic; A := H.ChaosMagic; A := H.NatureMagic; A := H.DeathMagic;\r\n"
+      "  A := H.Summoning; A := H.Meditation; A := H.Evasion;\r\n"
+      "  O := TUnit.Create(S); O := THero.Create(S); M := TMinion.Create(S, H); H := M.Owner;\r\n"
+      "  M := H.Minions[0]; O := U[0]; M := ML[0]; H := HL[0];\r\n"
+      "  L := TMapPieceList.Create(True, True, True); L := TUnitList.Create(True, True, True);\r\n"
+      "  L := TMinionList.Create(True, True, True); L := THeroList.Create(True, True, True);\r\n"
+      "  L := TAbilityList.Create(True, True, True); L := TSpellList.Create(True, True, True);\r\n"
+      "end;\r\n"
+      "procedure OnSetUp(Piece: TMapPiece);\r\nbegin\r\nend;\r\n";
+  std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Vocabulary", source);
+  TMapTile tile("Moss");
+  EXPECT_TRUE(script->CallProcedure("OnSetUp", {ScriptObject(&tile)}));
+  EXPECT_EQ(script->Messages(), std::vector<std::string>{Success});
+}
+
 TEST(ScriptGameTest, TilesAndPlacing) {
   const int width = GameMap->Width(), height = GameMap->Height();
   GameMap->SetSize(8, 8);
