@@ -168,7 +168,7 @@ bool TUnit::IsSamePlayer(TUnit* AUnit) const {
   return FPlayer == AUnit->Player();
 }
 
-int TUnit::GetAttackRange() {
+int TUnit::GetAttackRange() const {
   switch (FActionPreference) {
     case apRanged: return FRangedRange.Total();
     case apSpell: return 4;
@@ -176,7 +176,7 @@ int TUnit::GetAttackRange() {
   }
 }
 
-bool TUnit::AcceptsTarget(int X, int Y) {
+bool TUnit::AcceptsTarget(int X, int Y) const {
   if (FActionPreference != apSpell) {
     TUnit* unit = GameMap != nullptr ? GameMap->UnitAt(X, Y) : nullptr;
     return unit != nullptr && IsEnemy(unit);

@@ -217,9 +217,9 @@ public:
   bool IsAlly(TUnit* AUnit) const;
   bool IsEnemy(TUnit* AUnit) const;
   bool IsSamePlayer(TUnit* AUnit) const;
-  int GetAttackRange();
-  bool AcceptsTarget(int X, int Y);
-  bool CanDoRangedAttack() { return FRangedWeaponRange.Total() > 0; }
+  int GetAttackRange() const;
+  bool AcceptsTarget(int X, int Y) const;
+  bool CanDoRangedAttack() const { return FRangedWeaponRange.Total() > 0; }
   bool CanCastSpells() const { return FSpellBook.Count() > 0; }
   int CreatureLevel() const { return FLevel; }
   int XPValue() const;
