@@ -133,11 +133,16 @@ void TUnit::GainXP(int Value) {
 
 int TUnit::LevelsReached() const {
   if (FLevel >= MaxExperienceLevel) return 0;
+  int reached = FLevel;
   for (int level = MaxExperienceLevel; level > FLevel && level >= 2; --level)
-    if (FExperience >= ExperienceForLevels(level)) return level - FLevel;
-  // Below level 2 every level needs no experience; a level under 1 only comes from a script.
-  if (FLevel < 1 && FExperience >= 0) return std::min(1 - int64_t{FLevel}, int64_t{MaxExperienceLevel});
-  return 0;
+    if (FExperience >= ExperienceForLevels(level)) {
+      reached = level;
+      break;
+    }
+  // Below level 2 every level needs no experience.
+  if (reached < 1 && FExperience >= 0) reached = 1;
+  // Only a script sets a level under 1; from there no more than the whole table is gained at once.
+  return static_cast<int>(std::min(int64_t{reached} - FLevel, int64_t{MaxExperienceLevel}));
 }
 
 void TUnit::LevelUp(int) { UpdateDerivedStats(); }

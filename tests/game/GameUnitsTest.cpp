@@ -307,6 +307,15 @@ TEST_F(UnitsTest, MinionLevelsUpAtRandomAndSharesWithItsHero) {
   TMinion novice("Novice");
   novice.GainXP(19);
   EXPECT_EQ(novice.Level(), 1);
+  const struct {
+    int Level, Experience, Gained;
+  } odd[] = {{0, 0, 1}, {0, -1, 0}, {-5, 60, 8}, {-2147483647 - 1, 4640, 30}};
+  for (const auto& c : odd) {  // levels below 1 only come from scripts
+    THero hero("Odd");
+    hero.SetLevel(c.Level);
+    hero.GainXP(c.Experience);
+    EXPECT_EQ(hero.PendingLevels(), c.Gained) << c.Level << " with " << c.Experience;
+  }
 }
 
 TEST_F(UnitsTest, HeroLevelsArePendingUntilConfirmed) {
