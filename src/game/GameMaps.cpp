@@ -58,18 +58,6 @@ void TGameMap::Clear() {
   FPlayers->Clear();
 }
 
-TMapTile* TGameMap::TileAt(int X, int Y) const {
-  return X < FWidth && Y < FHeight ? FTiles.At(X, Y) : nullptr;
-}
-
-TMapObject* TGameMap::ObjectAt(int X, int Y) const {
-  return X < FWidth && Y < FHeight ? FObjects.At(X, Y) : nullptr;
-}
-
-TUnit* TGameMap::UnitAt(int X, int Y) const {
-  return X < FWidth && Y < FHeight ? FUnits.At(X, Y) : nullptr;
-}
-
 TUnit* TGameMap::UnitAtScreen(int ScreenX, int ScreenY) const {
   int x = 0, y = 0;
   return ScreenToCell(ScreenX, ScreenY, x, y) ? UnitAt(x, y) : nullptr;

@@ -88,9 +88,9 @@ public:
   void Clear();
 
   // Cell access; nullptr for an empty cell and for any cell outside the grid.
-  TMapTile* TileAt(int X, int Y) const;
-  TMapObject* ObjectAt(int X, int Y) const;
-  TUnit* UnitAt(int X, int Y) const;
+  TMapTile* TileAt(int X, int Y) const { return X < FWidth && Y < FHeight ? FTiles.At(X, Y) : nullptr; }
+  TMapObject* ObjectAt(int X, int Y) const { return X < FWidth && Y < FHeight ? FObjects.At(X, Y) : nullptr; }
+  TUnit* UnitAt(int X, int Y) const { return X < FWidth && Y < FHeight ? FUnits.At(X, Y) : nullptr; }
   // The unit under a screen point, or nullptr when the point is not on the map.
   TUnit* UnitAtScreen(int ScreenX, int ScreenY) const;
 

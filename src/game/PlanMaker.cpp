@@ -93,6 +93,10 @@ void TPlanMaker::ResizeGraph() {
       node.Y = y;
     }
   FBlockedSums.assign(static_cast<size_t>(FWidth + 1) * (FHeight + 1), 0);
+  const size_t framed = static_cast<size_t>(FWidth + 2) * (FHeight + 2);
+  FEnterable.assign(framed, 0);
+  FVisited.assign(framed, 0);
+  FParent.assign(framed, 0);
   FQueue.clear();
   FQueue.reserve(FGraph.size());
   FSearchCounter = 0;
@@ -116,14 +120,6 @@ TGraphNode* TPlanMaker::Node(int X, int Y) {
 const TActionData& TPlanMaker::Actions(int Index) const {
   if (Index < 0 || Index >= ActionCount()) throw EListError(Format("List index out of bounds (%d)", Index));
   return FActions[static_cast<size_t>(Index)];
-}
-
-uint32_t TPlanMaker::NextStamp(uint32_t& Counter, uint32_t TGraphNode::*Field) {
-  if (++Counter == 0) {
-    for (TGraphNode& node : FGraph) node.*Field = 0;
-    Counter = 1;
-  }
-  return Counter;
 }
 
 bool TPlanMaker::Plan(int TargetX, int TargetY, TUnit* AUnit) {
@@ -154,7 +150,7 @@ void TPlanMaker::BuildGraph(int TargetX, int TargetY, TUnit* AUnit) {
       node.SpellTarget = spell ? spell->AcceptsTarget(x, y) : true;
       node.InReach = false;
       const TUnit* unit = FMap.UnitAt(x, y);
-      node.Enterable = walkable && (!unit || (unit == targetUnit && targetEnterable));
+      FEnterable[FramedIndex(x, y)] = walkable && (!unit || (unit == targetUnit && targetEnterable));
       const size_t at = static_cast<size_t>(x + 1) * stride + (y + 1);
       FBlockedSums[at] = (walkable ? 0 : 1) + FBlockedSums[at - 1] + FBlockedSums[at - stride] -
                          FBlockedSums[at - stride - 1];
@@ -166,29 +162,38 @@ void TPlanMaker::BuildGraph(int TargetX, int TargetY, TUnit* AUnit) {
 
 void TPlanMaker::FindPath(int TargetX, int TargetY, TUnit* AUnit) {
   BuildGraph(TargetX, TargetY, AUnit);
-  TGraphNode* start = Node(AUnit->X(), AUnit->Y());
-  TGraphNode* target = Node(TargetX, TargetY);
-  if (!start || !target) return;
-  const uint32_t stamp = NextStamp(FSearchCounter, &TGraphNode::SearchStamp);
-  start->SearchStamp = stamp;
+  if (!Node(AUnit->X(), AUnit->Y()) || !Node(TargetX, TargetY)) return;
+  if (++FSearchCounter == 0) {
+    std::fill(FVisited.begin(), FVisited.end(), 0);
+    FSearchCounter = 1;
+  }
+  const uint32_t stamp = FSearchCounter;
+  const int stride = FHeight + 2;
+  int offsets[8];
+  for (int i = 0; i < 8; ++i) offsets[i] = NeighbourDX[i] * stride + NeighbourDY[i];
+  const int start = FramedIndex(AUnit->X(), AUnit->Y()), target = FramedIndex(TargetX, TargetY);
+  FVisited[start] = stamp;
   FQueue.clear();
   FQueue.push_back(start);
   for (size_t head = 0; head < FQueue.size(); ++head) {
-    TGraphNode* p = FQueue[head];
+    const int p = FQueue[head];
     if (p == target) {
       if (p == start) return;  // an order on the unit's own cell
-      for (TGraphNode* child = p; child != start; child = child->Parent) child->Parent->Next = child;
-      for (TGraphNode* node = start->Next;; node = node->Next) {
-        FPath.push_back(node);
-        if (node == p) break;
+      for (int c = p; c != start; c = FParent[c]) FPath.push_back(Node(c / stride - 1, c % stride - 1));
+      std::reverse(FPath.begin(), FPath.end());
+      TGraphNode* parent = Node(AUnit->X(), AUnit->Y());
+      for (TGraphNode* node : FPath) {
+        node->Parent = parent;
+        parent->Next = node;
+        parent = node;
       }
       return;
     }
-    for (int i = 0; i < 8; ++i) {
-      TGraphNode* n = Node(p->X + NeighbourDX[i], p->Y + NeighbourDY[i]);
-      if (!n || !n->Enterable || n->SearchStamp == stamp) continue;
-      n->SearchStamp = stamp;
-      n->Parent = p;
+    for (const int offset : offsets) {
+      const int n = p + offset;
+      if (!FEnterable[n] || FVisited[n] == stamp) continue;
+      FVisited[n] = stamp;
+      FParent[n] = p;
       FQueue.push_back(n);
     }
   }
@@ -285,7 +290,11 @@ bool TPlanMaker::LineOfSight(int X0, int Y0, int X1, int Y1, bool UseSpellTarget
   FLineCells.clear();
   // Both centres are samples that always count; a cell outside the grid blocks.
   if (!Node(X0, Y0) || !Node(X1, Y1)) return false;
-  const uint32_t stamp = NextStamp(FSightCounter, &TGraphNode::SightStamp);
+  if (++FSightCounter == 0) {
+    for (TGraphNode& node : FGraph) node.SightStamp = 0;
+    FSightCounter = 1;
+  }
+  const uint32_t stamp = FSightCounter;
   const int64_t ax = int64_t{X0} * 32 + 16, ay = int64_t{Y0} * 32 + 16;
   const int64_t dx = int64_t{X1} * 32 + 16 - ax, dy = int64_t{Y1} * 32 + 16 - ay;
   // The length is never an exact half (a square root of an integer), so rounding it is plain.

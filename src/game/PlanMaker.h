@@ -5,8 +5,9 @@
 // The graph is rebuilt for every search. Neighbours are not stored per node: whether a cell may be
 // entered depends only on that cell (walkable tile, free or holding the non-allied target unit), so
 // the search tries the eight offsets in the fixed order west, east, north, south, north-west,
-// south-east, north-east, south-west against one flag per cell. Scratch flags are generation stamps,
-// so nothing is cleared cell by cell between searches or line-of-sight tests.
+// south-east, north-east, south-west against one byte per cell, in a grid framed by closed cells so
+// no step needs a bounds test. Visited flags are generation stamps, so nothing is cleared cell by
+// cell between searches or line-of-sight tests.
 #include <cstdint>
 #include <vector>
 
@@ -21,11 +22,9 @@ struct TGraphNode {
   bool Walkable = false;     // has a tile and the tile is walkable
   bool SightClear = false;   // a line of sight may pass: set like Walkable
   bool SpellTarget = false;  // the unit's active spell accepts the cell
-  bool Enterable = false;    // a neighbour of the cells around it for this search
   bool InReach = false;      // a step of this turn's plan
   TGraphNode* Parent = nullptr;
   TGraphNode* Next = nullptr;
-  uint32_t SearchStamp = 0;  // visited by the search of that generation
   uint32_t SightStamp = 0;   // visited by the line-of-sight test of that generation
 };
 
@@ -66,7 +65,7 @@ private:
   // area without a blocking cell answers at once, a few blocking cells are tested one by one.
   bool SightClearBetween(int X0, int Y0, int X1, int Y1);
   int BlockedIn(int X0, int Y0, int X1, int Y1) const;
-  uint32_t NextStamp(uint32_t& Counter, uint32_t TGraphNode::*Field);
+  int FramedIndex(int X, int Y) const { return (X + 1) * (FHeight + 2) + (Y + 1); }
 
   TGameMap& FMap;
   std::vector<TGraphNode*> FPath;
@@ -80,7 +79,11 @@ private:
   std::vector<int32_t> FBlockedSums;  // (W+1) x (H+1) prefix sums of cells that block sight
   std::vector<int32_t> FBlockedRows;     // the rows of those cells, column after column
   std::vector<int32_t> FBlockedColumns;  // where each column's rows start in FBlockedRows (W+1)
-  std::vector<TGraphNode*> FQueue;
+  // The search's grid, framed: (W + 2) x (H + 2), column after column.
+  std::vector<uint8_t> FEnterable;
+  std::vector<uint32_t> FVisited;  // search stamps
+  std::vector<int32_t> FParent;
+  std::vector<int32_t> FQueue;
   uint32_t FSearchCounter = 0;
   uint32_t FSightCounter = 0;
 };
