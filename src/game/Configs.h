@@ -13,10 +13,12 @@
 enum TConfigFormat { cfText = 0, cfXML = 1 };
 enum TConfigDriverMode { dmRead = 0, dmWrite = 1 };
 
-// Nesting limits for files read from outside: value paths deeper than this and include chains longer
-// than this are rejected, so no input can exhaust the stack.
+// Limits for data read from outside: value paths deeper than this and include chains longer than this
+// are rejected, so no input can exhaust the stack.
 inline constexpr int MaxConfigDepth = 64;
 inline constexpr int MaxConfigIncludeDepth = 16;
+// Larger files or streams are refused before they are read whole (a map file is a few MiB).
+inline constexpr uint64_t MaxConfigSize = uint64_t{256} << 20;
 
 // The fixed, locale-independent collation of child node names: ASCII letters compare without case;
 // punctuation sorts before digits, digits before letters, letters before other bytes; a prefix first.

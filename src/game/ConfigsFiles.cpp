@@ -64,11 +64,28 @@ public:
   TLoadingFile& operator=(const TLoadingFile&) = delete;
 };
 
+[[noreturn]] void TooLarge() {
+  throw EFormatError(Format("Configuration data larger than %d MiB", static_cast<int>(MaxConfigSize >> 20)));
+}
+
+// Only regular files: a device or a pipe named in a CfgLoad must not block or feed the reader forever.
 std::string ReadWholeFile(const std::string& AFileName, const std::string& Path) {
-  const auto fail = [&] { throw EFOpenError(Format("Cannot open file \"%s\". %s", AFileName, std::strerror(errno))); };
-  const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail();
+  const auto fail = [&](int error, const char* reason) {
+    throw EFOpenError(Format("Cannot open file \"%s\". %s", AFileName, reason ? reason : std::strerror(error)));
+  };
+  const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) fail(errno, nullptr);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    fail(0, "Not a regular file");
+  }
+  if (static_cast<uint64_t>(st.st_size) > MaxConfigSize) {
+    close(fd);
+    TooLarge();
+  }
   std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
   char chunk[65536];
   for (;;) {
     const ssize_t n = read(fd, chunk, sizeof chunk);
@@ -76,10 +93,13 @@ std::string ReadWholeFile(const std::string& AFileName, const std::string& Path)
     if (n < 0) {
       const int error = errno;
       close(fd);
-      errno = error;
-      fail();
+      fail(error, nullptr);
     }
     if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > MaxConfigSize) {
+      close(fd);
+      TooLarge();
+    }
     data.append(chunk, static_cast<size_t>(n));
   }
   close(fd);
@@ -94,6 +114,7 @@ std::string ReadWholeStream(std::istream& AStream) {
     const std::istream::pos_type end = AStream.tellg();
     AStream.seekg(start);
     if (end != std::istream::pos_type(-1) && end > start) {
+      if (static_cast<uint64_t>(end - start) > MaxConfigSize) TooLarge();
       data.resize(static_cast<size_t>(end - start));
       AStream.read(data.data(), static_cast<std::streamsize>(data.size()));
       data.resize(static_cast<size_t>(AStream.gcount()));
@@ -101,8 +122,10 @@ std::string ReadWholeStream(std::istream& AStream) {
   }
   AStream.clear();
   char chunk[65536];
-  while (AStream.read(chunk, sizeof chunk) || AStream.gcount() > 0)
+  while (AStream.read(chunk, sizeof chunk) || AStream.gcount() > 0) {
+    if (data.size() + static_cast<size_t>(AStream.gcount()) > MaxConfigSize) TooLarge();
     data.append(chunk, static_cast<size_t>(AStream.gcount()));
+  }
   return data;
 }
 

@@ -96,7 +96,7 @@ void TConfigValueStore::Compact() {
     std::string text;
     text.reserve(FText.size() - FGarbage);
     size_t kept = 0;
-    for (const TEntry& e : FEntries) {
+    for (const TEntry e : FEntries) {  // a copy: the slot it came from may be overwritten below
       if (e.ValueLength == 0) continue;
       FEntries[kept++] = {text.size(), e.NameLength, e.ValueLength};
       text.append(FText, e.Offset, e.NameLength + e.ValueLength);

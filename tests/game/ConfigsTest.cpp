@@ -96,16 +96,26 @@ TEST(TConfig, ValuesKeepFirstWrittenOrderAndTakeTheNewSpelling) {
 
 TEST(TConfig, ManyValuesSurviveRemovalsAndRewrites) {
   TConfig config;
+  // Values that grow leave unused text behind; the growth of the index then compacts it.
+  config.WriteString("Tiles.First", "a");
+  config.WriteString("Tiles.First", "a longer value");
+  config.WriteString("Tiles.Second", "b");
+  config.WriteString("Tiles.Second", "");
+  config.WriteString("Tiles.Second", "back again");
   for (int i = 0; i < 3000; ++i) config.WriteInteger("Tiles.Loc_" + std::to_string(i), i);
   for (int i = 0; i < 3000; i += 3) config.WriteString("Tiles.LOC_" + std::to_string(i), "");
   for (int i = 0; i < 30; i += 3) config.WriteString("Tiles.loc_" + std::to_string(i), "back");
   const TConfig* tiles = config.FindNode("Tiles");
-  EXPECT_EQ(tiles->ValueCount(), 2000 + 10);
+  EXPECT_EQ(tiles->ValueCount(), 2 + 2000 + 10);
   std::vector<std::string> order;
   tiles->ForEachValue([&](const TConfigValue& v) { order.emplace_back(v.Name); });
-  EXPECT_EQ(order.front(), "Loc_1");
-  EXPECT_EQ(order[1999], "Loc_2999");
-  EXPECT_EQ(order[2000], "loc_0");
+  EXPECT_EQ(order[0], "First");
+  EXPECT_EQ(order[1], "Second");
+  EXPECT_EQ(order[2], "Loc_1");
+  EXPECT_EQ(order[2001], "Loc_2999");
+  EXPECT_EQ(order[2002], "loc_0");
+  EXPECT_EQ(config.ReadString("Tiles.First"), "a longer value");
+  EXPECT_EQ(config.ReadString("Tiles.Second"), "back again");
   EXPECT_EQ(config.ReadString("Tiles.Loc_33", "gone"), "gone");
   EXPECT_EQ(config.ReadString("Tiles.Loc_27"), "back");
   EXPECT_EQ(config.ReadInteger("Tiles.Loc_2998", -1), 2998);
@@ -437,6 +447,16 @@ TEST_F(ConfigFiles, IncludeCyclesAndMissingFilesFail) {
   TConfig config;
   EXPECT_THROW(config.LoadFromFile(PathOf("lost.cfg")), EFOpenError);
   EXPECT_EQ(config.ReadString("X"), "1");  // what was read before the failure stays
+  // Devices, pipes and folders are no configuration files: refused before reading.
+  for (const std::string& name : {std::string("/dev/zero"), Dir.string()}) {
+    TConfig device;
+    try {
+      LoadString(device, "D=CfgLoad(" + name + ")\r\n");
+      FAIL() << name;
+    } catch (const EFOpenError& e) {
+      EXPECT_NE(std::string(e.what()).find("Not a regular file"), std::string::npos) << e.what();
+    }
+  }
   // The same file twice, side by side, is no cycle.
   WriteFile(Dir / "twice.cfg", "P=CfgLoad(" + PathOf("b2.cfg") + ")\r\nQ=CfgLoad(" + PathOf("b2.cfg") + ")\r\n");
   WriteFile(Dir / "b2.cfg", "V=1\r\n");
