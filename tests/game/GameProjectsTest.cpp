@@ -304,6 +304,12 @@ TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableIma
   EXPECT_NE(&tiles.Objects("Moss")->Image()->Image(), &grass->Image());  // each piece its own pixels
   EXPECT_TRUE(tiles.Objects("Void")->Image()->Image().Empty());
   EXPECT_TRUE(tiles.Objects("Bare")->Image()->Image().Empty());
+
+  // A picture that a format recognises but cannot decode ends the load.
+  Data.WriteFile("Tut/Tiles/Bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
+  WriteCatalog("Tiles", {{"Bad", "", "", "Tiles\\Bad.png", ""}});
+  EXPECT_THROW(GameProject->LoadFromFile("Tut"), EImagingError);
+  EXPECT_EQ(GameProject->Tiles().Count(), 0);
   ImageManager->Clear();
 }
 
