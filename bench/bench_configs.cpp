@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -117,6 +119,21 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whether glibc hands freed memory back to the kernel between iterations (and every next iteration
+  // faults it in again) depends on the heap layout left by earlier benchmarks, not on the code measured:
+  // keep freed memory in the process so both sides are measured warm. --cold measures with the defaults.
+  bool cold = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--cold") {
+      cold = true;
+      for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
+  if (!cold) {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  }
   benchmark::Initialize(&argc, argv);
   TCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
@@ -132,7 +149,7 @@ int main(int argc, char** argv) {
   const double loadGrowth = load * perValue / collector.Time("BM_ConfigLoad", small);
   const double saveGrowth = save * perValue / collector.Time("BM_ConfigSave", small);
   const bool ok = load / parse <= 3.0 && save / serialise <= 2.0 && loadGrowth <= 1.5 && saveGrowth <= 1.5;
-  std::printf("\n%dx%d map tree (%d values):\n", large, large, 2 * large * large);
+  std::printf("\n%dx%d map tree (%d values), %s allocator:\n", large, large, 2 * large * large, cold ? "cold" : "warm");
   std::printf("  load / pugixml parse          = %.2f  (limit 3.0)\n", load / parse);
   std::printf("  save / pugixml serialise      = %.2f  (limit 2.0)\n", save / serialise);
   std::printf("  load cost per value %dx%d / %dx%d = %.2f  (limit 1.5)\n", large, large, small, small, loadGrowth);

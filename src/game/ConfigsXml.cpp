@@ -210,8 +210,10 @@ private:
   }
 
   // To the next sibling, climbing (and shortening the path) as far as needed; the root ends the walk.
+  // Only called away from the root.
   void Advance() {
-    for (pugi::xml_node node = FCurrent; node != FRoot;) {
+    pugi::xml_node node = FCurrent;
+    for (;;) {
       const pugi::xml_node next = node.next_sibling();
       if (next.type() != pugi::node_null) {
         FCurrent = next;
@@ -222,6 +224,7 @@ private:
         FPath.resize(FPathLengths.back());
         FPathLengths.pop_back();
       }
+      if (node == FRoot) break;
     }
     FCurrent = FRoot;
     FAtEnd = true;
