@@ -1,5 +1,7 @@
 #include "ScriptCompiler.h"
 
+#include <cctype>
+
 #include "ScriptLimits.h"
 #include "ScriptParser.h"
 
@@ -29,8 +31,6 @@ bool TScriptCompiler::Compile(const std::string& source) {
   } catch (const std::bad_alloc&) {
     FMessages.push_back(TScriptMessage{TScriptMessage::Error, 1, 1, "Out of memory"});
   }
-  // Host declarations belong to one compilation only.
-  FState->Reset();
   return FMessages.empty();
 }
 
@@ -44,7 +44,7 @@ TScriptClassDecl TScriptCompiler::AddClass(const std::string& name, const std::s
     return TScriptClassDecl(this, existing);
   }
   const std::string up = UpperName(name);
-  if (S.Globals.count(up)) return {};
+  if (S.Find(up)) return {};
   S.Types.Classes.emplace_back();
   TClassType* c = &S.Types.Classes.back();
   c->Name = name;
@@ -64,16 +64,99 @@ TScriptClassDecl TScriptCompiler::FindClass(const std::string& name) {
 }
 
 namespace {
+
+bool IsIdentifier(const std::string& s) {
+  if (s.empty() || !(isalpha(static_cast<unsigned char>(s[0])) || s[0] == '_')) return false;
+  for (char c : s)
+    if (!(isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  return true;
+}
+
 TType* ParseType(TCompilerState& S, const std::string& text) {
+  if (IsIdentifier(text)) return S.TypeByName(UpperName(text));
   TParser p(S, S.Scratch, text);
   return p.ParseTypeText();
 }
+
+bool HostType(const TType* t) {
+  return t && t->Kind != TTypeKind::Array && t->Kind != TTypeKind::Record && t->Kind != TTypeKind::DynArray &&
+         t->Kind != TTypeKind::Set && t->Kind != TTypeKind::Variant && t->Kind != TTypeKind::ConstArray;
+}
+
+// Resolves a simple declaration's type names; false when one is unknown (the declaration is dropped).
+bool Resolve(const TCompilerState& S, const TCompilerState::TDeclaration& d, TSignature& sig) {
+  for (const auto& p : d.Params) {
+    TType* t = S.TypeByName(p.Type);
+    if (!HostType(t)) return false;
+    sig.Params.push_back(TParam{p.Name, t, p.Mode, false});
+  }
+  if (!d.Result.empty()) {
+    sig.Result = S.TypeByName(d.Result);
+    if (!HostType(sig.Result)) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// kind name ["(" [const] names ":" type {";" ...} ")"] [":" type] [";"], with plain type names only.
+const TCompilerState::TDeclaration& TCompilerState::Declaration(const std::string& text) {
+  auto it = Declarations.find(text);
+  if (it != Declarations.end()) return it->second;
+  TDeclaration d;
+  TLexer lex(text);
+  TToken t = lex.Next();
+  auto simple = [&]() -> bool {
+    d.Kind = t.Kind;
+    if (t.Kind != TTok::kwPROCEDURE && t.Kind != TTok::kwFUNCTION && t.Kind != TTok::kwCONSTRUCTOR) return false;
+    t = lex.Next();
+    if (t.Kind != TTok::Ident) return false;
+    d.Name = t.Text;
+    t = lex.Next();
+    if (t.Kind == TTok::LParen) {
+      t = lex.Next();
+      while (t.Kind != TTok::RParen) {
+        TParamMode mode = TParamMode::Value;
+        if (t.Kind == TTok::kwCONST) {
+          mode = TParamMode::Const;
+          t = lex.Next();
+        }
+        std::vector<std::string> names;
+        for (;;) {
+          if (t.Kind != TTok::Ident) return false;
+          names.push_back(t.Text);
+          t = lex.Next();
+          if (t.Kind != TTok::Comma) break;
+          t = lex.Next();
+        }
+        if (t.Kind != TTok::Colon) return false;
+        t = lex.Next();
+        if (t.Kind != TTok::Ident) return false;
+        for (auto& n : names) d.Params.push_back(TDeclaration::TParamText{n, UpperName(t.Text), mode});
+        t = lex.Next();
+        if (t.Kind == TTok::Semi) t = lex.Next();
+        else if (t.Kind != TTok::RParen) return false;
+      }
+      t = lex.Next();
+    }
+    if (d.Kind == TTok::kwFUNCTION) {
+      if (t.Kind != TTok::Colon) return false;
+      t = lex.Next();
+      if (t.Kind != TTok::Ident) return false;
+      d.Result = UpperName(t.Text);
+      t = lex.Next();
+    }
+    if (t.Kind == TTok::Semi) t = lex.Next();
+    return t.Kind == TTok::Eof;
+  };
+  d.Simple = simple();
+  return Declarations.emplace(text, std::move(d)).first->second;
+}
 
 bool TScriptCompiler::AddEnum(const std::string& name, const std::string& text) {
   TCompilerState& S = *FState;
   const std::string up = UpperName(name);
-  if (S.Globals.count(up)) return false;
+  if (S.Find(up)) return false;
   TType* t = ParseType(S, text);
   if (!t || t->Kind != TTypeKind::Enum || !t->Name.empty()) return false;
   t->Name = name;
@@ -87,7 +170,7 @@ bool TScriptCompiler::AddEnum(const std::string& name, const std::string& text) 
 bool TScriptCompiler::AddType(const std::string& name, const std::string& text) {
   TCompilerState& S = *FState;
   const std::string up = UpperName(name);
-  if (S.Globals.count(up)) return false;
+  if (S.Find(up)) return false;
   TType* t = ParseType(S, text);
   if (!t) return false;
   if (t->Name.empty()) t->Name = name;
@@ -101,7 +184,7 @@ bool TScriptCompiler::AddType(const std::string& name, const std::string& text) 
 bool TScriptCompiler::AddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value) {
   TCompilerState& S = *FState;
   const std::string up = UpperName(name);
-  if (S.Globals.count(up)) return false;
+  if (S.Find(up)) return false;
   TType* t = ParseType(S, typeName);
   if (!t) return false;
   TSymbol sym{TSymbol::skConst};
@@ -122,14 +205,36 @@ bool TScriptCompiler::AddConstant(const std::string& name, const std::string& ty
 }
 
 bool TScriptCompiler::AddFunction(const std::string& declaration) {
-  TParser p(*FState, FState->Scratch, declaration);
-  return p.DeclareFunction();
+  TCompilerState& S = *FState;
+  const TCompilerState::TDeclaration& d = S.Declaration(declaration);
+  if (!d.Simple) {
+    TParser p(S, S.Scratch, declaration);
+    return p.DeclareFunction();
+  }
+  if (d.Kind == TTok::kwCONSTRUCTOR) return false;
+  TSymbol sym{TSymbol::skHostFunction};
+  if (!Resolve(S, d, sym.Sig)) return false;
+  sym.Name = d.Name;
+  S.Globals[UpperName(d.Name)] = std::move(sym);
+  return true;
 }
 
 bool TScriptClassDecl::AddMethod(const std::string& declaration) {
   if (!FType) return false;
-  TParser p(FCompiler->State(), FCompiler->State().Scratch, declaration);
-  return p.DeclareMethod(FType);
+  TCompilerState& S = FCompiler->State();
+  const TCompilerState::TDeclaration& d = S.Declaration(declaration);
+  if (!d.Simple) {
+    TParser p(S, S.Scratch, declaration);
+    return p.DeclareMethod(FType);
+  }
+  auto m = std::make_unique<TMethod>();
+  if (!Resolve(S, d, m->Sig)) return false;
+  m->Name = d.Name;
+  m->Constructor = d.Kind == TTok::kwCONSTRUCTOR;
+  m->Owner = FType;
+  if (m->Constructor) m->Sig.Result = FType->Type;
+  FType->Methods[UpperName(d.Name)] = std::move(m);
+  return true;
 }
 
 bool TScriptClassDecl::AddProperty(const std::string& name, const std::string& typeText, TScriptPropertyAccess access) {

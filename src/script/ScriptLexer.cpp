@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,12 +23,17 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 TTok KeywordOf(const std::string& word) {
-  if (word.size() > 11) return TTok::Ident;
+  if (word.size() < 2 || word.size() > 11) return TTok::Ident;
   char up[12];
   for (size_t i = 0; i < word.size(); ++i) up[i] = (word[i] >= 'a' && word[i] <= 'z') ? word[i] - 32 : word[i];
-  up[word.size()] = 0;
-  for (const auto& k : Keywords)
-    if (std::strcmp(k.Name, up) == 0) return k.Tok;
+  // Keywords grouped by length, so a word is compared with a handful at most.
+  static const std::vector<const TKeyword*>* byLength = [] {
+    auto* table = new std::vector<const TKeyword*>[12];
+    for (const auto& k : Keywords) table[std::strlen(k.Name)].push_back(&k);
+    return table;
+  }();
+  for (const TKeyword* k : byLength[word.size()])
+    if (std::memcmp(k->Name, up, word.size()) == 0) return k->Tok;
   return TTok::Ident;
 }
 

@@ -331,6 +331,7 @@ bool TVerifier::CheckProc(TProc& p) {
   p.Managed.clear();
   for (size_t r = 1; r < p.Registers.size(); ++r)
     if (IsManagedKind(p.Registers[r].Kind)) p.Managed.push_back(static_cast<uint16_t>(r));
+  p.HasManaged = !p.Managed.empty() || IsManagedKind(p.Registers[0].Kind);
   return true;
 }
 

@@ -15,13 +15,39 @@
 // Symbols visible to a compilation: the host's declarations and the script's own.
 struct TCompilerState {
   TTypeTable Types;
-  std::unordered_map<std::string, TSymbol> Globals;  // upper-case names
+  std::unordered_map<std::string, TSymbol> Builtins;  // upper-case names; made once
+  std::unordered_map<std::string, TSymbol> Globals;   // the host's and the script's, per compilation
   std::deque<TScriptProc> Procs;
+  TClassType Root;          // TObject
+  // Host declaration texts already read: every compilation declares the same interface again.
+  struct TDeclaration {
+    bool Simple = false;  // names only: resolved without the parser
+    TTok Kind = TTok::Eof;
+    std::string Name;
+    struct TParamText {
+      std::string Name, Type;  // Type in upper case
+      TParamMode Mode;
+    };
+    std::vector<TParamText> Params;
+    std::string Result;  // upper case; empty for procedures
+  };
+  std::unordered_map<std::string, TDeclaration> Declarations;
+  const TDeclaration& Declaration(const std::string& text);
+  TType* TypeByName(const std::string& upper) const {
+    const TSymbol* s = Find(upper);
+    return s && s->Kind == TSymbol::skType ? s->Type : nullptr;
+  }
   TProgramBuilder Scratch;  // for parsing host declarations, which emit no code
   void Reset();
   TCompilerState();
   void AddBuiltins();
-  TClassType* FindClass(const std::string& name);
+  const TSymbol* Find(const std::string& upper) const {
+    auto it = Globals.find(upper);
+    if (it != Globals.end()) return &it->second;
+    auto b = Builtins.find(upper);
+    return b == Builtins.end() ? nullptr : &b->second;
+  }
+  TClassType* FindClass(const std::string& name) const;
 };
 
 // An expression's value or location while it is being compiled.

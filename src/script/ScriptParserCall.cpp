@@ -55,9 +55,9 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at) {
       }
     }
   }
-  auto it = S.Globals.find(up);
-  if (it == S.Globals.end()) ErrorAt(at, "Unknown identifier '" + name + "'");
-  const TSymbol& s = it->second;
+  const TSymbol* found = S.Find(up);
+  if (!found) ErrorAt(at, "Unknown identifier '" + name + "'");
+  const TSymbol& s = *found;
   TOperand op;
   switch (s.Kind) {
     case TSymbol::skConst:

@@ -7,6 +7,7 @@
 TCompilerState::TCompilerState() { AddBuiltins(); }
 
 void TCompilerState::AddBuiltins() {
+  auto& Globals = Builtins;
   auto type = [&](const char* name, TType* t) {
     TSymbol s{TSymbol::skType};
     s.Type = t;
@@ -71,27 +72,27 @@ void TCompilerState::AddBuiltins() {
     s.Name = Natives[i].Name;
     if (Globals.count(s.Name) == 0 || Globals[s.Name].Kind == TSymbol::skNative) Globals[s.Name] = s;
   }
-  // The root class; its Free and ClassName are built in.
-  Types.Classes.emplace_back();
-  TClassType* root = &Types.Classes.back();
-  root->Name = "TObject";
-  root->Type = Types.New(TTypeKind::Class, "TObject");
-  root->Type->Class = root;
-  type("TObject", root->Type);
+  // The root class; its Free and ClassName are built in, the host declares the rest.
+  Root.Name = "TObject";
+  Root.Type = Types.Root;
+  Root.Type->Class = &Root;
+  type("TObject", Root.Type);
 }
 
 void TCompilerState::Reset() {
   Globals.clear();
   Procs.clear();
   Types.Reset();
-  AddBuiltins();
+  Root.Methods.clear();
+  Root.Properties.clear();
+  Root.Default = nullptr;
+  Root.ProgramClass = -1;
 }
 
-TClassType* TCompilerState::FindClass(const std::string& name) {
-  auto it = Globals.find(UpperName(name));
-  if (it == Globals.end() || it->second.Kind != TSymbol::skType || it->second.Type->Kind != TTypeKind::Class)
-    return nullptr;
-  return it->second.Type->Class;
+TClassType* TCompilerState::FindClass(const std::string& name) const {
+  const TSymbol* s = Find(UpperName(name));
+  if (!s || s->Kind != TSymbol::skType || s->Type->Kind != TTypeKind::Class) return nullptr;
+  return s->Type->Class;
 }
 
 TParser::TParser(TCompilerState& state, TProgramBuilder& program, const std::string& source)
@@ -340,11 +341,9 @@ TType* TParser::FindType(const std::string& name) {
     auto it = Ctx->Locals.find(up);
     if (it != Ctx->Locals.end() && it->second.Kind == TSymbol::skType) return it->second.Type;
   }
-  auto it = S.Globals.find(up);
-  if (it == S.Globals.end() || it->second.Kind != TSymbol::skType) {
-    Error("Unknown type '" + name + "'");
-  }
-  return it->second.Type;
+  const TSymbol* g = S.Find(up);
+  if (!g || g->Kind != TSymbol::skType) Error("Unknown type '" + name + "'");
+  return g->Type;
 }
 
 // type = enum | array | record | "set" "of" type | subrange | type-name
@@ -377,9 +376,9 @@ TType* TParser::SubrangeOrNamedType() {
       auto it = Ctx->Locals.find(up);
       if (it != Ctx->Locals.end()) isType = it->second.Kind == TSymbol::skType;
     }
-    auto g = S.Globals.find(up);
-    if (!isType && g != S.Globals.end() && g->second.Kind == TSymbol::skType) isType = true;
-    if (isType || (g == S.Globals.end() && (!Ctx || !Ctx->Locals.count(up)))) {
+    const TSymbol* g = S.Find(up);
+    if (!isType && g && g->Kind == TSymbol::skType) isType = true;
+    if (isType || (!g && (!Ctx || !Ctx->Locals.count(up)))) {
       const std::string name = ExpectIdent();
       return FindType(name);
     }
@@ -534,9 +533,9 @@ void TParser::ProcDeclaration() {
   }
   Expect(TTok::Semi);
   TScriptProc* proc = nullptr;
-  auto it = S.Globals.find(up);
-  if (it != S.Globals.end() && it->second.Kind == TSymbol::skProc && !it->second.ProcInfo->Defined) {
-    proc = it->second.ProcInfo;
+  const TSymbol* existing = S.Find(up);
+  if (existing && existing->Kind == TSymbol::skProc && !existing->ProcInfo->Defined) {
+    proc = existing->ProcInfo;
     auto same = [](const TSignature& a, const TSignature& b) {
       if (a.Params.size() != b.Params.size() || a.Result != b.Result) return false;
       for (size_t i = 0; i < a.Params.size(); ++i)
@@ -546,7 +545,7 @@ void TParser::ProcDeclaration() {
     if (!(sig.Params.empty() && !sig.Result) && !same(sig, proc->Sig))
       ErrorAt(at, "Declaration of '" + name + "' differs from previous declaration");
   } else {
-    if (it != S.Globals.end() && it->second.Kind != TSymbol::skIntrinsic && it->second.Kind != TSymbol::skNative)
+    if (existing && existing->Kind != TSymbol::skIntrinsic && existing->Kind != TSymbol::skNative)
       ErrorAt(at, "Identifier redeclared: '" + name + "'");
     S.Procs.emplace_back();
     proc = &S.Procs.back();

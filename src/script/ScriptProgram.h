@@ -109,6 +109,7 @@ struct TProc {
   std::vector<TInstr> Code;
   std::vector<THandler> Handlers;
   std::vector<uint16_t> Managed;  // registers to release on exit (computed by the loader)
+  bool HasManaged = false;
 };
 
 struct TProgram {

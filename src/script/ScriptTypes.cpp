@@ -66,6 +66,7 @@ TTypeTable::TTypeTable() {
   Void = New(TTypeKind::Void, "");
   ConstArray = New(TTypeKind::ConstArray, "array of const");
   ConstArray->Elem = Variant;
+  Root = New(TTypeKind::Class, "TObject");
   BuiltinCount = Types.size();
 }
 

@@ -132,7 +132,7 @@ struct TScriptProc {
 // Owns the types and symbols of one compilation plus the built-in types, which persist.
 struct TTypeTable {
   TType *Integer, *Int64, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *Float, *String,
-      *Variant, *Nil, *Void, *ConstArray;
+      *Variant, *Nil, *Void, *ConstArray, *Root;
   std::deque<TType> Types;  // stable addresses
   std::deque<TClassType> Classes;
 

@@ -98,7 +98,12 @@ struct TThreadStack {
   TValue* Cells = nullptr;
   TValue* End = nullptr;
   TValue* Top = nullptr;
-  std::vector<TFrame> Frames;
+  // Frames of every run on this thread; each run may nest MaxCallDepth deep, all runs together twice that.
+  std::vector<TFrame> Frames = std::vector<TFrame>(2 * ScriptLimits::MaxCallDepth + 2);
+  size_t FrameCount = 0;
+  // Cells below this may hold values a frame without managed registers left behind (it does not
+  // clear its registers when it returns); a frame with managed registers clears them on return to it.
+  TValue* DirtyTop = nullptr;
   int Reentry = 0;
   TThreadStack() {
     const size_t bytes = sizeof(TValue) * ScriptLimits::StackCells;
@@ -114,9 +119,16 @@ struct TThreadStack {
 };
 thread_local TThreadStack Stack;
 
-void ReleaseFrame(const TProc* p, TValue* base) {
+// Releases a leaving frame's managed registers (leaving them null).
+inline void ReleaseManaged(const TProc* p, TValue* base) {
   for (uint16_t r : p->Managed) ReleaseCell(base[r], p->Registers[r].Kind);
-  if (p->Registers.size() > 1) std::memset(static_cast<void*>(base + 1), 0, sizeof(TValue) * (p->Registers.size() - 1));
+}
+
+// Clears the cells a returning or unwound frame (and those it called) may have left, from From up.
+inline void ClearAbove(TValue* from, TValue* end) {
+  if (Stack.DirtyTop > end) end = Stack.DirtyTop;
+  if (end > from) std::memset(static_cast<void*>(from), 0, sizeof(TValue) * static_cast<size_t>(end - from));
+  Stack.DirtyTop = nullptr;
 }
 
 struct TRunResult {
@@ -233,7 +245,7 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
 #undef SCRIPT_LABEL
 #undef SCRIPT_ILABEL
   const TProgram& P = S.Prog;
-  const size_t entryDepth = Stack.Frames.size();
+  const size_t entryDepth = Stack.FrameCount;
   const TProc* proc = &P.Procs[procIndex];
   TValue* R = base;
   const TInstr* ip = proc->Code.data();
@@ -605,7 +617,8 @@ L_VUNBOX:
 L_CALL: {
   const TProc* callee = &P.Procs[in->B];
   TValue* nb = R + in->A;
-  if (Stack.Frames.size() - entryDepth >= static_cast<size_t>(ScriptLimits::MaxCallDepth)) {
+  if (Stack.FrameCount - entryDepth >= static_cast<size_t>(ScriptLimits::MaxCallDepth) ||
+      Stack.FrameCount + 1 >= Stack.Frames.size()) {
     fatal = TScriptError::CallDepth;
     fatalMessage = "Call depth limit exceeded";
     goto L_FATAL;
@@ -616,30 +629,32 @@ L_CALL: {
     goto L_FATAL;
   }
   if (budget < 0) goto L_LIMIT;
-  Stack.Frames.push_back(TFrame{proc, ip, R});
+  Stack.Frames[Stack.FrameCount++] = TFrame{proc, ip, R};
   proc = callee;
   R = nb;
   R[0] = TValue{{0}, nullptr};
   const size_t first = callee->ParamCount + 1u;
-  if (callee->Registers.size() > first)
+  if (callee->HasManaged && callee->Registers.size() > first)
     std::memset(static_cast<void*>(R + first), 0, sizeof(TValue) * (callee->Registers.size() - first));
   ip = callee->Code.data();
   NEXT;
 }
-L_RET:
-  ReleaseFrame(proc, R);
-  if (Stack.Frames.size() == entryDepth) {
+L_RET: {
+  TValue* end = R + proc->Registers.size();
+  if (proc->HasManaged) ReleaseManaged(proc, R);
+  if (Stack.FrameCount == entryDepth) {
+    ClearAbove(R + 1, end);
     result.Code = TScriptError::None;
     return true;
   }
-  {
-    const TFrame& f = Stack.Frames.back();
-    proc = f.Proc;
-    ip = f.Ret;
-    R = f.Base;
-    Stack.Frames.pop_back();
-  }
+  const TFrame& f = Stack.Frames[--Stack.FrameCount];
+  if (f.Proc->HasManaged) ClearAbove(R + 1, end);
+  else if (end > Stack.DirtyTop) Stack.DirtyTop = end;
+  proc = f.Proc;
+  ip = f.Ret;
+  R = f.Base;
   NEXT;
+}
 
 L_CALLH:
 L_CALLV: {
@@ -750,13 +765,14 @@ L_UNWIND:
         NEXT;
       }
     }
-    ReleaseFrame(proc, R);
-    if (Stack.Frames.size() == entryDepth) break;
-    const TFrame& f = Stack.Frames.back();
+    // An unwound frame: its cells (and what its callees left) are cleared for the frame below.
+    ReleaseManaged(proc, R);
+    ClearAbove(R + 1, R + proc->Registers.size());
+    if (Stack.FrameCount == entryDepth) break;
+    const TFrame& f = Stack.Frames[--Stack.FrameCount];
     proc = f.Proc;
     R = f.Base;
     in = f.Ret - 1;  // the call instruction
-    Stack.Frames.pop_back();
   }
   {
     // Unhandled: the run fails with the exception's description.
@@ -786,11 +802,12 @@ L_FATAL:
   result.Proc = static_cast<int>(proc - P.Procs.data());
   result.Pos = in ? static_cast<int>(in - proc->Code.data()) : 0;
   for (;;) {
-    ReleaseFrame(proc, R);
-    if (Stack.Frames.size() == entryDepth) break;
-    proc = Stack.Frames.back().Proc;
-    R = Stack.Frames.back().Base;
-    Stack.Frames.pop_back();
+    ReleaseManaged(proc, R);
+    ClearAbove(R + 1, R + proc->Registers.size());
+    if (Stack.FrameCount == entryDepth) break;
+    --Stack.FrameCount;
+    proc = Stack.Frames[Stack.FrameCount].Proc;
+    R = Stack.Frames[Stack.FrameCount].Base;
   }
   return false;
 #undef NEXT

@@ -1,0 +1,263 @@
+// The script engine against Lua 5.4 on the same four programs, plus compile + first call of a piece's
+// set-up script against a game-sized interface. Prints each ratio ours/Lua after the runs.
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ScriptHost.h"
+
+namespace {
+
+struct TPair {
+  const char* Name;
+  const char* Pascal;  // defines function Main: Int64
+  const char* Lua;     // a chunk returning the function to call
+};
+
+const TPair Programs[] = {
+    {"fib27",
+     "function Fib(N: Integer): Integer; begin if N < 2 then Result := N else Result := Fib(N - 1) + Fib(N - 2); end;"
+     "function Main: Int64; begin Result := Fib(27); end;",
+     "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
+     "return function() return fib(27) end"},
+    {"sieve2M",
+     "function Main: Int64; var Flags: array of Boolean; I, J, N, Count: Integer;"
+     "begin N := 2000000; SetLength(Flags, N + 1); Count := 0;"
+     "  for I := 2 to N do if not Flags[I] then begin Inc(Count);"
+     "    if I <= N div I then begin J := I * I; while J <= N do begin Flags[J] := True; J := J + I; end; end; end;"
+     "  Result := Count; end;",
+     "return function() local n = 2000000 local flags = {} local count = 0 "
+     "for i = 2, n do if not flags[i] then count = count + 1 local j = i * i "
+     "while j <= n do flags[j] = true j = j + i end end end return count end"},
+    {"string200k",
+     "function Main: Int64; var S: string; I, Sum: Integer;"
+     "begin S := ''; for I := 1 to 200000 do S := S + Chr(65 + I mod 26); Sum := 0;"
+     "  for I := 1 to Length(S) do Sum := (Sum * 31 + Ord(S[I])) and $FFFFFF; Result := Sum; end;",
+     "return function() local t = {} for i = 1, 200000 do t[i] = string.char(65 + i % 26) end "
+     "local s = table.concat(t) local sum = 0 local byte = string.byte "
+     "for i = 1, #s do sum = (sum * 31 + byte(s, i)) & 0xFFFFFF end return sum end"},
+    {"loop3000",
+     "function Main: Int64; var I, J: Integer; S: Int64;"
+     "begin S := 0; for I := 1 to 3000 do for J := 1 to 3000 do S := S + (I xor J); Result := S mod 1000000007; end;",
+     "return function() local s = 0 for i = 1, 3000 do for j = 1, 3000 do s = s + (i ~ j) end end return s % 1000000007 end"},
+};
+
+struct TOurs {
+  TScriptCompiler Compiler;
+  TScriptImporter Importer;
+  TScriptExec Exec;
+  int Main = -1;
+  explicit TOurs(const char* source) {
+    Compiler.AllowNoBegin = true;
+    if (!Compiler.Compile(source)) {
+      std::fprintf(stderr, "compile failed: %s\n", Compiler.Messages()[0].Text().c_str());
+      std::abort();
+    }
+    Exec.SetImporter(&Importer);
+    if (!Exec.LoadData(Compiler.Output())) std::abort();
+    Main = Exec.FindProc("Main");
+  }
+  int64_t Call() {
+    TScriptArg r;
+    if (!Exec.CallProc(Main, {}, &r)) {
+      std::fprintf(stderr, "run failed: %s\n", Exec.ErrorText().c_str());
+      std::abort();
+    }
+    return std::get<int32_t>(r);
+  }
+};
+
+void BM_Ours(benchmark::State& state, const TPair* p) {
+  TOurs ours(p->Pascal);
+  int64_t result = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(result = ours.Call());
+  state.counters["result"] = static_cast<double>(result);
+}
+
+void BM_Lua(benchmark::State& state, const TPair* p) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  if (luaL_loadstring(L, p->Lua) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) std::abort();
+  const int fn = luaL_ref(L, LUA_REGISTRYINDEX);
+  int64_t result = 0;
+  for (auto _ : state) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+    if (lua_pcall(L, 0, 1, 0) != LUA_OK) std::abort();
+    benchmark::DoNotOptimize(result = lua_tointeger(L, -1));
+    lua_pop(L, 1);
+  }
+  state.counters["result"] = static_cast<double>(result);
+  lua_close(L);
+}
+
+// ---- compile + first call of a set-up script against ~25 classes with 200 members ----
+
+class TThing {
+public:
+  virtual ~TThing() = default;
+  int Value = 0;
+  void Reset(int V) { Value = V; }
+  void Add(int V) { Value += V; }
+  int Get() const { return Value; }
+  void SetName(const std::string& S) { Name = S; }
+  std::string Name;
+  TThing* Child() { return this; }
+};
+
+const int ClassCount = 25;
+
+void DeclareInterface(TScriptCompiler& c) {
+  DeclareScriptStandardClasses(c);
+  for (int k = 0; k < ClassCount; ++k) {
+    const std::string name = "TThing" + std::to_string(k);
+    TScriptClassDecl d = c.AddClass(name, k == 0 ? "TObject" : "TThing" + std::to_string(k - 1));
+    d.AddMethod("Procedure Reset" + std::to_string(k) + "( Value : Integer)");
+    d.AddMethod("Procedure Add" + std::to_string(k) + "( Value : Integer)");
+    d.AddMethod("Function Get" + std::to_string(k) + " : Integer");
+    d.AddMethod("Procedure Rename" + std::to_string(k) + "( const S : string)");
+    d.AddProperty("Value" + std::to_string(k), "Integer", TScriptPropertyAccess::ReadWrite);
+    d.AddProperty("Name" + std::to_string(k), "string", TScriptPropertyAccess::ReadWrite);
+    d.AddProperty("Child" + std::to_string(k), name, TScriptPropertyAccess::ReadOnly);
+    d.AddProperty("Count" + std::to_string(k), "Integer", TScriptPropertyAccess::ReadOnly);
+  }
+}
+
+template <int K>
+struct TThingK : TThing {};
+
+template <int K>
+void BindOne(TScriptImporter& i) {
+  const std::string k = std::to_string(K);
+  i.Add<TThingK<K>>("TThing" + k, K == 0 ? "TObject" : "TThing" + std::to_string(K - 1))
+      .Method("Reset" + k, [](TThingK<K>* t, int v) { t->Reset(v); })
+      .Method("Add" + k, [](TThingK<K>* t, int v) { t->Add(v); })
+      .Method("Get" + k, [](TThingK<K>* t) { return t->Get(); })
+      .Method("Rename" + k, [](TThingK<K>* t, const std::string& s) { t->SetName(s); })
+      .Property("Value" + k, [](TThingK<K>* t) { return t->Value; }, [](TThingK<K>* t, int v) { t->Value = v; })
+      .Property("Name" + k, [](TThingK<K>* t) { return t->Name; }, [](TThingK<K>* t, const std::string& s) { t->Name = s; })
+      .Property("Child" + k, [](TThingK<K>* t) { return t; })
+      .Property("Count" + k, [](TThingK<K>*) { return K; });
+}
+
+template <int... K>
+void BindAll(TScriptImporter& i, std::integer_sequence<int, K...>) {
+  (BindOne<K>(i), ...);
+}
+
+// The most derived class, so a script typed with it reaches every member.
+using TPiece = TThingK<ClassCount - 1>;
+
+const char* const SetUpScript =
+    "procedure OnSetUp(Piece: TThing24);\r\n"
+    "var I, Total: Integer;\r\n"
+    "begin\r\n"
+    "  Piece.Reset0(10);\r\n"
+    "  Piece.Add3(5);\r\n"
+    "  Piece.Value7 := Piece.Get2 + 1;\r\n"
+    "  Piece.Name12 := 'Skeleton';\r\n"
+    "  Piece.Rename9(Piece.Name12 + ' Warrior');\r\n"
+    "  Total := 0;\r\n"
+    "  for I := 1 to 10 do\r\n"
+    "    Total := Total + I;\r\n"
+    "  Piece.Add20(Total);\r\n"
+    "  if Piece.Get24 > 50 then\r\n"
+    "    Piece.Add1(-50)\r\n"
+    "  else\r\n"
+    "    Piece.Add1(50);\r\n"
+    "  Piece.Child5.Reset5(Piece.Value3 * 2);\r\n"
+    "  Piece.Child10.Add10(Piece.Count15);\r\n"
+    "  case Piece.Get0 mod 3 of\r\n"
+    "    0: Piece.Add2(1);\r\n"
+    "    1: Piece.Add2(2);\r\n"
+    "  else\r\n"
+    "    Piece.Add2(3);\r\n"
+    "  end;\r\n"
+    "  Piece.Rename4(IntToStr(Piece.Get4));\r\n"
+    "  Piece.Value8 := Piece.Value8 + Length(Piece.Name4);\r\n"
+    "  Piece.Add13(Ord(Piece.Name13 = ''));\r\n"
+    "  Piece.Add14(Piece.Count14);\r\n"
+    "  Piece.Reset22(Piece.Get21 + Piece.Get23);\r\n"
+    "end;\r\n";
+
+struct TSetUpHost {
+  TScriptCompiler Compiler;
+  TScriptImporter Importer;
+  TSetUpHost() {
+    Compiler.AllowNoBegin = true;
+    Compiler.OnUses = [](TScriptCompiler& c, const std::string&) {
+      DeclareInterface(c);
+      return true;
+    };
+    BindScriptStandardClasses(Importer);
+    BindAll(Importer, std::make_integer_sequence<int, ClassCount>{});
+  }
+  // What a piece does when its script is used the first time: compile, load, call.
+  size_t CompileAndCall(TScriptExec& exec, TPiece& piece) {
+    if (!Compiler.Compile(SetUpScript)) {
+      std::fprintf(stderr, "%s\n", Compiler.Messages()[0].Text().c_str());
+      std::abort();
+    }
+    const std::string byteCode = Compiler.Output();
+    exec.Clear();
+    exec.SetImporter(&Importer);
+    if (!exec.LoadData(byteCode)) {
+      std::fprintf(stderr, "%s\n", exec.ErrorText().c_str());
+      std::abort();
+    }
+    if (!exec.CallProc(exec.FindProc("OnSetUp"), {ScriptObject(&piece)})) {
+      std::fprintf(stderr, "%s\n", exec.ErrorText().c_str());
+      std::abort();
+    }
+    return byteCode.size();
+  }
+};
+
+void BM_SetUpCompileAndFirstCall(benchmark::State& state) {
+  TSetUpHost host;
+  TScriptExec exec;
+  TPiece piece;
+  size_t byteCode = 0;
+  for (auto _ : state) byteCode = host.CompileAndCall(exec, piece);
+  state.counters["bytecode_bytes"] = static_cast<double>(byteCode);
+  state.counters["script_bytes"] = static_cast<double>(byteCode + exec.MemoryUse());
+}
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+  std::map<std::string, double> Times;  // per iteration, ns
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : true)
+        Times[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const auto& p : Programs) {
+    benchmark::RegisterBenchmark((std::string("Ours/") + p.Name).c_str(), BM_Ours, &p)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Lua/") + p.Name).c_str(), BM_Lua, &p)->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("SetUp/compile_and_first_call", BM_SetUpCompileAndFirstCall)
+      ->Unit(benchmark::kMicrosecond)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\nratio ours/Lua (acceptance <= 2.0, aim <= 1.0 on integer programs):\n");
+  for (const auto& p : Programs) {
+    const auto ours = reporter.Times.find(std::string("Ours/") + p.Name);
+    const auto lua = reporter.Times.find(std::string("Lua/") + p.Name);
+    if (ours != reporter.Times.end() && lua != reporter.Times.end() && lua->second > 0)
+      std::printf("  %-12s %.2f\n", p.Name, ours->second / lua->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
