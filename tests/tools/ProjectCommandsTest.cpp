@@ -80,6 +80,8 @@ TEST_F(ProjectCheck, ReportsEveryPieceWithItsStatisticsAsJson) {
   PutCatalog("Tiles", {{"Grass", "", SGrassScript}});
   const TRun run = Run("project check Tut --json --data " + Dir.string());
   EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  // Named by its path, the project file's folder is the data folder.
+  EXPECT_EQ(Run("project check " + (Dir / "Tut.gameproj").string() + " --json").Out, run.Out);
   for (const char* part : {
            "{\"name\": \"Tut\", \"directory\": \"Tut\", \"pieces\": [",
            "{\"class\": \"THero\", \"name\": \"Knight\", \"category\": \"*\", \"ancestor\": \"\", \"image\": \"\", "

@@ -1,5 +1,7 @@
 // tarnvale project check: opens a project as the editor does, runs every piece's set-up chain and
 // reports each catalog piece with its script messages and, for units, the statistics its scripts gave it.
+// A bare project name is looked up in the data folder beside the program (or --data); a project file
+// given by its path takes its own folder as the data folder unless --data says otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -249,6 +251,10 @@ int ProjectCheck(const std::vector<std::string>& Args) {
   }
 
   TEngineSession engine;
+  // A project file named by its path sits in its data folder, beside the project's own folder.
+  std::error_code error;
+  if (dataDir.empty() && std::filesystem::is_regular_file(project, error))
+    dataDir = std::filesystem::absolute(project, error).parent_path().string();
   if (!dataDir.empty()) GameProject->SetDataDir(dataDir);
   try {
     GameProject->LoadFromFile(project);
