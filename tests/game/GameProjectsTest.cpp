@@ -85,7 +85,9 @@ TEST_F(GameProjectTest, ItemsLoadInFileOrderAndListInNameOrder) {
     WriteCatalog("Heroes", c.Items, c.Count);
     GameProject->LoadFromFile("Tut");
     EXPECT_EQ(NamesOf(GameProject->Heroes()), c.Names);
-    if (TMapPiece* b = GameProject->Heroes().Objects("B")) EXPECT_EQ(b->X(), c.XOfB);
+    if (TMapPiece* b = GameProject->Heroes().Objects("B")) {
+      EXPECT_EQ(b->X(), c.XOfB);
+    }
   }
 }
 

@@ -53,7 +53,7 @@ protected:
   void PutCatalog(const std::string& Folder, const std::vector<std::vector<std::string>>& Items) const {
     std::string text = "<Config><Count>" + std::to_string(Items.size()) + "</Count>";
     for (size_t i = 0; i < Items.size(); ++i) {
-      char node[16];
+      char node[32];
       std::snprintf(node, sizeof node, "Item%03zu", i);
       text += std::string("<") + node + "><Name>" + Items[i][0] + "</Name>";
       if (!Items[i][1].empty()) text += "<Image>" + Items[i][1] + "</Image>";
