@@ -1,6 +1,7 @@
 #pragma once
 // Pixels as the program holds them: one picture in one of three pixel formats, over QImage.
 // QImage is implicitly shared, so copying a TImageData is cheap until one copy is written to.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,11 @@ enum TResizeFilter { rfNearest, rfBilinear };
 
 // Pictures larger than this are refused: no file may make the program allocate without limit.
 constexpr int64_t MaxImagePixels = int64_t{1} << 26;
+// The most pixels that a file of FileSize bytes may decode to: more than any real compression of a
+// picture gives, yet a few bytes cannot claim gigabytes.
+constexpr int64_t ImagePixelBudget(int64_t fileSize) {
+  return std::min(MaxImagePixels, std::max<int64_t>(int64_t{1} << 20, 256 * fileSize));
+}
 
 class TImageData {
 public:

@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include "Format.h"
+#include "PictureHeaders.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, std::span<const uint8
   PutU32BE(out, ChunkCrc32(std::span<const uint8_t>(out.data() + start, out.size() - start)));
 }
 
-QImage Decode(const std::vector<uint8_t>& bytes, const char* format) {
+// The embedded stream may claim a larger picture than the JHDR chunk: its header is checked too.
+QImage Decode(const std::vector<uint8_t>& bytes, const char* format, int64_t budget) {
+  CheckPictureHeader(bytes, format, budget, "JNG picture");
   QByteArray array(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&array);
   buffer.open(QIODevice::ReadOnly);
@@ -82,10 +85,12 @@ public:
       }
     }
     if (!haveHeader) Fail("there is no JHDR chunk");
-    if (int64_t{header.Width} * header.Height > MaxImagePixels || header.Width == 0 || header.Height == 0) {
+    const int64_t budget = ImagePixelBudget(stream.Size());
+    if (header.Width == 0 || header.Height == 0 || header.Width > budget || header.Height > budget ||
+        int64_t{header.Width} * header.Height > budget) {
       Fail("the picture size is not supported");
     }
-    const QImage colour = Decode(jpeg, "jpeg");
+    const QImage colour = Decode(jpeg, "jpeg", budget);
     if (colour.isNull() || colour.width() != static_cast<int>(header.Width) ||
         colour.height() != static_cast<int>(header.Height)) {
       Fail("the JPEG data does not decode to the picture");
@@ -96,7 +101,7 @@ public:
     }
     QImage alpha;
     if (header.AlphaCompression == 8) {
-      alpha = Decode(alphaJpeg, "jpeg");
+      alpha = Decode(alphaJpeg, "jpeg", budget);
     } else {
       // The alpha channel is the image data of a grey PNG picture: wrap it in one.
       std::vector<uint8_t> png(PngSignature, PngSignature + 8);
@@ -108,7 +113,7 @@ public:
       PutChunk(png, "IHDR", ihdr);
       PutChunk(png, "IDAT", alphaPng);
       PutChunk(png, "IEND", {});
-      alpha = Decode(png, "png");
+      alpha = Decode(png, "png", budget);
     }
     if (alpha.size() != colour.size()) Fail("the alpha channel does not decode to the picture");
     QImage result = colour.convertToFormat(QImage::Format_ARGB32);

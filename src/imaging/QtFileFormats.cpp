@@ -5,6 +5,7 @@
 #include <QImageWriter>
 
 #include "Format.h"
+#include "PictureHeaders.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ public:
 
   bool LoadData(TImageStream& stream, TImageDataList& images, bool onlyFirst) override {
     QByteArray bytes = Remainder(stream);
+    const std::span<const uint8_t> view(stream.Data().data() + stream.Tell(), bytes.size());
+    CheckPictureHeader(view, FQtFormat.constData(), ImagePixelBudget(bytes.size()), FName);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, FQtFormat);
@@ -72,6 +75,8 @@ private:
 }  // namespace
 
 std::vector<std::unique_ptr<TImageFileFormat>> CreateQtFileFormats() {
+  // Qt's own limit on one decoded picture, in megabytes: the largest picture we accept, 4 bytes a pixel.
+  QImageReader::setAllocationLimit(static_cast<int>(MaxImagePixels * 4 >> 20));
   const auto readable = QImageReader::supportedImageFormats();
   const auto writable = QImageWriter::supportedImageFormats();
   struct TEntry {

@@ -223,10 +223,6 @@ TImageData TArchiveFileFormat::NewPicture(int width, int height, int64_t& budget
   return TImageData(width, height, format, FARGBPalette);
 }
 
-int64_t TArchiveFileFormat::PixelBudget(const TImageStream& stream) {
-  return std::min(MaxImagePixels, std::max<int64_t>(int64_t{1} << 20, 256 * stream.Size()));
-}
-
 void TArchiveFileFormat::Refuse(const std::string& reason) const {
   throw EImagingError(Format("Cannot read %s: %s.", FName, reason));
 }

@@ -63,8 +63,6 @@ protected:
   TImageData NewPicture(int width, int height, int64_t& budget, TImageFormat format = ifIndex8) const;
   // Writes one record: header with offsets 0, compression 0, then the raw pixels.
   static void WriteRecord(TImageStream& stream, const TImageData& image, const char* tooLargeMessage);
-  // Pixels one load may produce in total: generous for real files, bounded by the input's size.
-  static int64_t PixelBudget(const TImageStream& stream);
   // Raises EImagingError "Cannot read <format name>: <reason>": malformed files are refused.
   [[noreturn]] void Refuse(const std::string& reason) const;
   // Reads exactly Count bytes or refuses the file.

@@ -47,7 +47,7 @@ bool TBSIFileFormat::TestFormat(TImageStream& stream) const {
 }
 
 bool TBSIFileFormat::LoadData(TImageStream& stream, TImageDataList& images, bool onlyFirst) {
-  int64_t budget = PixelBudget(stream);
+  int64_t budget = ImagePixelBudget(stream.Size());
   const bool texbsi = IsTexbsi(stream);
   bool more = true;
   while (more) {

@@ -20,7 +20,7 @@ TCIFFileFormat::TCIFFileFormat()
     : TArchiveFileFormat("Legacy MultiImage", {"*.cif", "*.rci"}, true, true, LegacyPalette()) {}
 
 bool TCIFFileFormat::LoadData(TImageStream& stream, TImageDataList& images, bool onlyFirst) {
-  int64_t budget = PixelBudget(stream);
+  int64_t budget = ImagePixelBudget(stream.Size());
   const size_t before = images.size();
   const int64_t size = stream.Size();
   int tableWidth = 0, tableHeight = 0;

@@ -5,7 +5,7 @@
 TIMGFileFormat::TIMGFileFormat() : TArchiveFileFormat("Legacy Image", {"*.img"}, true, false, LegacyPalette()) {}
 
 bool TIMGFileFormat::LoadData(TImageStream& stream, TImageDataList& images, bool) {
-  int64_t budget = PixelBudget(stream);
+  int64_t budget = ImagePixelBudget(stream.Size());
   int width = 0, height = 0;
   bool encoded = false;
   uint16_t dataSize = 0;

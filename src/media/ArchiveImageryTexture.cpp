@@ -60,7 +60,7 @@ bool TTextureFileFormat::TestFormat(TImageStream& stream) const {
 }
 
 bool TTextureFileFormat::LoadData(TImageStream& stream, TImageDataList& images, bool onlyFirst) {
-  int64_t budget = PixelBudget(stream);
+  int64_t budget = ImagePixelBudget(stream.Size());
   uint8_t header[FileHeaderSize];
   ReadOrRefuse(stream, header, sizeof header, "the file header");
   const int recordCount = U16At(header, 0);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Images.h"
+#include "JngFormat.h"
 
 namespace {
 
@@ -131,6 +132,86 @@ TEST(ImageFileFormats, UnknownMissingAndBrokenFiles) {
   EXPECT_THROW(TSingleImage(Sample(ifR8G8B8)).SaveToFile(TempFile("out.gif").string()), EImagingError);
   EXPECT_THROW(TSingleImage().SaveToFile(TempFile("empty.png").string()), EImagingError);
   EXPECT_FALSE(fs::exists(TempFile("empty.png")));
+}
+
+void PutU32BE(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+// A chunk whose length field claims Length bytes while only Data follows (with a correct CRC).
+void PngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data, uint32_t length) {
+  PutU32BE(out, length);
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  out.insert(out.end(), body.begin(), body.end());
+  PutU32BE(out, ChunkCrc32(body));
+}
+
+// A PNG that declares a Width x Height RGBA picture, optionally with a text chunk claiming TextLength bytes.
+std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height, uint32_t textLength = 0) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  std::vector<uint8_t> ihdr;
+  PutU32BE(ihdr, width);
+  PutU32BE(ihdr, height);
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  PngChunk(png, "IHDR", ihdr, 13);
+  if (textLength) PngChunk(png, "zTXt", {'k', 0, 0, 0x78, 0x9C}, textLength);
+  // One transparent pixel's row, deflated.
+  PngChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0x60, 0x00, 0x02, 0x00, 0x00, 0x05, 0x00, 0x01}, 11);
+  PngChunk(png, "IEND", {}, 0);
+  return png;
+}
+
+TEST(ImageFileFormats, HeadersClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding) {
+  struct Case {
+    const char* Format;
+    std::vector<uint8_t> Bytes;
+    const char* Reason;
+  };
+  const char* const tooLarge = "picture is more than the file can hold.";
+  const Case cases[] = {
+      {"Portable Network Graphics", PngHeader(40000, 40000), "a 40000 x 40000 picture is more than the file can hold."},
+      {"Portable Network Graphics", PngHeader(0x7FFFFFFF, 0x7FFFFFFF), tooLarge},
+      {"Portable Network Graphics", PngHeader(2, 2, 0x7FFFFFF0), "a chunk runs past the end of the file."},
+      // Logical screen of 65535 x 65535.
+      {"Graphics Interchange Format", {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x3B}, tooLarge},
+      // A 2 x 2 screen whose one frame lies at 60000, 60000.
+      {"Graphics Interchange Format",
+       {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, 0x21, 0xF9, 4, 0, 0, 0, 0, 0,
+        0x2C, 0x60, 0xEA, 0x60, 0xEA, 2, 0, 2, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B},
+       tooLarge},
+      // Baseline frame header of 65535 x 65535, three components.
+      {"Joint Photographic Experts Group Image",
+       {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 17, 8, 0xFF, 0xFF, 0xFF, 0xFF, 3, 1, 0x11, 0, 2, 0x11, 0,
+        3, 0x11, 0, 0xFF, 0xD9},
+       tooLarge},
+      {"Joint Photographic Experts Group Image", {0xFF, 0xD8, 0xFF, 0xE1, 0x40, 0x00, 'E', 'x', 'i', 'f'},
+       "a header segment runs past the end of the file."},
+      // 50000 x -50000 (top-down rows), 24 bits.
+      {"Windows Bitmap",
+       {'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0x50, 0xC3, 0, 0, 0xB0, 0x3C, 0xFF, 0xFF, 1, 0,
+        24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 0, 4, 5, 6, 0},
+       tooLarge},
+  };
+  for (const Case& c : cases) {
+    TImageFileFormat* format = FindImageFileFormatByName(c.Format);
+    ASSERT_NE(format, nullptr) << c.Format;
+    TImageStream stream(c.Bytes);
+    TImageDataList images;
+    try {
+      format->Load(stream, images);
+      ADD_FAILURE() << c.Format << " loaded " << images.size() << " pictures";
+    } catch (const EImagingError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind(std::string("Cannot read ") + c.Format + ": ", 0), 0u) << message;
+      EXPECT_NE(message.find(c.Reason), std::string::npos) << message;
+    }
+    EXPECT_TRUE(images.empty()) << c.Format;
+  }
+  // The same header with a size the file can hold still decodes.
+  TImageStream small(PngHeader(1, 1));
+  TImageDataList images;
+  EXPECT_TRUE(FindImageFileFormatByName("Portable Network Graphics")->Load(small, images));
 }
 
 TEST(ImageFileFormats, SavingReplacesTheOldFileWhole) {
