@@ -99,12 +99,13 @@ struct TRunningSetUp {
 
 }  // namespace
 
-void TMapPiece::OnSetUp(TMapPiece* Piece) {
-  // The chain from this piece up through its ancestors; it ends at a piece without a (found)
-  // ancestor or where an ancestor's name is already in the chain. A piece naming itself is the
-  // ordinary end of a chain; a longer loop is a content fault worth telling the designer about.
-  std::vector<TMapPiece*> chain{this};
-  std::string cycle;
+TMapPiece::TSetUpChain TMapPiece::SetUpChain() {
+  // Up from this piece until a piece without a (found) ancestor, or one whose ancestor's name is
+  // already in the chain. A piece naming itself is the ordinary end of a chain; a longer loop is a
+  // content fault worth telling the designer about.
+  TSetUpChain result;
+  std::vector<TMapPiece*>& chain = result.Pieces;
+  chain.push_back(this);
   for (TMapPiece* link = this;;) {
     TMapPiece* ancestor = link->AncestorPiece();
     if (!ancestor) break;
@@ -113,29 +114,34 @@ void TMapPiece::OnSetUp(TMapPiece* Piece) {
     });
     if (seen != chain.end()) {
       if (*seen != link) {
-        for (auto p = seen; p != chain.end(); ++p) cycle += (*p)->Name() + " -> ";
-        cycle += ancestor->Name();
+        for (auto p = seen; p != chain.end(); ++p) result.Cycle += (*p)->Name() + " -> ";
+        result.Cycle += ancestor->Name();
       }
       break;
     }
     chain.push_back(ancestor);
     link = ancestor;
   }
+  std::reverse(chain.begin(), chain.end());
+  return result;
+}
 
+void TMapPiece::OnSetUp(TMapPiece* Piece) {
+  const TSetUpChain chain = SetUpChain();
   std::vector<std::string> skipped;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    TScript* script = (*it)->Script();
+  for (TMapPiece* link : chain.Pieces) {
+    TScript* script = link->Script();
     if (std::find(RunningSetUps.begin(), RunningSetUps.end(), script) != RunningSetUps.end()) {
-      skipped.push_back((*it)->Name());
+      skipped.push_back(link->Name());
       continue;
     }
     const TRunningSetUp running(script);
     script->CallProcedure("OnSetUp", {ScriptObject(Piece)});
   }
 
-  // Scripts may pass nil; the note then goes to this piece.
+  // Scripts may pass nil; the notes then go to this piece.
   TScript* report = (Piece ? Piece : this)->Script();
-  if (!cycle.empty()) report->AddMessage(Format("Ancestor cycle: %s", cycle), false);
+  if (!chain.Cycle.empty()) report->AddMessage(Format("Ancestor cycle: %s", chain.Cycle), false);
   for (const std::string& name : skipped) {
     report->AddMessage(Format("OnSetUp of %s skipped: it is already running", name), false);
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GameUtility.h"
 
@@ -81,6 +82,14 @@ public:
   // Each piece name of the chain runs at most once; a cycle of ancestors is cut where it closes
   // and noted in Piece's script messages. Script failures are only recorded, never raised.
   void OnSetUp(TMapPiece* Piece);
+
+  // The pieces whose scripts a set-up runs, in running order (the farthest ancestor first, this
+  // piece last), and the cycle that cut the chain ("A -> B -> A"), empty when there was none.
+  struct TSetUpChain {
+    std::vector<TMapPiece*> Pieces;
+    std::string Cycle;
+  };
+  TSetUpChain SetUpChain();
 
 protected:
   TMapPiece(TMapPieceClass AClass, const std::string& AName);

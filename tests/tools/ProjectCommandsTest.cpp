@@ -49,7 +49,7 @@ protected:
   void Put(const std::string& Name, const std::string& Text) const {
     std::ofstream(Dir / Name, std::ios::binary) << Text;
   }
-  // One catalog item per (name, image, script).
+  // One catalog item per (name, image, script[, ancestor]).
   void PutCatalog(const std::string& Folder, const std::vector<std::vector<std::string>>& Items) const {
     std::string text = "<Config><Count>" + std::to_string(Items.size()) + "</Count>";
     for (size_t i = 0; i < Items.size(); ++i) {
@@ -57,6 +57,7 @@ protected:
       std::snprintf(node, sizeof node, "Item%03zu", i);
       text += std::string("<") + node + "><Name>" + Items[i][0] + "</Name>";
       if (!Items[i][1].empty()) text += "<Image>" + Items[i][1] + "</Image>";
+      if (Items[i].size() > 3) text += "<Ancestor>" + Items[i][3] + "</Ancestor>";
       text += "<Script>" + XmlEscape(Items[i][2]) + "</Script></" + node + ">";
     }
     Put("Tut/" + Folder + "/" + Folder + ".xml", text + "</Config>");
@@ -108,6 +109,10 @@ TEST_F(ProjectCheck, FailsOnScriptProblemsMissingPicturesAndUnreadableProjects) 
        "Tut", 1, "Compiler errors:"},
       {"no OnSetUp", {{"Grass", "", "procedure Other;\r\nbegin\r\nend;\r\n"}}, "Tut", 1, "not found in script"},
       {"missing picture", {{"Grass", "Tiles\\Grass.png", SGrassScript}}, "Tut", 1, "NOT FOUND"},
+      {"ancestor failing on its descendant",
+       {{"Grass", "", "procedure OnSetUp(Tile: TMapTile);\r\nbegin\r\n  if Tile.Name = 'Moss' then Tile.X := 10 div Tile.Y;\r\nend;\r\n"},
+        {"Moss", "", SGrassScript, "Grass"}},
+       "Tut", 1, "Ancestor Grass: Runtime error:"},
       {"missing project", {}, "Nope", 1, "Error loading project file: "},
       {"no project named", {}, "", 2, "Usage: tarnvale project check"},
   };

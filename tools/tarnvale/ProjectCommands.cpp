@@ -133,10 +133,16 @@ struct TPieceReport {
 };
 
 // Runs the piece's set-up chain again, now that every catalog is loaded, and keeps its messages
-// before a later piece's chain can replace them.
+// before a later piece's chain can replace them. An ancestor's script that failed on this piece
+// (say, one written for another class) is reported here too.
 TPieceReport CheckPiece(TMapPiece& Piece) {
   Piece.OnSetUp(&Piece);
   TPieceReport report{&Piece, "", false, Piece.Script()->Messages()};
+  for (const TMapPiece* link : Piece.SetUpChain().Pieces) {
+    const std::vector<std::string>& messages = link->Script()->Messages();
+    if (link == &Piece || (messages.size() == 1 && messages[0] == SScriptSuccess)) continue;
+    for (const std::string& m : messages) report.Messages.push_back("Ancestor " + link->Name() + ": " + m);
+  }
   const std::string& image = Piece.Image()->Name();
   if (!image.empty()) {
     report.ImageFile = GameProject->FindFile(image);
