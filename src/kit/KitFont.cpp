@@ -5,11 +5,13 @@
 
 #include "Errors.h"
 #include "Format.h"
+#include "KitCharset.h"
 #include "KitLog.h"
 #include "KitPicture.h"
 
 namespace {
 const char* const ReaderSource = "TKitFont.LoadFont";
+static_assert(AbsentCharacter >= TKitFont::CharacterTableSize, "the absent character must have no glyph");
 
 float Fraction(int64_t value, int32_t size) { return size > 0 ? float(double(value) / size) : 0.0f; }
 
@@ -100,7 +102,7 @@ void TKitFont::Build() {
 
 int TKitFont::TextWidth(std::string_view text) const {
   int64_t width = 0;
-  for (unsigned char ch : text) {
+  for (unsigned char ch : Utf8ToCharset(text)) {
     if (ch == 0) break;
     width += Characters(ch).Advance;
   }
@@ -110,7 +112,7 @@ int TKitFont::TextWidth(std::string_view text) const {
 int TKitFont::TextHeight(std::string_view text) const { return text.empty() ? 0 : FLineHeight; }
 
 void TKitFont::TextOut(float x, float y, std::string_view text) const {
-  for (unsigned char ch : text) {
+  for (unsigned char ch : Utf8ToCharset(text)) {
     if (ch == 0) break;
     if (ch >= CharacterTableSize) continue;
     if (FTexture) {

@@ -62,7 +62,9 @@ public:
   // An external texture name that does not exist as stored is looked for in fallbackFolder.
   void LoadFromStream(TKitStream& stream, const std::string& fallbackFolder = {});
 
-  // Sum of the Advance values up to the first NUL byte.
+  // Texts are UTF-8; each character is looked up by its code in the font's character set
+  // (KitCharset.h), characters outside it by AbsentCharacter, which has no glyph.
+  // Sum of the Advance values up to the first NUL character.
   int TextWidth(std::string_view text) const;
   // LineHeight for a non-empty text, else 0.
   int TextHeight(std::string_view text) const;

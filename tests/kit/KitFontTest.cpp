@@ -27,7 +27,8 @@ TTestCharacter Glyph(int32_t id, int32_t advance) { return {id, 8, 16, 6, 12, -1
 
 TEST_F(KitFontTest, ReadsMetricsCharactersAndTexture) {
   TTestFont file;
-  file.Characters = {Glyph('A', 7), Glyph('B', 9), Glyph(255, 50), Glyph(-1, 60), Glyph('A', 8), Glyph(0, 3)};
+  file.Characters = {Glyph('A', 7), Glyph('B', 9), Glyph(255, 50), Glyph(-1, 60), Glyph('A', 8), Glyph(0, 3),
+                     Glyph(0xF8, 5)};
   TKitFont font;
   EXPECT_EQ(font.Color(), (TKitColor{1, 1, 1, 1}));
   Load(font, file);
@@ -48,6 +49,8 @@ TEST_F(KitFontTest, ReadsMetricsCharactersAndTexture) {
   } measures[] = {
       {"", 0, 0}, {"AB", 17, 18}, {"BA", 17, 18}, {"ACB", 17, 18},
       {std::string("A\0B", 3), 8, 18}, {"A\xff" "B", 17, 18}, {"\xff", 0, 18},
+      {"B\xC5\x99", 14, 18},  // UTF-8 r with caron: code 0xF8
+      {"\xC5\x99\xC5", 5, 18}, {"A\xE4\xB8\xAD" "B", 17, 18},
   };
   for (const auto& m : measures) {
     EXPECT_EQ(font.TextWidth(m.Text), m.Width) << m.Text;
@@ -55,8 +58,11 @@ TEST_F(KitFontTest, ReadsMetricsCharactersAndTexture) {
   }
 
   font.SetColor({0, 0, 0, 1});
+  font.TextOut(100, 10, "A\xC5\x99\xff" "B");
+  EXPECT_EQ(Context.QuadsDrawn(), 3);
+  EXPECT_EQ(Context.LastQuad().X0, 100 + 8 + 5 - 1);  // after the advances of A and r with caron
   font.TextOut(100, 10, "AB\xff");
-  EXPECT_EQ(Context.QuadsDrawn(), 2);
+  EXPECT_EQ(Context.QuadsDrawn(), 5);
   EXPECT_EQ(Context.LastQuad().X0, 100 + 8 - 1);  // after A's advance, at B's offset
 }
 

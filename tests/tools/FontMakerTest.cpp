@@ -91,9 +91,9 @@ TEST_P(FontMakerTest, ReadsBackCleanWithItsTexture) {
 TEST_P(FontMakerTest, TextWidthsMatchTheOutlineFont) {
   const OutlineFont outline(GetParam().Outline, GetParam().PixelSize);
   ASSERT_TRUE(outline.Open());
-  // Plain text, and the Windows-1250 bytes of a faction's minion (Zv, i acute, r caron, ka).
+  // Plain text, and the UTF-8 name of a faction's minion (Zv, i acute, r caron, ka).
   const std::u32string unicode[] = {U"Hitpoints: 12/40", U"Team \"Order\" has won the battle", U"Zv\u00ED\u0159ka"};
-  const std::string bytes[] = {"Hitpoints: 12/40", "Team \"Order\" has won the battle", "Zv\xED\xF8ka"};
+  const std::string bytes[] = {"Hitpoints: 12/40", "Team \"Order\" has won the battle", "Zv\xC3\xAD\xC5\x99ka"};
   for (int i = 0; i < 3; ++i) {
     int expected = 0;
     for (char32_t c : unicode[i]) expected += outline.Advance(c);

@@ -1,5 +1,5 @@
 #pragma once
-// Renders the glyphs of the program's 8-bit character set from an outline font with FreeType.
+// Renders the glyphs of the kit fonts' 8-bit character set (KitCharset.h) from an outline font with FreeType.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,10 +18,6 @@ struct TRasterFont {
   int TextHeight = 0;  // ascender to descender
   std::vector<TRasterGlyph> Glyphs;  // ascending codes
 };
-
-// The Unicode code point of a byte of the program's character set (Windows-1250), 0 where the byte
-// has no character.
-char32_t CharsetToUnicode(uint8_t code);
 
 // Raises std::runtime_error when the font cannot be opened or the size is out of range. Codes
 // FirstCode..LastCode are rendered where the font has a glyph (the blank always is).
