@@ -10,8 +10,6 @@
 
 #include <unistd.h>
 
-#include <QProcess>
-#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "Configs.h"
@@ -22,6 +20,7 @@
 #include "GameUnits.h"
 #include "Images.h"
 #include "KitContext.h"
+#include "ToolRun.h"
 
 namespace {
 
@@ -50,30 +49,16 @@ private:
 };
 const auto* const Environment = ::testing::AddGlobalTestEnvironment(new DataEnvironment);
 
-struct RunResult {
-  int ExitCode;
-  std::string Output;
-};
-
-RunResult RunProgram(const char* program, const QStringList& args) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QString::fromStdString(std::string(TARN_BIN_DIR) + "/" + program), args);
-  process.waitForFinished(-1);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAll().toStdString()};
-}
-
 void LoadTutorial() {
   GameProject->SetDataDir(kData);
   GameProject->LoadFromFile("Tutorial");
 }
 
 TEST(DataTest, CommandLineChecksAcceptTheData) {
-  const RunResult check = RunProgram("tarnvale", {"project", "check", "Tutorial"});
+  const TToolRun check = RunTool("tarnvale", {"project", "check", "Tutorial"});
   EXPECT_EQ(check.ExitCode, 0) << check.Output;
 
-  const RunResult info = RunProgram("tarnvale", {"map", "info", QString::fromStdString(kMap), "--project", "Tutorial"});
+  const TToolRun info = RunTool("tarnvale", {"map", "info", QString::fromStdString(kMap), "--project", "Tutorial"});
   EXPECT_EQ(info.ExitCode, 0) << info.Output;
   EXPECT_EQ(info.Output.find("Unknown"), std::string::npos) << info.Output;
   EXPECT_EQ(info.Output.find("Warning"), std::string::npos) << info.Output;
@@ -287,7 +272,7 @@ TEST(DataTest, GeneratorsRefuseMalformedSources) {
     SCOPED_TRACE(c.File);
     write(c.File, c.Text);
     const std::string out = (dir / "out").string();
-    const RunResult result = RunProgram(c.Program, {c.Command, QString::fromStdString((dir / c.File).string()),
+    const TToolRun result = RunTool(c.Program, {c.Command, QString::fromStdString((dir / c.File).string()),
                                              QString::fromStdString(out)});
     EXPECT_EQ(result.ExitCode, 1) << result.Output;
     EXPECT_NE(result.Output.find(c.Expected), std::string::npos) << result.Output;

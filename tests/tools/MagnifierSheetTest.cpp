@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "Images.h"
 #include "SheetComposer.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
@@ -122,10 +122,8 @@ TEST(MagnifierSheet, ToolCommand) {
       {{"sheet", "compose", QString::fromStdString(src)}, 2, 255},
   };
   for (const auto& r : runs) {
-    QProcess tool;
-    tool.start(QString(TARN_BIN_DIR) + "/tarnvale", r.Args);
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), r.Exit) << r.Args.join(' ').toStdString();
+    const TToolRun run = RunTool("tarnvale", r.Args);
+    EXPECT_EQ(run.ExitCode, r.Exit) << r.Args.join(' ').toStdString() << "\n" << run.Output;
     TSingleImage sheet;
     ASSERT_TRUE(sheet.LoadFromFile(out));
     EXPECT_EQ(sheet.Width(), 224);

@@ -4,28 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "Images.h"
 #include "SheetComposer.h"
+#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct TRun {
-  int ExitCode;
-  std::string Output;
-};
-
-TRun RunProgram(const std::string& program, const QStringList& args) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QString::fromStdString(std::string(TARN_BIN_DIR) + "/" + program), args);
-  if (!process.waitForFinished(120000)) return {-1, "did not finish"};
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll().toStdString()};
-}
-
 class MagnifierTest : public ::testing::Test {
 protected:
   std::string File(const std::string& name) const { return (fs::path(Temp.path().toStdString()) / name).string(); }
@@ -44,7 +31,7 @@ protected:
   // The magnifier's output as the tools page sees it: read by the image library, then flipped.
   TImageData Magnified(int scale, const std::string& input) {
     const std::string output = File("out.tga");
-    const TRun run = RunProgram(Program(scale), {QString::fromStdString(input), QString::fromStdString(output)});
+    const TToolRun run = RunTool(Program(scale), {QString::fromStdString(input), QString::fromStdString(output)});
     EXPECT_EQ(run.ExitCode, 0) << run.Output;
     TSingleImage picture;
     EXPECT_TRUE(picture.LoadFromFile(output));
@@ -129,7 +116,7 @@ TEST_F(MagnifierTest, BadInputExitsWithAMessage) {
   };
   for (const char* program : {"hq2x", "hq4x"})
     for (const auto& c : cases) {
-      const TRun run = RunProgram(program, c.Args);
+      const TToolRun run = RunTool(program, c.Args);
       EXPECT_NE(run.ExitCode, 0) << program << " " << c.Says;
       EXPECT_NE(run.Output.find(c.Says), std::string::npos) << run.Output;
       EXPECT_FALSE(fs::exists(File("o.tga")));
