@@ -1,5 +1,6 @@
 // The interface fonts of the Data folder, as the kit reads them back, against the outline fonts
 // they were made from.
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ struct FontCase {
   const char* Outline;  // the font it was made from
   int PixelSize;
 };
+
+// Shown in test names and failure reports instead of the structure's raw bytes.
+void PrintTo(const FontCase& c, std::ostream* os) { *os << c.File; }
 
 // The outline fonts are those the build made the Data folder from.
 const FontCase kFonts[] = {
