@@ -1,6 +1,7 @@
 #include "ScriptCompiler.h"
 
 #include <cctype>
+#include <cstring>
 
 #include "ScriptLimits.h"
 #include "ScriptParser.h"
@@ -10,31 +11,206 @@ std::string TScriptMessage::Text() const {
   return "[" + std::string(kind) + "] (" + std::to_string(Line) + ":" + std::to_string(Col) + "): " + Message;
 }
 
+struct TScriptCompiler::TDeclCall {
+  enum TOp : uint8_t { AddClass, FindClass, AddEnum, AddConstant, AddFunction, AddType, AddMethod, AddProperty, SetDefault };
+  TOp Op;
+  TClassType* Cls = nullptr;
+  std::string A, B;
+  int Extra = 0;  // property access; constant kind
+  int64_t I = 0;
+  double F = 0;
+  bool Ok = false;
+  TClassType* Result = nullptr;
+  bool Same(const TDeclCall& o) const {
+    return Op == o.Op && Cls == o.Cls && Extra == o.Extra && I == o.I && std::memcmp(&F, &o.F, sizeof F) == 0 &&
+           A == o.A && B == o.B;
+  }
+};
+
 TScriptCompiler::TScriptCompiler() : FState(std::make_unique<TCompilerState>()) {}
 
 TScriptCompiler::~TScriptCompiler() = default;
 
+const TScriptCompiler::TDeclCall* TScriptCompiler::Replayed(const TDeclCall& call) {
+  if (!FReplay) return nullptr;
+  if (FReplayPos < FLog.size() && FLog[FReplayPos].Same(call)) return &FLog[FReplayPos++];
+  Diverge();
+  return nullptr;
+}
+
+void TScriptCompiler::Logged(const TDeclCall& call) {
+  if (FLogging) FLog.push_back(call);
+}
+
+// The handler declares something else than last time: rebuild the host's declarations from the calls
+// that did agree, then go on declaring for real. Old class handles the handler still holds are mapped.
+void TScriptCompiler::Diverge() {
+  FReplay = false;
+  FLog.resize(FReplayPos);
+  FRemap = std::make_unique<std::unordered_map<TClassType*, TClassType*>>();
+  FState->Retired.emplace_back();
+  FState->Retired.back().swap(FState->Types.Classes);  // kept so no new class reuses an old address
+  FState->Reset();
+  for (TDeclCall& call : FLog) {
+    TClassType* old = call.Result;
+    call.Cls = Live(call.Cls);
+    Apply(call);
+    if (old) (*FRemap)[old] = call.Result;
+  }
+}
+
+TClassType* TScriptCompiler::Live(TClassType* c) const {
+  if (!FRemap || !c) return c;
+  auto it = FRemap->find(c);
+  return it == FRemap->end() ? c : it->second;
+}
+
+bool TScriptCompiler::Apply(TDeclCall& call) {
+  TScriptClassDecl cls(this, call.Cls);
+  switch (call.Op) {
+    case TDeclCall::AddClass:
+      call.Result = DoAddClass(call.A, call.B).FType;
+      call.Ok = call.Result != nullptr;
+      break;
+    case TDeclCall::FindClass: call.Result = DoFindClass(call.A).FType; call.Ok = call.Result != nullptr; break;
+    case TDeclCall::AddEnum: call.Ok = DoAddEnum(call.A, call.B); break;
+    case TDeclCall::AddConstant: {
+      TScriptConstValue v = call.Extra == TScriptConstValue::Int ? TScriptConstValue(call.I)
+                            : call.Extra == TScriptConstValue::Float ? TScriptConstValue(call.F) : TScriptConstValue(call.A);
+      call.Ok = DoAddConstant(call.B.substr(0, call.B.find('\n')), call.B.substr(call.B.find('\n') + 1), v);
+      break;
+    }
+    case TDeclCall::AddFunction: call.Ok = DoAddFunction(call.A); break;
+    case TDeclCall::AddType: call.Ok = DoAddType(call.A, call.B); break;
+    case TDeclCall::AddMethod: call.Ok = cls.DoAddMethod(call.A); break;
+    case TDeclCall::AddProperty:
+      call.Ok = cls.DoAddProperty(call.A, call.B, static_cast<TScriptPropertyAccess>(call.Extra));
+      break;
+    case TDeclCall::SetDefault: call.Ok = cls.DoSetDefaultProperty(call.A); break;
+  }
+  return call.Ok;
+}
+
+// ---- the declaration interface: each call is replayed or performed and recorded ----
+
+#define SCRIPT_DECLARE(op, setup, result, perform) \
+  TDeclCall call{TDeclCall::op};                    \
+  setup;                                            \
+  if (const TDeclCall* r = Replayed(call)) return result(r); \
+  Apply(call);                                      \
+  Logged(call);                                     \
+  return perform(&call);
+
+TScriptClassDecl TScriptCompiler::AddClass(const std::string& name, const std::string& ancestor) {
+  auto handle = [this](const TDeclCall* c) { return c->Result ? TScriptClassDecl(this, c->Result) : TScriptClassDecl(); };
+  SCRIPT_DECLARE(AddClass, (call.A = name, call.B = ancestor), handle, handle)
+}
+
+TScriptClassDecl TScriptCompiler::FindClass(const std::string& name) {
+  auto handle = [this](const TDeclCall* c) { return c->Result ? TScriptClassDecl(this, c->Result) : TScriptClassDecl(); };
+  SCRIPT_DECLARE(FindClass, call.A = name, handle, handle)
+}
+
+bool TScriptCompiler::AddEnum(const std::string& name, const std::string& text) {
+  auto ok = [](const TDeclCall* c) { return c->Ok; };
+  SCRIPT_DECLARE(AddEnum, (call.A = name, call.B = text), ok, ok)
+}
+
+bool TScriptCompiler::AddType(const std::string& name, const std::string& text) {
+  auto ok = [](const TDeclCall* c) { return c->Ok; };
+  SCRIPT_DECLARE(AddType, (call.A = name, call.B = text), ok, ok)
+}
+
+bool TScriptCompiler::AddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value) {
+  auto ok = [](const TDeclCall* c) { return c->Ok; };
+  SCRIPT_DECLARE(AddConstant,
+                 (call.A = value.S, call.B = name + "\n" + typeName, call.Extra = value.Kind, call.I = value.I, call.F = value.F),
+                 ok, ok)
+}
+
+bool TScriptCompiler::AddFunction(const std::string& declaration) {
+  auto ok = [](const TDeclCall* c) { return c->Ok; };
+  SCRIPT_DECLARE(AddFunction, call.A = declaration, ok, ok)
+}
+
+bool TScriptCompiler::Member(int op, TClassType* cls, const std::string& a, const std::string& b, int extra) {
+  TDeclCall call{static_cast<TDeclCall::TOp>(op)};
+  call.Cls = cls;
+  call.A = a;
+  call.B = b;
+  call.Extra = extra;
+  if (const TDeclCall* r = Replayed(call)) return r->Ok;
+  call.Cls = Live(cls);
+  Apply(call);
+  Logged(call);
+  return call.Ok;
+}
+
+bool TScriptClassDecl::AddMethod(const std::string& declaration) {
+  if (!FType) return false;
+  return FCompiler->Member(TScriptCompiler::TDeclCall::AddMethod, FType, declaration, std::string(), 0);
+}
+
+bool TScriptClassDecl::AddProperty(const std::string& name, const std::string& typeText, TScriptPropertyAccess access) {
+  if (!FType) return false;
+  return FCompiler->Member(TScriptCompiler::TDeclCall::AddProperty, FType, name, typeText, static_cast<int>(access));
+}
+
+bool TScriptClassDecl::SetDefaultProperty(const std::string& name) {
+  if (!FType) return false;
+  return FCompiler->Member(TScriptCompiler::TDeclCall::SetDefault, FType, name, std::string(), 0);
+}
+
+// Every compilation runs the uses handler, which declares the same interface as last time: the calls are
+// compared with the recorded ones and the declarations kept, until the first call that differs.
 bool TScriptCompiler::Compile(const std::string& source) {
   FMessages.clear();
   FOutput.clear();
-  FState->Reset();
+  if (FHostValid) {
+    FState->ResetScript();
+    FReplay = true;
+  } else {
+    FState->Reset();
+    FLog.clear();
+    FReplay = false;
+  }
+  FReplayPos = 0;
+  FRemap.reset();
+  FState->Retired.clear();
   TProgramBuilder program;
   try {
     if (source.size() > static_cast<size_t>(ScriptLimits::MaxSourceBytes)) throw TCompileError{1, 1, "Source too large"};
-    if (OnUses && !OnUses(*this, "SYSTEM")) throw TCompileError{1, 1, "Unknown unit 'SYSTEM'"};
+    FState->Declaring = true;
+    FLogging = true;
+    const bool known = !OnUses || OnUses(*this, "SYSTEM");
+    if (FReplay && FReplayPos != FLog.size()) Diverge();  // fewer declarations than last time
+    FLogging = false;
+    FReplay = false;
+    FState->Declaring = false;
+    FState->HostTypes = FState->Types.Types.size();
+    FHostValid = true;
+    if (!known) throw TCompileError{1, 1, "Unknown unit 'SYSTEM'"};
     TParser parser(*FState, program, source);
-    parser.Program(AllowNoBegin, AllowNoEnd,
-                   [this](const std::string& unit) { return OnUses ? OnUses(*this, unit) : false; });
+    parser.Program(AllowNoBegin, AllowNoEnd, [this](const std::string& unit) {
+      // A unit named by the script declares more: the next compilation starts afresh.
+      FHostValid = false;
+      FState->Declaring = true;
+      const bool ok = OnUses ? OnUses(*this, unit) : false;
+      FState->Declaring = false;
+      return ok;
+    });
     FOutput = program.Finish();
   } catch (const TCompileError& e) {
     FMessages.push_back(TScriptMessage{TScriptMessage::Error, e.Line, e.Col, e.Message});
   } catch (const std::bad_alloc&) {
     FMessages.push_back(TScriptMessage{TScriptMessage::Error, 1, 1, "Out of memory"});
   }
+  FState->Declaring = false;
+  FLogging = FReplay = false;
   return FMessages.empty();
 }
 
-TScriptClassDecl TScriptCompiler::AddClass(const std::string& name, const std::string& ancestor) {
+TScriptClassDecl TScriptCompiler::DoAddClass(const std::string& name, const std::string& ancestor) {
   TCompilerState& S = *FState;
   TClassType* parent = S.FindClass(ancestor);
   if (!parent) return {};
@@ -48,17 +224,18 @@ TScriptClassDecl TScriptCompiler::AddClass(const std::string& name, const std::s
   S.Types.Classes.emplace_back();
   TClassType* c = &S.Types.Classes.back();
   c->Name = name;
+  c->Index = &S.Members;
   c->Ancestor = parent;
   c->Type = S.Types.New(TTypeKind::Class, name);
   c->Type->Class = c;
   TSymbol sym{TSymbol::skType};
   sym.Type = c->Type;
   sym.Name = name;
-  S.Globals.emplace(up, sym);
+  S.Host.emplace(up, sym);
   return TScriptClassDecl(this, c);
 }
 
-TScriptClassDecl TScriptCompiler::FindClass(const std::string& name) {
+TScriptClassDecl TScriptCompiler::DoFindClass(const std::string& name) {
   TClassType* c = FState->FindClass(name);
   return c ? TScriptClassDecl(this, c) : TScriptClassDecl();
 }
@@ -153,7 +330,7 @@ const TCompilerState::TDeclaration& TCompilerState::Declaration(const std::strin
   return Declarations.emplace(text, std::move(d)).first->second;
 }
 
-bool TScriptCompiler::AddEnum(const std::string& name, const std::string& text) {
+bool TScriptCompiler::DoAddEnum(const std::string& name, const std::string& text) {
   TCompilerState& S = *FState;
   const std::string up = UpperName(name);
   if (S.Find(up)) return false;
@@ -163,11 +340,11 @@ bool TScriptCompiler::AddEnum(const std::string& name, const std::string& text) 
   TSymbol sym{TSymbol::skType};
   sym.Type = t;
   sym.Name = name;
-  S.Globals.emplace(up, sym);
+  S.Host.emplace(up, sym);
   return true;
 }
 
-bool TScriptCompiler::AddType(const std::string& name, const std::string& text) {
+bool TScriptCompiler::DoAddType(const std::string& name, const std::string& text) {
   TCompilerState& S = *FState;
   const std::string up = UpperName(name);
   if (S.Find(up)) return false;
@@ -177,11 +354,11 @@ bool TScriptCompiler::AddType(const std::string& name, const std::string& text) 
   TSymbol sym{TSymbol::skType};
   sym.Type = t;
   sym.Name = name;
-  S.Globals.emplace(up, sym);
+  S.Host.emplace(up, sym);
   return true;
 }
 
-bool TScriptCompiler::AddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value) {
+bool TScriptCompiler::DoAddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value) {
   TCompilerState& S = *FState;
   const std::string up = UpperName(name);
   if (S.Find(up)) return false;
@@ -200,11 +377,11 @@ bool TScriptCompiler::AddConstant(const std::string& name, const std::string& ty
   } else {
     return false;
   }
-  S.Globals.emplace(up, sym);
+  S.Host.emplace(up, sym);
   return true;
 }
 
-bool TScriptCompiler::AddFunction(const std::string& declaration) {
+bool TScriptCompiler::DoAddFunction(const std::string& declaration) {
   TCompilerState& S = *FState;
   const TCompilerState::TDeclaration& d = S.Declaration(declaration);
   if (!d.Simple) {
@@ -215,11 +392,11 @@ bool TScriptCompiler::AddFunction(const std::string& declaration) {
   TSymbol sym{TSymbol::skHostFunction};
   if (!Resolve(S, d, sym.Sig)) return false;
   sym.Name = d.Name;
-  S.Globals[UpperName(d.Name)] = std::move(sym);
+  S.Host[UpperName(d.Name)] = std::move(sym);
   return true;
 }
 
-bool TScriptClassDecl::AddMethod(const std::string& declaration) {
+bool TScriptClassDecl::DoAddMethod(const std::string& declaration) {
   if (!FType) return false;
   TCompilerState& S = FCompiler->State();
   const TCompilerState::TDeclaration& d = S.Declaration(declaration);
@@ -233,11 +410,11 @@ bool TScriptClassDecl::AddMethod(const std::string& declaration) {
   m->Constructor = d.Kind == TTok::kwCONSTRUCTOR;
   m->Owner = FType;
   if (m->Constructor) m->Sig.Result = FType->Type;
-  FType->Methods[UpperName(d.Name)] = std::move(m);
+  FType->AddMethod(UpperName(d.Name), std::move(m));
   return true;
 }
 
-bool TScriptClassDecl::AddProperty(const std::string& name, const std::string& typeText, TScriptPropertyAccess access) {
+bool TScriptClassDecl::DoAddProperty(const std::string& name, const std::string& typeText, TScriptPropertyAccess access) {
   if (!FType) return false;
   TCompilerState& S = FCompiler->State();
   const size_t blank = typeText.find(' ');
@@ -258,11 +435,11 @@ bool TScriptClassDecl::AddProperty(const std::string& name, const std::string& t
   p->IndexType = ix;
   p->ReadOnly = access == TScriptPropertyAccess::ReadOnly;
   p->Owner = FType;
-  FType->Properties[UpperName(name)] = std::move(p);
+  FType->AddProperty(UpperName(name), std::move(p));
   return true;
 }
 
-bool TScriptClassDecl::SetDefaultProperty(const std::string& name) {
+bool TScriptClassDecl::DoSetDefaultProperty(const std::string& name) {
   if (!FType) return false;
   const TProperty* p = FType->FindProperty(UpperName(name));
   if (!p || !p->IndexType) return false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 class TScriptCompiler;
@@ -55,6 +56,10 @@ public:
   bool SetDefaultProperty(const std::string& name);
 
 private:
+  friend class TScriptCompiler;
+  bool DoAddMethod(const std::string& declaration);
+  bool DoAddProperty(const std::string& name, const std::string& typeText, TScriptPropertyAccess access);
+  bool DoSetDefaultProperty(const std::string& name);
   TScriptCompiler* FCompiler = nullptr;
   TClassType* FType = nullptr;
 };
@@ -95,7 +100,27 @@ public:
   TCompilerState& State() { return *FState; }
 
 private:
+  friend class TScriptClassDecl;
+  struct TDeclCall;
+  // Replay of the uses handler's declarations (see Compile).
+  const TDeclCall* Replayed(const TDeclCall& call);
+  void Logged(const TDeclCall& call);
+  void Diverge();
+  TClassType* Live(TClassType* c) const;
+  TScriptClassDecl DoAddClass(const std::string& name, const std::string& ancestor);
+  TScriptClassDecl DoFindClass(const std::string& name);
+  bool DoAddEnum(const std::string& name, const std::string& text);
+  bool DoAddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value);
+  bool DoAddFunction(const std::string& declaration);
+  bool DoAddType(const std::string& name, const std::string& text);
+  bool Member(int op, TClassType* cls, const std::string& a, const std::string& b, int extra);
+  bool Apply(TDeclCall& call);
+
   std::unique_ptr<TCompilerState> FState;
   std::string FOutput;
   std::vector<TScriptMessage> FMessages;
+  std::vector<TDeclCall> FLog;
+  size_t FReplayPos = 0;
+  bool FReplay = false, FLogging = false, FHostValid = false;
+  std::unique_ptr<std::unordered_map<TClassType*, TClassType*>> FRemap;  // after a divergence: old -> new
 };

@@ -16,9 +16,15 @@
 struct TCompilerState {
   TTypeTable Types;
   std::unordered_map<std::string, TSymbol> Builtins;  // upper-case names; made once
-  std::unordered_map<std::string, TSymbol> Globals;   // the host's and the script's, per compilation
+  std::unordered_map<std::string, TSymbol> Host;      // the host's declarations
+  std::unordered_map<std::string, TSymbol> Globals;   // the script's, per compilation
+  bool Declaring = false;  // inside the uses handler: declarations go to Host
+  std::unordered_map<std::string, TSymbol>& GlobalScope() { return Declaring ? Host : Globals; }
+  size_t HostTypes = 0;    // types made by the host's declarations (the script's follow)
   std::deque<TScriptProc> Procs;
   TClassType Root;          // TObject
+  TMemberIndex Members;
+  std::vector<std::deque<TClassType>> Retired;  // classes of a rebuilt interface, until the next compilation
   // Host declaration texts already read: every compilation declares the same interface again.
   struct TDeclaration {
     bool Simple = false;  // names only: resolved without the parser
@@ -38,12 +44,15 @@ struct TCompilerState {
     return s && s->Kind == TSymbol::skType ? s->Type : nullptr;
   }
   TProgramBuilder Scratch;  // for parsing host declarations, which emit no code
-  void Reset();
+  void Reset();          // forgets everything but the built-ins
+  void ResetScript();    // forgets the last script, keeps the host's declarations
   TCompilerState();
   void AddBuiltins();
   const TSymbol* Find(const std::string& upper) const {
     auto it = Globals.find(upper);
     if (it != Globals.end()) return &it->second;
+    auto h = Host.find(upper);
+    if (h != Host.end()) return &h->second;
     auto b = Builtins.find(upper);
     return b == Builtins.end() ? nullptr : &b->second;
   }

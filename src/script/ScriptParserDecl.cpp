@@ -74,18 +74,31 @@ void TCompilerState::AddBuiltins() {
   }
   // The root class; its Free and ClassName are built in, the host declares the rest.
   Root.Name = "TObject";
+  Root.Index = &Members;
   Root.Type = Types.Root;
   Root.Type->Class = &Root;
   type("TObject", Root.Type);
 }
 
 void TCompilerState::Reset() {
+  Host.clear();
+  HostTypes = 0;
   Globals.clear();
   Procs.clear();
   Types.Reset();
   Root.Methods.clear();
   Root.Properties.clear();
+  Members.clear();
   Root.Default = nullptr;
+  Root.ProgramClass = -1;
+}
+
+void TCompilerState::ResetScript() {
+  Globals.clear();
+  Procs.clear();
+  Types.Types.resize(HostTypes);
+  for (auto& t : Types.Types) t.Runtime = -1;
+  for (auto& c : Types.Classes) c.ProgramClass = -1;
   Root.ProgramClass = -1;
 }
 
@@ -409,7 +422,7 @@ TType* TParser::SubrangeOrNamedType() {
 TType* TParser::EnumType(const std::string& name) {
   TType* t = S.Types.New(TTypeKind::Enum, name);
   t->Convert = cvUInt8;
-  auto& scope = Ctx ? Ctx->Locals : S.Globals;
+  auto& scope = Ctx ? Ctx->Locals : S.GlobalScope();
   do {
     const TToken at = Tok;
     const std::string value = ExpectIdent();
@@ -638,7 +651,7 @@ bool TParser::DeclareMethod(TClassType* cls) {
     if (m->Constructor) m->Sig.Result = cls->Type;
     Accept(TTok::Semi);
     if (Tok.Kind != TTok::Eof) return false;
-    cls->Methods[UpperName(name)] = std::move(m);
+    cls->AddMethod(UpperName(name), std::move(m));
     return true;
   } catch (const TCompileError&) {
     return false;
@@ -664,7 +677,7 @@ bool TParser::DeclareFunction() {
     Accept(TTok::Semi);
     if (Tok.Kind != TTok::Eof) return false;
     sym.Name = name;
-    S.Globals[UpperName(name)] = sym;
+    S.GlobalScope()[UpperName(name)] = sym;
     return true;
   } catch (const TCompileError&) {
     return false;

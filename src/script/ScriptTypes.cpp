@@ -19,20 +19,47 @@ TValueKind TType::CellKind() const {
   }
 }
 
-const TMethod* TClassType::FindMethod(const std::string& upper) const {
-  for (const TClassType* c = this; c; c = c->Ancestor) {
-    auto it = c->Methods.find(upper);
-    if (it != c->Methods.end()) return it->second.get();
-  }
+namespace {
+// The nearest class of the chain that has the member: the entry list is short, the chain shallow.
+const TMemberEntry* Nearest(const TClassType* cls, const std::string& upper, bool method) {
+  auto it = cls->Index->find(upper);
+  if (it == cls->Index->end()) return nullptr;
+  for (const TClassType* c = cls; c; c = c->Ancestor)
+    for (const TMemberEntry& e : it->second)
+      if (e.Owner == c && (method ? e.Method != nullptr : e.Property != nullptr)) return &e;
   return nullptr;
 }
 
+void Enter(TClassType* cls, const std::string& upper, TMethod* m, TProperty* p) {
+  auto& list = (*cls->Index)[upper];
+  for (TMemberEntry& e : list)
+    if (e.Owner == cls && (m ? e.Method != nullptr : e.Property != nullptr)) {
+      e.Method = m;
+      e.Property = p;
+      return;
+    }
+  list.push_back(TMemberEntry{cls, m, p});
+}
+}  // namespace
+
+const TMethod* TClassType::FindMethod(const std::string& upper) const {
+  const TMemberEntry* e = Nearest(this, upper, true);
+  return e ? e->Method : nullptr;
+}
+
 const TProperty* TClassType::FindProperty(const std::string& upper) const {
-  for (const TClassType* c = this; c; c = c->Ancestor) {
-    auto it = c->Properties.find(upper);
-    if (it != c->Properties.end()) return it->second.get();
-  }
-  return nullptr;
+  const TMemberEntry* e = Nearest(this, upper, false);
+  return e ? e->Property : nullptr;
+}
+
+void TClassType::AddMethod(const std::string& upper, std::unique_ptr<TMethod> m) {
+  Enter(this, upper, m.get(), nullptr);
+  Methods[upper] = std::move(m);
+}
+
+void TClassType::AddProperty(const std::string& upper, std::unique_ptr<TProperty> p) {
+  Enter(this, upper, nullptr, p.get());
+  Properties[upper] = std::move(p);
 }
 
 const TProperty* TClassType::FindDefault() const {

@@ -71,8 +71,19 @@ struct TProperty {
   TClassType* Owner = nullptr;
 };
 
+struct TMethod;
+struct TProperty;
+// Every class member by upper-case name: one look-up finds a member wherever it sits in the chain.
+struct TMemberEntry {
+  TClassType* Owner;
+  TMethod* Method;
+  TProperty* Property;
+};
+using TMemberIndex = std::unordered_map<std::string, std::vector<TMemberEntry>>;
+
 struct TClassType {
   std::string Name;
+  TMemberIndex* Index = nullptr;
   TClassType* Ancestor = nullptr;
   TType* Type = nullptr;
   std::unordered_map<std::string, std::unique_ptr<TMethod>> Methods;    // upper-case names
@@ -88,6 +99,8 @@ struct TClassType {
   const TMethod* FindMethod(const std::string& upper) const;
   const TProperty* FindProperty(const std::string& upper) const;
   const TProperty* FindDefault() const;
+  void AddMethod(const std::string& upper, std::unique_ptr<TMethod> m);
+  void AddProperty(const std::string& upper, std::unique_ptr<TProperty> p);
 };
 
 struct TConstValue {
