@@ -1,6 +1,5 @@
 #include "JngFormat.h"
 
-#include <array>
 #include <cstring>
 
 #include <QBuffer>
@@ -8,26 +7,15 @@
 
 #include "Format.h"
 #include "PictureHeaders.h"
+#include "PngChunks.h"
 
 namespace {
 
 constexpr uint8_t JngSignature[8] = {0x8B, 'J', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
-void PutU32BE(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
 uint32_t U32BE(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-
-void PutChunk(std::vector<uint8_t>& out, const char* type, std::span<const uint8_t> data) {
-  PutU32BE(out, static_cast<uint32_t>(data.size()));
-  const size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  PutU32BE(out, ChunkCrc32(std::span<const uint8_t>(out.data() + start, out.size() - start)));
 }
 
 // The embedded stream may claim a larger picture than the JHDR chunk: its header is checked too.
@@ -106,13 +94,13 @@ public:
       // The alpha channel is the image data of a grey PNG picture: wrap it in one.
       std::vector<uint8_t> png(PngSignature, PngSignature + 8);
       std::vector<uint8_t> ihdr;
-      PutU32BE(ihdr, header.Width);
-      PutU32BE(ihdr, header.Height);
+      AppendU32BE(ihdr, header.Width);
+      AppendU32BE(ihdr, header.Height);
       ihdr.insert(ihdr.end(), {static_cast<uint8_t>(header.AlphaDepth), 0, 0, 0,
                                static_cast<uint8_t>(header.AlphaInterlace)});
-      PutChunk(png, "IHDR", ihdr);
-      PutChunk(png, "IDAT", alphaPng);
-      PutChunk(png, "IEND", {});
+      AppendChunk(png, "IHDR", ihdr);
+      AppendChunk(png, "IDAT", alphaPng);
+      AppendChunk(png, "IEND", {});
       alpha = Decode(png, "png", budget);
     }
     if (alpha.size() != colour.size()) Fail("the alpha channel does not decode to the picture");
@@ -137,20 +125,5 @@ private:
 };
 
 }  // namespace
-
-uint32_t ChunkCrc32(std::span<const uint8_t> bytes) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
-    for (uint32_t n = 0; n < 256; ++n) {
-      uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  uint32_t crc = 0xFFFFFFFFu;
-  for (uint8_t b : bytes) crc = table[(crc ^ b) & 0xFF] ^ (crc >> 8);
-  return crc ^ 0xFFFFFFFFu;
-}
 
 std::unique_ptr<TImageFileFormat> CreateJngFileFormat() { return std::make_unique<TJngFileFormat>(); }

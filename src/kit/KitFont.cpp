@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "Errors.h"
-#include "Format.h"
 #include "KitCharset.h"
 #include "KitLog.h"
 #include "KitPicture.h"
@@ -124,24 +123,8 @@ void TKitFont::TextOut(float x, float y, std::string_view text) const {
   }
 }
 
-TKitFont* TKitFontList::Add() {
-  FFonts.push_back(std::make_unique<TKitFont>());
-  return FFonts.back().get();
-}
-
-TKitFont* TKitFontList::Fonts(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
-  return FFonts[std::size_t(index)].get();
-}
-
-int TKitFontList::IndexOf(const std::string& name) const {
-  for (std::size_t i = 0; i < FFonts.size(); ++i)
-    if (FFonts[i]->Name() == name) return int(i);
-  return -1;
-}
-
 TKitFont* TKitFontList::Find(const std::string& name) const {
   const int index = IndexOf(name);
   if (index < 0) throw Exception("Font " + name + " not found ");
-  return FFonts[std::size_t(index)].get();
+  return At(index);
 }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "KitContext.h"
+#include "KitNamedList.h"
 #include "KitStream.h"
 #include "KitTypes.h"
 
@@ -84,21 +85,12 @@ private:
   std::unique_ptr<TKitTexture> FTexture;
 };
 
-// An ordered, owning list of fonts, known by the names their users gave them (not unique; look-ups
-// find the first, comparing exactly).
-class TKitFontList {
+// An ordered, owning list of fonts, known by the names their users gave them.
+class TKitFontList : public TKitNamedList<TKitFont> {
 public:
   // A new empty font (opaque white, no glyphs, no texture) at the end of the list.
-  TKitFont* Add();
-  // Frees every font; pointers held elsewhere are invalid afterwards.
-  void Clear() { FFonts.clear(); }
-  int Count() const { return static_cast<int>(FFonts.size()); }
-  // EListError "List index out of bounds (%d)" outside 0..Count-1.
-  TKitFont* Fonts(int index) const;
-  int IndexOf(const std::string& name) const;
+  TKitFont* Add() { return Append(std::make_unique<TKitFont>()); }
+  TKitFont* Fonts(int index) const { return At(index); }
   // Raises Exception "Font <name> not found " (with the trailing blank) when absent.
   TKitFont* Find(const std::string& name) const;
-
-private:
-  std::vector<std::unique_ptr<TKitFont>> FFonts;
 };

@@ -145,25 +145,9 @@ void TKitImage::DrawStretched(int pattern, float x, float y, float width, float 
   FTexture->Draw(q, tint);
 }
 
-TKitImage* TKitImageList::Add(std::unique_ptr<TKitImage> image) {
-  FImages.push_back(std::move(image));
-  return FImages.back().get();
-}
-
-TKitImage* TKitImageList::Images(int index) const {
-  if (index < 0 || index >= Count()) throw EListError(Format("List index out of bounds (%d)", index));
-  return FImages[std::size_t(index)].get();
-}
-
-int TKitImageList::IndexOf(const std::string& name) const {
-  for (std::size_t i = 0; i < FImages.size(); ++i)
-    if (FImages[i]->Name() == name) return int(i);
-  return -1;
-}
-
 TKitImage* TKitImageList::Find(const std::string& name) const {
   const int index = IndexOf(name);
-  if (index >= 0) return FImages[std::size_t(index)].get();
+  if (index >= 0) return At(index);
   KitLog().Log(llWarning, "TKitImageList.Find", Format("Image %s not found.", name));
   return nullptr;
 }

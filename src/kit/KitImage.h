@@ -19,6 +19,8 @@
 
 #include <QImage>
 
+#include "KitNamedList.h"
+
 #include "KitContext.h"
 #include "KitStream.h"
 #include "KitTypes.h"
@@ -91,16 +93,10 @@ private:
 };
 
 // Owns its images; names are looked up exactly (case-sensitive) and linearly.
-class TKitImageList {
+class TKitImageList : public TKitNamedList<TKitImage> {
 public:
-  TKitImage* Add(std::unique_ptr<TKitImage> image);
-  int Count() const { return static_cast<int>(FImages.size()); }
-  TKitImage* Images(int index) const;
-  int IndexOf(const std::string& name) const;
+  TKitImage* Add(std::unique_ptr<TKitImage> image) { return Append(std::move(image)); }
+  TKitImage* Images(int index) const { return At(index); }
   // nullptr when absent; a miss is noted in the kit log ("Image %s not found.").
   TKitImage* Find(const std::string& name) const;
-  void Clear() { FImages.clear(); }
-
-private:
-  std::vector<std::unique_ptr<TKitImage>> FImages;
 };

@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "Images.h"
-#include "JngFormat.h"
+#include "PngChunks.h"
+#include "SamePixels.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ TImageData Sample(TImageFormat format) {
   for (int i = 0; i < 6; ++i) image.SetPixelARGB(i % 3, i / 3, pixels[i]);
   image.ConvertTo(format);
   return image;
-}
-
-bool SamePixels(const TImageData& a, const TImageData& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.PixelARGB(x, y) != b.PixelARGB(x, y)) return false;
-  return true;
 }
 
 TEST(ImageFileFormats, CommonFormatsAreRegisteredWithTheirCapabilities) {
@@ -134,31 +127,22 @@ TEST(ImageFileFormats, UnknownMissingAndBrokenFiles) {
   EXPECT_FALSE(fs::exists(TempFile("empty.png")));
 }
 
-void PutU32BE(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-// A chunk whose length field claims Length bytes while only Data follows (with a correct CRC).
-void PngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data, uint32_t length) {
-  PutU32BE(out, length);
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  PutU32BE(out, ChunkCrc32(body));
-}
-
 // A PNG that declares a Width x Height RGBA picture, optionally with a text chunk claiming TextLength bytes.
 std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height, uint32_t textLength = 0) {
   std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   std::vector<uint8_t> ihdr;
-  PutU32BE(ihdr, width);
-  PutU32BE(ihdr, height);
+  AppendU32BE(ihdr, width);
+  AppendU32BE(ihdr, height);
   ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-  PngChunk(png, "IHDR", ihdr, 13);
-  if (textLength) PngChunk(png, "zTXt", {'k', 0, 0, 0x78, 0x9C}, textLength);
+  AppendChunk(png, "IHDR", ihdr);
+  if (textLength) {
+    const size_t at = png.size();
+    AppendChunk(png, "zTXt", std::vector<uint8_t>{'k', 0, 0, 0x78, 0x9C});
+    for (int i = 0; i < 4; ++i) png[at + size_t(i)] = uint8_t(textLength >> (24 - 8 * i));  // the claimed length
+  }
   // One transparent pixel's row, deflated.
-  PngChunk(png, "IDAT", {0x78, 0x9C, 0x63, 0x60, 0x00, 0x02, 0x00, 0x00, 0x05, 0x00, 0x01}, 11);
-  PngChunk(png, "IEND", {}, 0);
+  AppendChunk(png, "IDAT", std::vector<uint8_t>{0x78, 0x9C, 0x63, 0x60, 0x00, 0x02, 0x00, 0x00, 0x05, 0x00, 0x01});
+  AppendChunk(png, "IEND", {});
   return png;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ImageFileFormat.h"
 #include "JngFormat.h"
+#include "PngChunks.h"
 
 namespace {
 
@@ -16,18 +17,6 @@ std::vector<uint8_t> Encode(const QImage& image, const char* format) {
   writer.setQuality(100);
   EXPECT_TRUE(writer.write(image));
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
-}
-
-void Chunk(std::vector<uint8_t>& out, const std::string& type, const std::vector<uint8_t>& data) {
-  PutU32(out, static_cast<uint32_t>(data.size()));
-  std::vector<uint8_t> body(type.begin(), type.end());
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  PutU32(out, ChunkCrc32(body));
 }
 
 // The concatenated IDAT data of a PNG file.
@@ -49,24 +38,24 @@ std::vector<uint8_t> Jng(bool alpha, bool cut = false) {
   colour.fill(QColor(240, 120, 16));
   std::vector<uint8_t> jng = {0x8B, 'J', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   std::vector<uint8_t> jhdr;
-  PutU32(jhdr, 8);
-  PutU32(jhdr, 4);
+  AppendU32BE(jhdr, 8);
+  AppendU32BE(jhdr, 4);
   jhdr.insert(jhdr.end(), {static_cast<uint8_t>(alpha ? 14 : 10), 8, 8, 0, static_cast<uint8_t>(alpha ? 8 : 0), 0, 0, 0});
-  Chunk(jng, "JHDR", jhdr);
+  AppendChunk(jng, "JHDR", jhdr);
   const std::vector<uint8_t> jpeg = Encode(colour, "jpeg");
   // The JPEG stream may be split over several chunks.
-  Chunk(jng, "JDAT", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
-  Chunk(jng, "JDAT", std::vector<uint8_t>(jpeg.begin() + jpeg.size() / 2, jpeg.end()));
+  AppendChunk(jng, "JDAT", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2));
+  AppendChunk(jng, "JDAT", std::vector<uint8_t>(jpeg.begin() + jpeg.size() / 2, jpeg.end()));
   if (alpha) {
     QImage mask(8, 4, QImage::Format_Grayscale8);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 8; ++x) mask.scanLine(y)[x] = static_cast<uchar>(x * 36);
-    Chunk(jng, "IDAT", IdatOf(Encode(mask, "png")));
+    AppendChunk(jng, "IDAT", IdatOf(Encode(mask, "png")));
   }
   if (cut) {
     jng.resize(jng.size() - 10);
   } else {
-    Chunk(jng, "IEND", {});
+    AppendChunk(jng, "IEND", {});
   }
   return jng;
 }
@@ -96,7 +85,7 @@ TEST(JngFormat, ReadsColourAndAlpha) {
 
 TEST(JngFormat, RefusesBrokenFiles) {
   std::vector<uint8_t> noHeader = {0x8B, 'J', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  Chunk(noHeader, "IEND", {});
+  AppendChunk(noHeader, "IEND", {});
   std::vector<uint8_t> longChunk = Jng(false);
   longChunk[8 + 3] = 0xFF;  // JHDR claims more bytes than the file has
   for (const auto& file : {Jng(true, true), noHeader, longChunk}) {

@@ -26,23 +26,13 @@ std::vector<uint8_t> Image(std::initializer_list<std::pair<std::string, std::vec
 TEST(ArchiveImageryBsi, ContentTest) {
   TBSIFileFormat bsi;
   const std::vector<uint8_t> single = Image({{"BHDR", Header(1, 1, 1)}, {"DATA", {1}}});
-  struct Case {
-    const char* Name;
-    std::vector<uint8_t> File;
-    bool Expected;
-  };
-  const Case cases[] = {
+  ExpectContentTest(bsi, {
       {"single image", single, true},
       {"texbsi with IFHD", TBytes().Text("NAME00001").U32(60).Text("IFHD").Fill(20, 0).Data, true},
       {"texbsi with BSIF", TBytes().Text("NAME00001").U32(60).Text("BSIF").Fill(20, 0).Data, true},
       {"other", TBytes().Text("IFHX").Fill(20, 0).Data, false},
       {"short", TBytes().Text("IFH").Data, false},
-  };
-  for (const Case& c : cases) {
-    TImageStream stream(c.File);
-    EXPECT_EQ(bsi.TestFormat(stream), c.Expected) << c.Name;
-    EXPECT_EQ(stream.Tell(), 0);
-  }
+  });
 }
 
 TEST(ArchiveImageryBsi, EightBitImagesWithOwnOrBuiltInPalette) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -37,4 +38,20 @@ inline TImageDataList LoadWith(TImageFileFormat& format, const std::vector<uint8
   TImageDataList images;
   EXPECT_TRUE(format.Load(stream, images));
   return images;
+}
+
+// A file and whether a format's content test should recognise it.
+struct TContentCase {
+  const char* Name;
+  std::vector<uint8_t> File;
+  bool Expected;
+};
+
+// The content test answers every case and leaves the stream where it was.
+inline void ExpectContentTest(const TImageFileFormat& format, std::initializer_list<TContentCase> cases) {
+  for (const TContentCase& c : cases) {
+    TImageStream stream(c.File);
+    EXPECT_EQ(format.TestFormat(stream), c.Expected) << c.Name;
+    EXPECT_EQ(stream.Tell(), 0) << c.Name;
+  }
 }

@@ -20,24 +20,14 @@ TBytes OneRecord(int width, int height, int compression, int frames) {
 
 TEST(ArchiveImageryTexture, ContentTest) {
   TTextureFileFormat texture;
-  struct Case {
-    const char* Name;
-    std::vector<uint8_t> File;
-    bool Expected;
-  };
-  const Case cases[] = {
+  ExpectContentTest(texture, {
       {"allowed name characters", FileHeader(3, "Walls (old) \"x\" 'y' +,-./\\_09az\t").Data, true},
       {"2048 records", FileHeader(2048, "A").Data, true},
       {"no records", FileHeader(0, "A").Data, false},
       {"too many records", FileHeader(2049, "A").Data, false},
       {"other character", FileHeader(1, "A*B").Data, false},
       {"short header", TBytes().U16(1).Text("AB").Data, false},
-  };
-  for (const Case& c : cases) {
-    TImageStream stream(c.File);
-    EXPECT_EQ(texture.TestFormat(stream), c.Expected) << c.Name;
-    EXPECT_EQ(stream.Tell(), 0);
-  }
+  });
 }
 
 TEST(ArchiveImageryTexture, SolidColourFilesAndNames) {

@@ -8,6 +8,7 @@
 
 #include "ArchiveImagery.h"
 #include "ImageFileFormat.h"
+#include "../imaging/SamePixels.h"
 #include "ToolRun.h"
 
 namespace fs = std::filesystem;
@@ -19,14 +20,6 @@ TImageData Picture(int width, int height, TColor32 base) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) image.SetPixelARGB(x, y, base + 0x010203u * uint32_t(x + 3 * y));
   return image;
-}
-
-bool SamePixels(const TImageData& a, const TImageData& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y)
-    for (int x = 0; x < a.Width(); ++x)
-      if (a.PixelARGB(x, y) != b.PixelARGB(x, y)) return false;
-  return true;
 }
 
 class ImageCommandsTest : public ::testing::Test {
