@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -104,9 +105,18 @@ BENCHMARK(BM_PugixmlParse)->Arg(Sizes[0])->Arg(Sizes[1])->Unit(benchmark::kMilli
 // Keeps the mean real time of every run for the summary.
 class TCollector : public benchmark::ConsoleReporter {
 public:
+  // With --benchmark_repetitions the median of the repetitions counts.
   void ReportRuns(const std::vector<Run>& Runs) override {
-    for (const Run& run : Runs)
-      if (!run.error_occurred) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : Runs) {
+      if (run.error_occurred) continue;
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        Times[name] = run.GetAdjustedRealTime();
+        Medians.insert(name);
+      } else if (run.run_type == Run::RT_Iteration && !Medians.count(name)) {
+        Times[name] = run.GetAdjustedRealTime();
+      }
+    }
     ConsoleReporter::ReportRuns(Runs);
   }
   double Time(const std::string& Name, int Size) const {
@@ -114,6 +124,7 @@ public:
     return it == Times.end() ? 0 : it->second;
   }
   std::map<std::string, double> Times;
+  std::set<std::string> Medians;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 enum TConfigFormat { cfText = 0, cfXML = 1 };
+class TAbstractConfigDriver;
 enum TConfigDriverMode { dmRead = 0, dmWrite = 1 };
 
 // Limits for data read from outside: value paths deeper than this and include chains longer than this
@@ -37,6 +38,10 @@ public:
   bool Find(std::string_view Name, std::string_view& Value) const;
   // An empty Value removes the name; an existing name keeps its place and takes the new spelling.
   void Set(std::string_view Name, std::string_view Value);
+  // Loading: Append records pairs with Set's meaning but leaves them out of the index until Settle,
+  // which must run before anything else reads the store.
+  void Append(std::string_view Name, std::string_view Value);
+  void Settle();
   size_t Count() const { return FLive; }
   void Clear();
   template <class F>
@@ -58,7 +63,9 @@ private:
     uint32_t Hash = 0;
     uint32_t Index = 0;  // entry index + 1; 0 = free
   };
+  std::string_view NameOf(const TEntry& E) const { return std::string_view(FText).substr(E.Offset, E.NameLength); }
   size_t Probe(std::string_view Name, uint32_t Hash) const;
+  void GrowIndex(size_t Entries);
   void Compact();
 
   std::string FText;
@@ -67,6 +74,7 @@ private:
   size_t FLive = 0;
   size_t FUsedSlots = 0;
   size_t FGarbage = 0;  // bytes of FText no live entry uses
+  size_t FIndexed = 0;  // entries before this one are in the index
 };
 
 class TConfig {
@@ -140,6 +148,8 @@ private:
   TConfig* GetOrAddChild(std::string_view Name);
   std::unique_ptr<TConfig> Copy() const;
   void LoadFromBuffer(std::string Buffer);
+  void ReadPairs(TAbstractConfigDriver& Driver);
+  void SettleValues();
 
   std::string FName;
   TConfigFormat FFormat = cfText;

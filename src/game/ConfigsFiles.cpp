@@ -208,14 +208,30 @@ void TConfig::LoadFromBuffer(std::string Buffer) {
   Clear();
   const auto driver = CreateDriver(FFormat, dmRead);
   driver->Transfer(Buffer);
+  // What was read before a failure stays, indexed like the rest.
+  try {
+    ReadPairs(*driver);
+  } catch (...) {
+    SettleValues();
+    throw;
+  }
+  SettleValues();
+}
+
+void TConfig::SettleValues() {
+  FValues.Settle();
+  for (auto& [name, child] : FChildren) child->SettleValues();
+}
+
+void TConfig::ReadPairs(TAbstractConfigDriver& Driver) {
   const auto add = [](TConfig* Node, std::string_view Name) { return Node->GetOrAddChild(Name); };
   std::string_view path, name, value;
   std::string fileName;
   // Consecutive values mostly share their node ("Tiles.Loc_0_0", "Tiles.Loc_1_0", ...): remember it.
   std::string cachedPath, cachedPrefix;
   TConfig* cachedNode = nullptr;
-  while (!driver->AtEnd()) {
-    driver->ReadValue(path, name, value);
+  while (!Driver.AtEnd()) {
+    Driver.ReadValue(path, name, value);
     const size_t dot = name.rfind('.');
     const std::string_view prefix = dot == std::string_view::npos ? std::string_view() : name.substr(0, dot);
     if (!cachedNode || path != cachedPath || prefix != cachedPrefix) {
@@ -230,11 +246,12 @@ void TConfig::LoadFromBuffer(std::string Buffer) {
       cachedPrefix.assign(prefix);
     }
     if (IsIncludeDirective(value, fileName)) {
+      SettleValues();  // the merge reads and writes values the ordinary way
       AddNode(path.empty() ? std::string(name) : std::string(path) + "." + std::string(name))->MergeFile(fileName, cfText);
       cachedNode = nullptr;  // the merge may have replaced nodes
       continue;
     }
-    cachedNode->FValues.Set(dot == std::string_view::npos ? name : name.substr(dot + 1), value);
+    cachedNode->FValues.Append(dot == std::string_view::npos ? name : name.substr(dot + 1), value);
   }
 }
 

@@ -1,4 +1,5 @@
 // The value store of a configuration node: one text buffer, an entry per name, an open-addressing index.
+#include <algorithm>
 #include <cstring>
 
 #include "Configs.h"
@@ -64,7 +65,7 @@ void TConfigValueStore::Clear() {
   FEntries.shrink_to_fit();
   FSlots.clear();
   FSlots.shrink_to_fit();
-  FLive = FUsedSlots = FGarbage = 0;
+  FLive = FUsedSlots = FGarbage = FIndexed = 0;
 }
 
 // The slot holding Name, or the free slot where it would go.
@@ -73,8 +74,7 @@ size_t TConfigValueStore::Probe(std::string_view Name, uint32_t Hash) const {
   size_t i = Hash & mask;
   for (; FSlots[i].Index != 0; i = (i + 1) & mask) {
     if (FSlots[i].Hash != Hash) continue;
-    const TEntry& e = FEntries[FSlots[i].Index - 1];
-    if (SameFolded(std::string_view(FText).substr(e.Offset, e.NameLength), Name)) break;
+    if (SameFolded(NameOf(FEntries[FSlots[i].Index - 1]), Name)) break;
   }
   return i;
 }
@@ -89,46 +89,108 @@ bool TConfigValueStore::Find(std::string_view Name, std::string_view& Value) con
   return true;
 }
 
-// Drops removed entries and unused text, and sizes the index for twice the live entries.
-void TConfigValueStore::Compact() {
-  const bool dropping = FGarbage > 0 || FLive < FEntries.size();
-  if (dropping) {
-    std::string text;
-    text.reserve(FText.size() - FGarbage);
-    size_t kept = 0;
-    for (const TEntry e : FEntries) {  // a copy: the slot it came from may be overwritten below
-      if (e.ValueLength == 0) continue;
-      FEntries[kept++] = {text.size(), e.NameLength, e.ValueLength};
-      text.append(FText, e.Offset, e.NameLength + e.ValueLength);
-    }
-    FEntries.resize(kept);
-    FText = std::move(text);
-    FGarbage = 0;
-  }
+// Sizes the index for Entries names (twice as many slots, a power of two), rehashing nothing: the slots
+// keep the hashes.
+void TConfigValueStore::GrowIndex(size_t Entries) {
   size_t size = 16;
-  while (size < 2 * (FEntries.size() + 1)) size *= 2;
+  while (size < 2 * (Entries + 1)) size *= 2;
+  if (size <= FSlots.size()) return;
   std::vector<TSlot> slots(size);
-  const auto place = [&](uint32_t hash, size_t index) {
-    size_t i = hash & (size - 1);
+  for (const TSlot& slot : FSlots) {
+    if (slot.Index == 0) continue;
+    size_t i = slot.Hash & (size - 1);
     while (slots[i].Index != 0) i = (i + 1) & (size - 1);
-    slots[i] = {hash, static_cast<uint32_t>(index + 1)};
-  };
-  if (dropping) {
-    for (size_t index = 0; index < FEntries.size(); ++index)
-      place(FoldedHash(std::string_view(FText).substr(FEntries[index].Offset, FEntries[index].NameLength)), index);
-  } else {
-    // Growing only: the slots keep the hashes, so no name needs hashing again.
-    for (const TSlot& slot : FSlots)
-      if (slot.Index != 0) place(slot.Hash, slot.Index - 1);
+    slots[i] = slot;
   }
   FSlots = std::move(slots);
-  FUsedSlots = FEntries.size();
+}
+
+// Drops removed entries and unused text and rebuilds the index. Only on a settled store.
+void TConfigValueStore::Compact() {
+  std::string text;
+  text.reserve(FText.size() - FGarbage);
+  size_t kept = 0;
+  for (const TEntry e : FEntries) {  // a copy: the place it came from may be overwritten below
+    if (e.ValueLength == 0) continue;
+    FEntries[kept++] = {text.size(), e.NameLength, e.ValueLength};
+    text.append(FText, e.Offset, e.NameLength + e.ValueLength);
+  }
+  FEntries.resize(kept);
+  FText = std::move(text);
+  FGarbage = 0;
+  FSlots.clear();
+  GrowIndex(FEntries.size());
+  for (size_t index = 0; index < FEntries.size(); ++index) {
+    const uint32_t hash = FoldedHash(NameOf(FEntries[index]));
+    size_t i = hash & (FSlots.size() - 1);
+    while (FSlots[i].Index != 0) i = (i + 1) & (FSlots.size() - 1);
+    FSlots[i] = {hash, static_cast<uint32_t>(index + 1)};
+  }
+  FUsedSlots = FIndexed = FEntries.size();
+}
+
+void TConfigValueStore::Append(std::string_view Name, std::string_view Value) {
+  if (Name.empty()) return;
+  if (Name.size() > UINT32_MAX || Value.size() > UINT32_MAX) throw EFormatError("Configuration value too long");
+  // An empty value is kept as a removal, applied in order by Settle.
+  FEntries.push_back({FText.size(), static_cast<uint32_t>(Name.size()), static_cast<uint32_t>(Value.size())});
+  FText.append(Name).append(Value);
+}
+
+// Indexes the appended entries in order, with Set's rules: a name seen before updates the earlier entry
+// (which keeps its place), an empty value removes. The index is sized once, and the slots of names a few
+// entries ahead are fetched early, so the walk over a large node does not wait on memory.
+void TConfigValueStore::Settle() {
+  const size_t first = FIndexed, count = FEntries.size();
+  if (first == count) return;
+  GrowIndex(FUsedSlots + (count - first));
+  constexpr size_t Ahead = 8;
+  uint32_t hashes[Ahead];
+  const auto fetch = [&](size_t j) {
+    const uint32_t hash = FoldedHash(NameOf(FEntries[j]));
+    hashes[j % Ahead] = hash;
+    __builtin_prefetch(&FSlots[hash & (FSlots.size() - 1)]);
+  };
+  for (size_t j = first; j < std::min(count, first + Ahead); ++j) fetch(j);
+  for (size_t j = first; j < count; ++j) {
+    const uint32_t hash = hashes[j % Ahead];
+    if (j + Ahead < count) fetch(j + Ahead);
+    TEntry& pending = FEntries[j];
+    const size_t i = Probe(NameOf(pending), hash);
+    TEntry* earlier = FSlots[i].Index != 0 ? &FEntries[FSlots[i].Index - 1] : nullptr;
+    if (earlier && earlier->ValueLength != 0) {
+      FGarbage += earlier->NameLength + earlier->ValueLength;
+      if (pending.ValueLength == 0) {
+        FGarbage += pending.NameLength;
+        earlier->ValueLength = 0;
+        --FLive;
+      } else {
+        // The earlier entry keeps its place and takes this one's spelling and value.
+        earlier->Offset = pending.Offset;
+        earlier->ValueLength = pending.ValueLength;
+      }
+      pending.ValueLength = 0;
+      continue;
+    }
+    if (pending.ValueLength == 0) {
+      FGarbage += pending.NameLength;
+      continue;
+    }
+    if (FSlots[i].Index == 0) ++FUsedSlots;
+    FSlots[i] = {hash, static_cast<uint32_t>(j + 1)};
+    ++FLive;
+  }
+  FIndexed = count;
 }
 
 void TConfigValueStore::Set(std::string_view Name, std::string_view Value) {
   if (Name.empty()) return;
   if (Name.size() > UINT32_MAX || Value.size() > UINT32_MAX) throw EFormatError("Configuration value too long");
-  if ((FUsedSlots + 1) * 2 > FSlots.size()) Compact();
+  Settle();
+  if ((FUsedSlots + 1) * 2 > FSlots.size()) {
+    if (FGarbage > 0 || FLive < FEntries.size()) Compact();
+    GrowIndex(FUsedSlots + 1);
+  }
   const uint32_t hash = FoldedHash(Name);
   const size_t i = Probe(Name, hash);
   if (FSlots[i].Index != 0) {
@@ -161,4 +223,5 @@ void TConfigValueStore::Set(std::string_view Name, std::string_view Value) {
   FText.append(Name).append(Value);
   FSlots[i] = {hash, static_cast<uint32_t>(FEntries.size())};
   ++FLive;
+  FIndexed = FEntries.size();
 }

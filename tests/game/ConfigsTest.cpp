@@ -206,6 +206,8 @@ TEST(TextLayout, ReadsLinesWithCommentsAndTrimming) {
       {"empty name", "=v\r\n.=w\r\n", ""},
       {"later line wins", "a=1\r\nA=2\r\n", "A=2\n"},
       {"empty value removes", "a=1\r\nb=2\r\na=\r\n", "b=2\n"},
+      {"removed, then new at the end; respelled in place", "a=1\r\nb=2\r\na=\r\nc=3\r\nA=4\r\nB=55\r\nC=\r\n",
+       "B=55\nA=4\n"},
   };
   for (const Case& c : cases) {
     TConfig config;
