@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScriptHost.h"
 
@@ -110,19 +111,35 @@ public:
 
 const int ClassCount = 25;
 
+// The declaration texts of the interface, made once: a host declares literal texts.
+struct TClassTexts {
+  std::string Name, Ancestor;
+  std::vector<std::string> Methods;
+  std::vector<std::pair<std::string, std::string>> Properties;  // name, type
+};
+const std::vector<TClassTexts>& InterfaceTexts() {
+  static const std::vector<TClassTexts> texts = [] {
+    std::vector<TClassTexts> all;
+    for (int k = 0; k < ClassCount; ++k) {
+      const std::string n = std::to_string(k), name = "TThing" + n;
+      all.push_back({name, k == 0 ? "TObject" : "TThing" + std::to_string(k - 1),
+                     {"Procedure Reset" + n + "( Value : Integer)", "Procedure Add" + n + "( Value : Integer)",
+                      "Function Get" + n + " : Integer", "Procedure Rename" + n + "( const S : string)"},
+                     {{"Value" + n, "Integer"}, {"Name" + n, "string"}, {"Child" + n, name}, {"Count" + n, "Integer"}}});
+    }
+    return all;
+  }();
+  return texts;
+}
+
 void DeclareInterface(TScriptCompiler& c) {
   DeclareScriptStandardClasses(c);
-  for (int k = 0; k < ClassCount; ++k) {
-    const std::string name = "TThing" + std::to_string(k);
-    TScriptClassDecl d = c.AddClass(name, k == 0 ? "TObject" : "TThing" + std::to_string(k - 1));
-    d.AddMethod("Procedure Reset" + std::to_string(k) + "( Value : Integer)");
-    d.AddMethod("Procedure Add" + std::to_string(k) + "( Value : Integer)");
-    d.AddMethod("Function Get" + std::to_string(k) + " : Integer");
-    d.AddMethod("Procedure Rename" + std::to_string(k) + "( const S : string)");
-    d.AddProperty("Value" + std::to_string(k), "Integer", TScriptPropertyAccess::ReadWrite);
-    d.AddProperty("Name" + std::to_string(k), "string", TScriptPropertyAccess::ReadWrite);
-    d.AddProperty("Child" + std::to_string(k), name, TScriptPropertyAccess::ReadOnly);
-    d.AddProperty("Count" + std::to_string(k), "Integer", TScriptPropertyAccess::ReadOnly);
+  for (const auto& cls : InterfaceTexts()) {
+    TScriptClassDecl d = c.AddClass(cls.Name, cls.Ancestor);
+    for (const auto& m : cls.Methods) d.AddMethod(m);
+    for (size_t p = 0; p < cls.Properties.size(); ++p)
+      d.AddProperty(cls.Properties[p].first, cls.Properties[p].second,
+                    p == 2 || p == 3 ? TScriptPropertyAccess::ReadOnly : TScriptPropertyAccess::ReadWrite);
   }
 }
 

@@ -91,7 +91,9 @@ int TProgramBuilder::ClassIndex(TClassType* c) {
 
 int TProgramBuilder::Import(TImport::TKind kind, TClassType* c, const std::string& name, const std::string& signature) {
   const int cls = c ? ClassIndex(c) : -1;
-  const std::string key = std::to_string(kind) + ":" + std::to_string(cls) + ":" + UpperName(name);
+  std::string key = UpperName(name);
+  key += static_cast<char>('0' + kind);
+  key.append(reinterpret_cast<const char*>(&cls), sizeof cls);
   auto it = FImports.find(key);
   if (it != FImports.end()) return it->second;
   if (Prog.Imports.size() >= static_cast<size_t>(ScriptLimits::MaxImports)) Error("Too many imports");

@@ -39,7 +39,7 @@ private:
   std::unordered_map<int64_t, int> FInts;
   std::unordered_map<std::string, int> FStrings;
   std::map<std::string, int> FTypes;  // structural key -> index
-  std::map<std::string, int> FImports;
+  std::unordered_map<std::string, int> FImports;
   std::string TypeKey(const TArrayType& t) const;
 };
 

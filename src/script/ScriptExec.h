@@ -74,6 +74,10 @@ public:
   // The description of the error code and message, e.g. "Exception: Invalid class typecast".
   std::string ErrorText() const;
 
+  // Instructions one run or call may execute before it ends with TScriptError::InstructionLimit.
+  void SetInstructionLimit(int64_t limit) { FInstructionLimit = limit; }
+  int64_t InstructionLimit() const { return FInstructionLimit; }
+
   // Bytes held by the loaded program and the executor (for the memory budget of a compiled script).
   size_t MemoryUse() const;
 
@@ -88,4 +92,5 @@ private:
   TScriptError FError = TScriptError::None;
   std::string FErrorMessage;
   int FErrorProc = 0, FErrorPos = 0;
+  int64_t FInstructionLimit;
 };

@@ -1133,13 +1133,13 @@ TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
 TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,
                            TOperand* self, const TToken& at, std::vector<TOperand>* preArgs) {
   const TProperty* prop = (kind == TImport::PropRead || kind == TImport::PropWrite) ? self->Prop : nullptr;
-  TSignature s = sig;
+  TSignature propSig;
   if (prop) {
-    s = TSignature{};
-    if (prop->IndexType) s.Params.push_back(TParam{"Index", prop->IndexType, TParamMode::Value, false});
-    if (kind == TImport::PropWrite) s.Params.push_back(TParam{"Value", prop->Type, TParamMode::Value, false});
-    else s.Result = prop->Type;
+    if (prop->IndexType) propSig.Params.push_back(TParam{"Index", prop->IndexType, TParamMode::Value, false});
+    if (kind == TImport::PropWrite) propSig.Params.push_back(TParam{"Value", prop->Type, TParamMode::Value, false});
+    else propSig.Result = prop->Type;
   }
+  const TSignature& s = prop ? propSig : sig;
   std::string signature(1, s.Result ? SigLetter(s.Result) : 'v');
   for (const auto& p : s.Params) signature += SigLetter(p.Type);
   std::vector<TCellType> window;

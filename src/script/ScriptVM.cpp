@@ -250,7 +250,7 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
   TValue* R = base;
   const TInstr* ip = proc->Code.data();
   const TInstr* in = nullptr;
-  int64_t budget = ScriptLimits::MaxInstructions;
+  int64_t budget = Exec.InstructionLimit();
   TValue exc{{0}, nullptr};  // the exception being raised
   TScriptError fatal = TScriptError::None;
   std::string fatalMessage;
@@ -795,7 +795,7 @@ L_UNWIND:
 
 L_LIMIT:
   fatal = TScriptError::InstructionLimit;
-  fatalMessage = Format("Instruction limit of %d exceeded", ScriptLimits::MaxInstructions);
+  fatalMessage = Format("Instruction limit of %d exceeded", Exec.InstructionLimit());
 L_FATAL:
   result.Code = fatal;
   result.Message = fatalMessage;
@@ -834,7 +834,8 @@ TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object)
 
 // ---- TScriptExec ----
 
-TScriptExec::TScriptExec() : FState(std::make_unique<TExecState>()) {}
+TScriptExec::TScriptExec()
+    : FState(std::make_unique<TExecState>()), FInstructionLimit(ScriptLimits::MaxInstructions) {}
 
 TScriptExec::~TScriptExec() { Clear(); }
 

@@ -1,0 +1,34 @@
+type TColor = (clRed, clGreen, clBlue);
+  TSet = set of TColor;
+var C: TColor; S: TSet; I, K: Integer; F: Double; B: Boolean; Ch: Char; M: array[0..2, 0..2] of Integer;
+  V: Variant; St: string; L64: Int64; By: Byte;
+function Twice(X: Integer): Integer; begin Twice := X * 2; end;
+function Fact(N: Integer): Int64; begin if N <= 1 then Result := 1 else Result := N * Fact(N - 1); end;
+procedure P(const A: array of Integer); var I, T: Integer; begin T := 0; for I := Low(A) to High(A) do T := T + A[I]; WriteLn('open ' + IntToStr(T) + ' ' + IntToStr(Length(A))); end;
+function GetV: Variant; begin Result := 42; end;
+begin
+  C := clGreen; WriteLn(IntToStr(Ord(C)) + IntToStr(Ord(Succ(C))) + IntToStr(Ord(High(TColor))));
+  S := [clRed, clBlue]; if clBlue in S then WriteLn('in'); Include(S, clGreen); Exclude(S, clRed);
+  if not (clRed in S) and (clGreen in S) then WriteLn('set ok');
+  WriteLn(IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2) + ' ' + IntToStr(1 shl 4) + ' ' + IntToStr($FF xor $0F));
+  F := 7 / 2; WriteLn(FloatToStr(F) + ' ' + IntToStr(Round(2.5)) + ' ' + IntToStr(Trunc(-2.7)));
+  K := 0; B := (3 > 2) or (1 div K = 1); if B then WriteLn('short');
+  Ch := 'A'; Ch := Chr(Ord(Ch) + 2); WriteLn(Ch + #33);
+  for I := 0 to 2 do for K := 0 to 2 do M[I, K] := I * 3 + K; WriteLn(IntToStr(M[2][1]));
+  WriteLn(IntToStr(Twice(21)) + ' ' + IntToStr(Fact(20)));
+  P([1, 2, 3]);
+  V := GetV; I := V; WriteLn(IntToStr(I + 1));
+  St := 'abc'; Insert('X', St, 2); Delete(St, 1, 1); WriteLn(St + IntToStr(Pos('c', St)));
+  WriteLn(Trim('  x  ') + '|' + TrimLeft(' y') + '|' + TrimRight('z ') + '|' + StringOfChar('-', 3) + LowerCase('AB'));
+  L64 := 2147483647; L64 := L64 + 1; WriteLn(IntToStr(L64));
+  I := 2147483647; I := I + 1; WriteLn(IntToStr(I));
+  By := 255; Inc(By); WriteLn(IntToStr(By));
+  WriteLn(IntToStr(StrToIntDef('x', 5)) + IntToStr(StrToInt('12')) + IntToStr(Abs(-3)) + IntToStr(Sqr(4)) + IntToStr(Min(3, 2)) + IntToStr(Max(3, 2)));
+  if Odd(3) then WriteLn('odd');
+  WriteLn(FloatToStr(Sqrt(16.0)) + ' ' + Format('%.3d|%5s|%-3s|', [7, 'ab', 'c']));
+  case Ch of 'A'..'B': WriteLn('ab'); 'C': WriteLn('c'); end;
+  try raise Exception.Create('boom'); except on E: EConvertError do WriteLn('no'); on E: Exception do WriteLn('yes ' + E.Message); end;
+  try try StrToInt('q') finally WriteLn('fin') end; except on E: EConvertError do WriteLn(E.ClassName + ': ' + E.Message); end;
+  for I := 1 to 3 do try if I = 2 then Continue; WriteLn('i' + IntToStr(I)); finally WriteLn('f' + IntToStr(I)); end;
+  I := 10; for K := 5 downto 1 do I := I + K; WriteLn(IntToStr(I));
+end.
