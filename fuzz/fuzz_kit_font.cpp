@@ -1,4 +1,4 @@
-// Kit font files (phfnt): the reader and the text measures over its table.
+// Kit font files (phfnt): the reader, and the text measures over its table and over arbitrary bytes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,5 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int c = 1; c < 256; ++c) all.push_back(char(c));
   font.TextWidth(all);
   font.TextOut(0, 0, all);
+  // The input itself as text: whatever its bytes, the UTF-8 conversion must cope.
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  font.TextWidth(text);
+  font.TextOut(0, 0, text);
   return 0;
 }
