@@ -28,12 +28,13 @@ inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 // "...CfgLoad...(file)...": the word anywhere (any case), a "(" and a later ")".
 bool IsIncludeDirective(std::string_view Value, std::string& FileName) {
+  constexpr std::string_view Word = "CfgLoad";
+  if (Value.size() < Word.size() + 2) return false;
   // Almost no value holds brackets, so they are looked for first.
   const size_t open = Value.find('(');
   if (open == std::string_view::npos) return false;
   const size_t close = Value.find(')', open + 1);
   if (close == std::string_view::npos) return false;
-  constexpr std::string_view Word = "CfgLoad";
   bool hasWord = false;
   for (size_t i = 0; !hasWord && i + Word.size() <= Value.size(); ++i)
     hasWord = AsciiSameText(Value.substr(i, Word.size()), Word);
