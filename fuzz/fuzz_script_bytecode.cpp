@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (host.Exec.LoadData(bytes)) {
     host.Exec.RunMain();
     for (int p = 0; p < 4; ++p) host.Exec.CallProc(p, {});
+    host.Exec.Clear();
   }
   return 0;
 }

@@ -15,5 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!host.Exec.LoadData(host.Compiler.Output())) std::abort();  // the compiler's output always verifies
   host.Exec.RunMain();
+  host.Exec.Clear();  // what the run left in globals goes now, not at exit
   return 0;
 }

@@ -193,7 +193,9 @@ size_t TProcBuilder::Emit(uint8_t op, int a, int b, int c) {
   in.A = static_cast<uint16_t>(a);
   in.B = static_cast<uint16_t>(b);
   in.C = static_cast<uint16_t>(c);
-  const bool jump = OpcodeFormats[op][2] == 'j' || op == OP_RET || op == OP_RAISE || op == OP_RERAISE;
+  // Temporaries freed before a call are cleared before it too: the callee's frame reuses their cells.
+  const bool jump = OpcodeFormats[op][2] == 'j' || op == OP_RET || op == OP_RAISE || op == OP_RERAISE ||
+                    op == OP_CALL || op == OP_CALLH || op == OP_CALLN;
   if (jump) Flush();
   P.Code.push_back(in);
   const size_t at = P.Code.size() - 1;

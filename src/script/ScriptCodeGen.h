@@ -52,7 +52,8 @@ public:
   void EndLocals() { P.LocalCount = static_cast<uint16_t>(P.Registers.size()); }
   int Temp(TCellType type);
   // A temporary no longer needed: cleared (when managed) and reusable right after the next instruction,
-  // which may still read it; before a jump, since jumps read only ordinals.
+  // which may still read it; before a jump (jumps read only ordinals) or a call (which reads only its
+  // window).
   void Free(int reg);
   // A temporary the executor already cleared (an argument cell after a call).
   void FreeCleared(int reg);
