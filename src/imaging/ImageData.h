@@ -29,10 +29,12 @@ enum TResizeFilter { rfNearest, rfBilinear };
 
 // Pictures larger than this are refused: no file may make the program allocate without limit.
 constexpr int64_t MaxImagePixels = int64_t{1} << 26;
-// The most pixels that a file of FileSize bytes may decode to: more than any real compression of a
-// picture gives, yet a few bytes cannot claim gigabytes.
+// The most pixels that a file of FileSize bytes may decode to, yet a few bytes cannot claim gigabytes.
+// Deflate expands at most about 1032:1, so a real PNG of one byte per pixel stays inside the ratio; the
+// floor of 16M pixels (64 MB) lets small files of fewer bits per pixel (a plain 4096 x 4096 background)
+// through.
 constexpr int64_t ImagePixelBudget(int64_t fileSize) {
-  return std::min(MaxImagePixels, std::max<int64_t>(int64_t{1} << 20, 256 * fileSize));
+  return std::min(MaxImagePixels, std::max<int64_t>(int64_t{1} << 24, 1032 * fileSize));
 }
 
 class TImageData {
