@@ -169,6 +169,11 @@ private:
   void Store(TOperand& target, TOperand value);
   void MakeRef(TOperand& location, int reg, const TToken& at);
   TOperand ConstOp(TType* t, int64_t i);
+  TOperand NoValue() {  // what a procedure call yields
+    TOperand op;
+    op.Type = S.Types.Void;
+    return op;
+  }
   TOperand RegOp(TType* t, int reg, bool temp);
   void CondJump(TOperand cond, bool jumpIf, std::vector<size_t>& jumps, const TToken& at);
   int ConstReg(TOperand& op, int reg);

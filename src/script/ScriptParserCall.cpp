@@ -158,7 +158,7 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
   for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));
   if (!sig.Result) {
     B().Free(base);
-    return TOperand{};
+    return NoValue();
   }
   return RegOp(sig.Result, base, true);
 }
@@ -167,7 +167,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
   if (which == TIntrinsic::Break || which == TIntrinsic::Continue) {
     if (!Ctx) ErrorAt(at, "Statement expected");
     Leave(which == TIntrinsic::Break ? 0 : 1, at);
-    return TOperand{};
+    return NoValue();
   }
   if (which == TIntrinsic::Exit) {
     if (!Ctx) ErrorAt(at, "Statement expected");
@@ -179,7 +179,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       Expect(TTok::RParen);
     }
     Leave(2, at);
-    return TOperand{};
+    return NoValue();
   }
   if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);
   Expect(TTok::LParen);
@@ -250,7 +250,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         B().Emit(OP_CALLN, base, index);
         B().Free(base);
         for (int k = 1; k < 3; ++k) B().FreeCleared(base + k);
-        return TOperand{};
+        return NoValue();
       }
       if (a.Type->Kind != TTypeKind::DynArray) ErrorAt(at, "Incompatible types");
       if (!a.Assignable) ErrorAt(at, "Variable required");
@@ -371,7 +371,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       } else if (a.Type->Kind == TTypeKind::Float) {
         std::vector<TOperand> args;
         args.push_back(std::move(a));
-        result = TOperand{};
+        result = NoValue();
         const int base = B().Window({Cell(T.Float), Cell(T.Float)});
         TSignature sig;
         sig.Result = T.Float;

@@ -1026,7 +1026,7 @@ TOperand TParser::MemberOf(TOperand object, const std::string& name, const TToke
     const int o = Load(object);
     B().Emit(OP_OFREE, o);
     FreeOp(object);
-    return TOperand{};
+    return NoValue();
   }
   if (up == "CLASSNAME") {
     if (Accept(TTok::LParen)) Expect(TTok::RParen);
@@ -1125,7 +1125,7 @@ TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
   for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));  // the callee cleared them
   if (!proc->Sig.Result) {
     B().Free(base);
-    return TOperand{};
+    return NoValue();
   }
   return RegOp(proc->Sig.Result, base, true);
 }
@@ -1172,7 +1172,7 @@ TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::stri
   for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));
   if (!s.Result) {
     B().Free(base);
-    return TOperand{};
+    return NoValue();
   }
   return RegOp(s.Result, base, true);
 }

@@ -629,6 +629,12 @@ L_CALL: {
     goto L_FATAL;
   }
   if (budget < 0) goto L_LIMIT;
+  if (proc->HasManaged) {
+    // The callee's frame takes the cells above its arguments; whatever the caller kept there goes.
+    const size_t keep = static_cast<size_t>(in->A) + callee->ParamCount;
+    for (auto r = proc->Managed.rbegin(); r != proc->Managed.rend() && *r > keep; ++r)
+      ReleaseCell(R[*r], proc->Registers[*r].Kind);
+  }
   Stack.Frames[Stack.FrameCount++] = TFrame{proc, ip, R};
   proc = callee;
   R = nb;
