@@ -1,7 +1,5 @@
 // Feeds arbitrary bytes to the text configuration reader. Whatever loads and can be written as text
 // must read back to the same text after one round.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -22,13 +20,6 @@ std::string RoundTrip(const std::string& Text) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Relative CfgLoad names then find nothing instead of files of the working folder.
-  static char folder[] = "/tmp/fuzz-config-text-XXXXXX";
-  if (mkdtemp(folder) && chdir(folder) != 0) std::abort();
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::string first;
