@@ -21,19 +21,23 @@ struct TScriptCompiler::TDeclCall {
   double F = 0;
   bool Ok = false;
   TClassType* Result = nullptr;
-  bool Same(const TDeclCall& o) const {
-    return Op == o.Op && Cls == o.Cls && Extra == o.Extra && I == o.I && std::memcmp(&F, &o.F, sizeof F) == 0 &&
-           A == o.A && B == o.B;
-  }
 };
 
 TScriptCompiler::TScriptCompiler() : FState(std::make_unique<TCompilerState>()) {}
 
 TScriptCompiler::~TScriptCompiler() = default;
 
-const TScriptCompiler::TDeclCall* TScriptCompiler::Replayed(const TDeclCall& call) {
+const TScriptCompiler::TDeclCall* TScriptCompiler::Replayed(int op, TClassType* cls, std::string_view a,
+                                                            std::string_view b, int extra, int64_t i, double f) {
   if (!FReplay) return nullptr;
-  if (FReplayPos < FLog.size() && FLog[FReplayPos].Same(call)) return &FLog[FReplayPos++];
+  if (FReplayPos < FLog.size()) {
+    const TDeclCall& c = FLog[FReplayPos];
+    if (c.Op == op && c.Cls == cls && c.Extra == extra && c.I == i && std::memcmp(&c.F, &f, sizeof f) == 0 &&
+        c.A == a && c.B == b) {
+      ++FReplayPos;
+      return &c;
+    }
+  }
   Diverge();
   return nullptr;
 }
@@ -93,53 +97,53 @@ bool TScriptCompiler::Apply(TDeclCall& call) {
 
 // ---- the declaration interface: each call is replayed or performed and recorded ----
 
-#define SCRIPT_DECLARE(op, setup, result, perform) \
-  TDeclCall call{TDeclCall::op};                    \
-  setup;                                            \
-  if (const TDeclCall* r = Replayed(call)) return result(r); \
-  Apply(call);                                      \
-  Logged(call);                                     \
-  return perform(&call);
+// Replayed calls are compared in place; only a call performed for real is copied into the log.
+#define SCRIPT_DECLARE(op, a, b, extra, i, f, setup, result)                              \
+  if (const TDeclCall* r = Replayed(TDeclCall::op, nullptr, a, b, extra, i, f)) return result(r); \
+  TDeclCall call{TDeclCall::op};                                                        \
+  setup;                                                                                \
+  Apply(call);                                                                          \
+  Logged(call);                                                                         \
+  return result(&call);
 
 TScriptClassDecl TScriptCompiler::AddClass(const std::string& name, const std::string& ancestor) {
   auto handle = [this](const TDeclCall* c) { return c->Result ? TScriptClassDecl(this, c->Result) : TScriptClassDecl(); };
-  SCRIPT_DECLARE(AddClass, (call.A = name, call.B = ancestor), handle, handle)
+  SCRIPT_DECLARE(AddClass, name, ancestor, 0, 0, 0.0, (call.A = name, call.B = ancestor), handle)
 }
 
 TScriptClassDecl TScriptCompiler::FindClass(const std::string& name) {
   auto handle = [this](const TDeclCall* c) { return c->Result ? TScriptClassDecl(this, c->Result) : TScriptClassDecl(); };
-  SCRIPT_DECLARE(FindClass, call.A = name, handle, handle)
+  SCRIPT_DECLARE(FindClass, name, std::string_view(), 0, 0, 0.0, call.A = name, handle)
 }
 
 bool TScriptCompiler::AddEnum(const std::string& name, const std::string& text) {
   auto ok = [](const TDeclCall* c) { return c->Ok; };
-  SCRIPT_DECLARE(AddEnum, (call.A = name, call.B = text), ok, ok)
+  SCRIPT_DECLARE(AddEnum, name, text, 0, 0, 0.0, (call.A = name, call.B = text), ok)
 }
 
 bool TScriptCompiler::AddType(const std::string& name, const std::string& text) {
   auto ok = [](const TDeclCall* c) { return c->Ok; };
-  SCRIPT_DECLARE(AddType, (call.A = name, call.B = text), ok, ok)
+  SCRIPT_DECLARE(AddType, name, text, 0, 0, 0.0, (call.A = name, call.B = text), ok)
 }
 
 bool TScriptCompiler::AddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value) {
   auto ok = [](const TDeclCall* c) { return c->Ok; };
-  SCRIPT_DECLARE(AddConstant,
-                 (call.A = value.S, call.B = name + "\n" + typeName, call.Extra = value.Kind, call.I = value.I, call.F = value.F),
-                 ok, ok)
+  const std::string key = name + "\n" + typeName;
+  SCRIPT_DECLARE(AddConstant, value.S, key, value.Kind, value.I, value.F,
+                 (call.A = value.S, call.B = key, call.Extra = value.Kind, call.I = value.I, call.F = value.F), ok)
 }
 
 bool TScriptCompiler::AddFunction(const std::string& declaration) {
   auto ok = [](const TDeclCall* c) { return c->Ok; };
-  SCRIPT_DECLARE(AddFunction, call.A = declaration, ok, ok)
+  SCRIPT_DECLARE(AddFunction, declaration, std::string_view(), 0, 0, 0.0, call.A = declaration, ok)
 }
 
 bool TScriptCompiler::Member(int op, TClassType* cls, const std::string& a, const std::string& b, int extra) {
+  if (const TDeclCall* r = Replayed(op, cls, a, b, extra, 0, 0.0)) return r->Ok;
   TDeclCall call{static_cast<TDeclCall::TOp>(op)};
-  call.Cls = cls;
   call.A = a;
   call.B = b;
   call.Extra = extra;
-  if (const TDeclCall* r = Replayed(call)) return r->Ok;
   call.Cls = Live(cls);
   Apply(call);
   Logged(call);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -103,7 +104,8 @@ private:
   friend class TScriptClassDecl;
   struct TDeclCall;
   // Replay of the uses handler's declarations (see Compile).
-  const TDeclCall* Replayed(const TDeclCall& call);
+  const TDeclCall* Replayed(int op, TClassType* cls, std::string_view a, std::string_view b, int extra, int64_t i,
+                           double f);
   void Logged(const TDeclCall& call);
   void Diverge();
   TClassType* Live(TClassType* c) const;

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include "Errors.h"
+#include "ScriptVM.h"
 
 namespace {
 
@@ -110,6 +111,6 @@ const TScriptBinding* TScriptImporter::FindFunction(const std::string& name) con
 }
 
 TScriptClass* ScriptBind::ClassOfObject(const TScriptImporter& importer, void* object, const std::type_info& type) {
-  (void)object;
+  ForgetFreed(object);
   return importer.FindClass(type);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include "Errors.h"
 #include "Format.h"
@@ -118,6 +119,12 @@ struct TThreadStack {
   }
 };
 thread_local TThreadStack Stack;
+
+// Objects a script freed. Freeing one again or calling it is an error, not a crash; an address handed
+// to a script again (a new object at the same place) is taken off the list.
+thread_local std::unordered_set<void*> Freed;
+
+inline bool IsFreed(void* o) { return !Freed.empty() && Freed.count(o) != 0; }
 
 // Releases a leaving frame's managed registers (leaving them null).
 inline void ReleaseManaged(const TProc* p, TValue* base) {
@@ -483,8 +490,10 @@ L_OAS: {
 L_OFREE: {
   void* o = RA.O;
   if (!o) NEXT;
+  if (IsFreed(o)) THROW(TScriptError::InvalidCast, "Invalid pointer operation");
   TScriptClass* c = ActualClass(Importer, RA);
   if (!c || !c->Destroy) THROW(TScriptError::InvalidCast, "Invalid class typecast");
+  Freed.insert(o);
   try {
     c->Destroy(o);
   } catch (...) {
@@ -494,7 +503,7 @@ L_OFREE: {
   NEXT;
 }
 L_OCLASSNAME: {
-  if (!RB.O) THROW(TScriptError::NilObject, "Access violation: nil object");
+  if (!RB.O || IsFreed(RB.O)) THROW(TScriptError::NilObject, "Access violation: nil object");
   TScriptClass* c = ActualClass(Importer, RB);
   TStrObj* n = NewStr(c ? c->Name : std::string("TObject"));
   ReleaseStr(RA.S);
@@ -668,6 +677,8 @@ L_CALLV: {
   TValue* args = R + in->A + 1;
   const TScriptBinding* binding = b.Binding;
   if (b.HasSelf && !args[0].O) THROW(TScriptError::NilObject, "Access violation: method called on nil");
+  for (uint16_t k = 0; k < b.ArgCount; ++k)
+    if (b.ParamClasses[k] && IsFreed(args[k].O)) THROW(TScriptError::NilObject, "Access violation: object was freed");
   if (in->Op == IOP_CALLV) {
     TScriptClass* actual = ActualClass(Importer, args[0]);
     if (actual != b.CacheClass) {
@@ -726,6 +737,7 @@ L_CALLN: {
 L_RAISE:
 L_RERAISE: {
   if (!RA.O) THROW(TScriptError::NilObject, "Access violation: raise of nil");
+  if (IsFreed(RA.O)) THROW(TScriptError::NilObject, "Access violation: object was freed");
   exc = RA;
   exc.X = ActualClass(Importer, RA);
   RA = TValue{{0}, nullptr};
@@ -792,7 +804,7 @@ L_UNWIND:
       result.Proc = e->Proc;
       result.Pos = e->Pos;
     }
-    if (exc.O) {  // the executor owns a raised exception object
+    if (exc.O && !IsFreed(exc.O)) {  // the executor owns a raised exception object
       TScriptClass* c = ActualClass(Importer, exc);
       if (c && c->Destroy) c->Destroy(exc.O);
     }
@@ -829,9 +841,13 @@ L_FATAL:
 
 }  // namespace
 
+void ForgetFreed(void* object) {
+  if (!Freed.empty()) Freed.erase(object);
+}
+
 TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object) {
   auto* c = static_cast<TScriptClass*>(object.X);
-  if (!c || !object.O || !c->DynamicType || !importer) return c;
+  if (!c || !object.O || !c->DynamicType || !importer || IsFreed(object.O)) return c;
   const std::type_info& t = c->DynamicType(object.O);
   if (c->Type && t == *c->Type) return c;
   TScriptClass* actual = importer->FindClass(t);
@@ -943,6 +959,7 @@ bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, T
           else if constexpr (std::is_same_v<T, std::string>) { cell.S = NewStr(v); have = TValueKind::Str; }
           else if constexpr (std::is_same_v<T, TScriptObjectArg>) {
             TScriptClass* c = v.Object && v.Type && FImporter ? FImporter->FindClass(*v.Type) : nullptr;
+            ForgetFreed(v.Object);
             if (c || !v.Object) { cell.O = v.Object; cell.X = c; have = TValueKind::Obj; }
           }
         },

@@ -59,5 +59,8 @@ void InitCell(TValue& v, const TCellType& type, const std::vector<TArrayType>& t
 // kind-specific instructions). False with a reason on any defect.
 bool PrepareProgram(TExecState& state, const TScriptImporter* importer, std::string& error);
 
+// An object handed to a script (again): no longer one the script freed.
+void ForgetFreed(void* object);
+
 // The class an object is known as: its tag, refined to its actual registered class when it has one.
 TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object);
