@@ -184,7 +184,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
   if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);
   Expect(TTok::LParen);
   TOperand a = Expression();
-  TOperand result;
+  TOperand result = NoValue();
   TTypeTable& T = S.Types;
   auto intOf = [&](TType* t) { return t->Wide ? T.Int64 : T.Integer; };
   switch (which) {

@@ -159,6 +159,25 @@ private:
   }
   bool Convert(TValue& out, TValueKind to, const TVarObj* v);
 
+  // Exceptions handed to handlers: freed by the handler's end, raised again, or freed when the run ends
+  // (a handler left by a jump keeps its exception otherwise).
+  std::vector<TValue> Delivered;
+  void Undeliver(void* o) {
+    for (size_t i = 0; i < Delivered.size(); ++i)
+      if (Delivered[i].O == o) {
+        Delivered.erase(Delivered.begin() + static_cast<long>(i));
+        return;
+      }
+  }
+  void FreeDelivered() {
+    for (const TValue& v : Delivered)
+      if (!IsFreed(v.O)) {
+        TScriptClass* c = ActualClass(Importer, v);
+        if (c && c->Destroy) c->Destroy(v.O);
+      }
+    Delivered.clear();
+  }
+
   TScriptExec& Exec;
   TExecState& S;
   const TScriptImporter* Importer;
@@ -494,6 +513,7 @@ L_OFREE: {
   TScriptClass* c = ActualClass(Importer, RA);
   if (!c || !c->Destroy) THROW(TScriptError::InvalidCast, "Invalid class typecast");
   Freed.insert(o);
+  if (!Delivered.empty()) Undeliver(o);
   try {
     c->Destroy(o);
   } catch (...) {
@@ -659,6 +679,7 @@ L_RET: {
   if (proc->HasManaged) ReleaseManaged(proc, R);
   if (Stack.FrameCount == entryDepth) {
     ClearAbove(R + 1, end);
+    FreeDelivered();
     result.Code = TScriptError::None;
     return true;
   }
@@ -740,7 +761,15 @@ L_RERAISE: {
   if (IsFreed(RA.O)) THROW(TScriptError::NilObject, "Access violation: object was freed");
   exc = RA;
   exc.X = ActualClass(Importer, RA);
+  {
+    TScriptClass* base = Importer ? Importer->FindClass("Exception") : nullptr;
+    if (!base || !exc.X || !static_cast<TScriptClass*>(exc.X)->InheritsFrom(base)) {
+      exc = TValue{{0}, nullptr};
+      THROW(TScriptError::InvalidCast, "Invalid class typecast");
+    }
+  }
   RA = TValue{{0}, nullptr};
+  if (!Delivered.empty()) Undeliver(exc.O);
   if (in->Op == OP_RERAISE) goto L_UNWIND;
   goto L_RAISE_PENDING;
 }
@@ -749,6 +778,7 @@ L_ENDFIN: {
   if (action == 1) {  // the finally block ran for an exception: raise it on
     exc = RB;
     RB = TValue{{0}, nullptr};
+    if (!Delivered.empty() && exc.O) Undeliver(exc.O);
     goto L_UNWIND;
   }
   if (action >= 2 && action - 2 < in->C) {
@@ -777,6 +807,7 @@ L_UNWIND:
     for (const THandler& h : proc->Handlers) {
       if (pc >= h.Start && pc < h.End) {
         R[h.ExcReg] = exc;
+        if (exc.O) Delivered.push_back(exc);
         if (h.Kind == THandler::Finally) R[h.ActionReg].I = 1;
         exc = TValue{{0}, nullptr};
         ip = proc->Code.data() + h.Target;
@@ -805,9 +836,11 @@ L_UNWIND:
       result.Pos = e->Pos;
     }
     if (exc.O && !IsFreed(exc.O)) {  // the executor owns a raised exception object
+      Undeliver(exc.O);
       TScriptClass* c = ActualClass(Importer, exc);
       if (c && c->Destroy) c->Destroy(exc.O);
     }
+    FreeDelivered();
     return false;
   }
 
@@ -827,6 +860,7 @@ L_FATAL:
     proc = Stack.Frames[Stack.FrameCount].Proc;
     R = Stack.Frames[Stack.FrameCount].Base;
   }
+  FreeDelivered();
   return false;
 #undef NEXT
 #undef JUMP
