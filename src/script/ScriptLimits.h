@@ -16,7 +16,7 @@ constexpr int MaxConstants = 60000;
 constexpr int MaxTypes = 20000;
 constexpr int MaxImports = 20000;
 constexpr int MaxParams = 64;
-constexpr int64_t MaxStaticArrayCells = 16 * 1024 * 1024;
+constexpr int64_t MaxStaticArrayCells = 4 * 1024 * 1024;
 constexpr int MaxSetOrdinal = 63;  // sets are 64-bit masks of ordinals 0..63
 
 // Byte code
@@ -29,7 +29,8 @@ constexpr int64_t MaxInstructions = 100'000'000;  // per run or call
 constexpr int MaxCallDepth = 10'000;
 constexpr int StackCells = 1 << 20;      // register cells shared by all scripts of a thread
 constexpr int MaxHostReentry = 64;       // script -> host -> script nesting
-constexpr int64_t MaxArrayLength = 64 * 1024 * 1024;
-constexpr int64_t MaxStringLength = 256 * 1024 * 1024;
+constexpr int64_t MaxArrayLength = 8 * 1024 * 1024;     // elements of one dynamic array (16 bytes each)
+constexpr int64_t MaxStringLength = 64 * 1024 * 1024;
+constexpr size_t MaxFreedRemembered = 100000;  // freed objects remembered for double-free checks
 
 }  // namespace ScriptLimits

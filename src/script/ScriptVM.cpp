@@ -512,6 +512,7 @@ L_OFREE: {
   if (IsFreed(o)) THROW(TScriptError::InvalidCast, "Invalid pointer operation");
   TScriptClass* c = ActualClass(Importer, RA);
   if (!c || !c->Destroy) THROW(TScriptError::InvalidCast, "Invalid class typecast");
+  if (Freed.size() >= ScriptLimits::MaxFreedRemembered) Freed.clear();  // bounded memory over long runs
   Freed.insert(o);
   if (!Delivered.empty()) Undeliver(o);
   try {
