@@ -1,5 +1,6 @@
 #pragma once
 // Every limit of the script engine, in one place.
+#include <cstddef>
 #include <cstdint>
 
 namespace ScriptLimits {
