@@ -1,6 +1,7 @@
 #pragma once
 // The two file layouts of the configuration tree. A driver turns a tree walk into file text, and file
 // text into a flat sequence of (dotted path, value) pairs; the tree knows nothing of the syntax.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ public:
 
 protected:
   TConfigDriverMode FMode;
+};
+
+// Raised by the XML reader, which parses the text in place: the position (a byte offset) is turned into
+// a line and a column against the original text by whoever can still provide it.
+struct TXMLPositionError {
+  ptrdiff_t Offset;
+  std::string Reason;
 };
 
 std::unique_ptr<TAbstractConfigDriver> CreateTextConfigDriver(TConfigDriverMode AMode);

@@ -161,6 +161,19 @@ void ReplaceFile(const std::string& AFileName, const std::string& Path, std::str
   if (rename(temp.c_str(), Path.c_str()) != 0) fail(errno);
 }
 
+[[noreturn]] void ThrowPositioned(std::string_view Original, const TXMLPositionError& Error) {
+  const size_t end = Error.Offset < 0 ? 0 : std::min(static_cast<size_t>(Error.Offset), Original.size());
+  int line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < end; ++i)
+    if (Original[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  throw EFormatError(Format("XML error at line %d, column %d: %s", line, static_cast<int>(end - lineStart) + 1,
+                            Error.Reason));
+}
+
 }  // namespace
 
 void TConfig::LoadFromFile(const std::string& AFileName) {
@@ -176,21 +189,41 @@ void TConfig::LoadFromFile(const std::string& AFileName) {
   const std::string path = NativePath(AFileName);
   TLoadingFile loading(path);
   std::string data = ReadWholeFile(AFileName, path);
-  if (format == remembered) {
-    LoadFromBuffer(std::move(data));
-    return;
-  }
-  SetFormat(format);
+  if (format != remembered) SetFormat(format);
   try {
-    LoadFromBuffer(std::move(data));
+    try {
+      LoadFromBuffer(std::move(data));
+    } catch (const TXMLPositionError& error) {
+      std::string original;
+      try {
+        original = ReadWholeFile(AFileName, path);
+      } catch (const Exception&) {
+        // Gone since: the position is then only approximate.
+      }
+      ThrowPositioned(original, error);
+    }
   } catch (...) {
-    SetFormat(remembered);
+    if (format != remembered) SetFormat(remembered);
     throw;
   }
-  SetFormat(remembered);
+  if (format != remembered) SetFormat(remembered);
 }
 
-void TConfig::LoadFromStream(std::istream& AStream) { LoadFromBuffer(ReadWholeStream(AStream)); }
+void TConfig::LoadFromStream(std::istream& AStream) {
+  const std::istream::pos_type start = AStream.tellg();
+  std::string data = ReadWholeStream(AStream);
+  // The XML reader parses in place; a stream that cannot be read again needs a copy for error positions.
+  const bool seekable = start != std::istream::pos_type(-1);
+  const std::string copy = !seekable && FFormat == cfXML ? data : std::string();
+  try {
+    LoadFromBuffer(std::move(data));
+  } catch (const TXMLPositionError& error) {
+    if (!seekable) ThrowPositioned(copy, error);
+    AStream.clear();
+    AStream.seekg(start);
+    ThrowPositioned(ReadWholeStream(AStream), error);
+  }
+}
 
 namespace {
 

@@ -23,19 +23,6 @@ void CheckName(std::string_view Name) {
   if (!valid) throw EFormatError(Format("\"%s\" cannot be written as an XML element name", Name));
 }
 
-// Line and column (both from 1) of a byte offset.
-std::pair<int, int> Position(std::string_view Text, ptrdiff_t Offset) {
-  const size_t end = Offset < 0 ? 0 : std::min(static_cast<size_t>(Offset), Text.size());
-  int line = 1;
-  size_t lineStart = 0;
-  for (size_t i = 0; i < end; ++i)
-    if (Text[i] == '\n') {
-      ++line;
-      lineStart = i + 1;
-    }
-  return {line, static_cast<int>(end - lineStart) + 1};
-}
-
 class TXMLConfigWriter : public TAbstractConfigDriver {
 public:
   explicit TXMLConfigWriter() : TAbstractConfigDriver(dmWrite) {
@@ -149,14 +136,15 @@ public:
   TXMLConfigReader() : TAbstractConfigDriver(dmRead) {}
 
   void Transfer(std::string& Buffer) override {
-    // No line-end normalisation (CR bytes in values survive) and no white-space-only text nodes.
+    // Parsed in place (the text is ours to keep), without line-end normalisation (CR bytes in values
+    // survive) and without white-space-only text nodes.
+    FText = std::move(Buffer);
     const unsigned options = pugi::parse_escapes | pugi::parse_cdata;
     const pugi::xml_parse_result result =
-        FDocument.load_buffer(Buffer.data(), Buffer.size(), options, pugi::encoding_auto);
-    if (!result) Fail(Buffer, result.offset, result.description());
+        FDocument.load_buffer_inplace(FText.data(), FText.size(), options, pugi::encoding_auto);
+    if (!result) throw TXMLPositionError{result.offset, result.description()};
     FRoot = FDocument.document_element();
-    if (!FRoot) Fail(Buffer, 0, "no root element");
-    FText = std::move(Buffer);
+    if (!FRoot) throw TXMLPositionError{0, "no root element"};
     FCurrent = FRoot.first_child() ? FRoot.first_child() : FRoot;
     FAtEnd = FCurrent == FRoot;
   }
@@ -178,7 +166,7 @@ public:
       if (type != pugi::node_null) {
         // Only the first child decides: this element is a node, descend into it.
         if (FPathLengths.size() >= MaxConfigDepth)
-          Fail(FText, FCurrent.offset_debug(), "elements nested too deeply");
+          throw TXMLPositionError{FCurrent.offset_debug(), "elements nested too deeply"};
         FPathLengths.push_back(FPath.size());
         if (!FPath.empty()) FPath += '.';
         FPath += FCurrent.name();
@@ -198,11 +186,6 @@ public:
   void WriteValue(std::string_view, std::string_view) override {}
 
 private:
-  [[noreturn]] static void Fail(std::string_view Text, ptrdiff_t Offset, std::string_view Reason) {
-    const auto [line, column] = Position(Text, Offset);
-    throw EFormatError(Format("XML error at line %d, column %d: %s", line, column, Reason));
-  }
-
   void Settle() {
     if (!FAdvancePending) return;
     FAdvancePending = false;
@@ -235,7 +218,7 @@ private:
   pugi::xml_node FCurrent;
   bool FAtEnd = true;  // FCurrent is the root: nothing more to read
   bool FAdvancePending = false;
-  std::string FText;
+  std::string FText;  // the document's text, modified by the parser
   std::string FPath;
   std::vector<size_t> FPathLengths;
 };

@@ -348,6 +348,42 @@ TEST(XMLLayout, MalformedInputFailsWithItsPositionAndLeavesTheNodeEmpty) {
   }
 }
 
+// A stream that can be read once only, like a pipe.
+class TOneWayBuffer : public std::streambuf {
+public:
+  explicit TOneWayBuffer(std::string Text) : FText(std::move(Text)) { setg(FText.data(), FText.data(), FText.data() + FText.size()); }
+
+private:
+  std::string FText;
+};
+
+TEST_F(ConfigFiles, ErrorPositionsCountTheOriginalLines) {
+  // Entities and line breaks inside text, and a break inside a tag, come before the fault on line 7.
+  const std::string xml =
+      "<Config>\n  <S>a &lt; b\r\nc &amp; d\r\ne</S>\n  <T\n>1</T>\n  <b>2</c>\n</Config>\n";
+  WriteFile(Dir / "bad.xml", xml);
+  std::vector<std::string> messages;
+  const auto attempt = [&](auto&& Load) {
+    TXMLConfig config;
+    try {
+      Load(config);
+      messages.push_back("loaded");
+    } catch (const EFormatError& e) {
+      messages.push_back(e.what());
+    }
+  };
+  attempt([&](TConfig& c) { c.LoadFromFile(PathOf("bad.xml")); });
+  attempt([&](TConfig& c) { LoadString(c, xml); });
+  attempt([&](TConfig& c) {
+    TOneWayBuffer buffer(xml);
+    std::istream in(&buffer);
+    c.LoadFromStream(in);
+  });
+  for (const std::string& message : messages) EXPECT_NE(message.find("line 7, column"), std::string::npos) << message;
+  EXPECT_EQ(messages[0], messages[1]);
+  EXPECT_EQ(messages[1], messages[2]);
+}
+
 TEST(XMLLayout, NestingBeyondTheLimitIsRefused) {
   std::string xml = "<C>";
   for (int i = 0; i < MaxConfigDepth + 1; ++i) xml += "<n>";
