@@ -27,11 +27,24 @@ bool TScriptClass::InheritsFrom(const TScriptClass* other) const {
   return c == other;
 }
 
+namespace {
+// The nearest member of the chain with that name; methods keyed "M" + name, properties "P" + name.
+const void* Cached(const TScriptClass* cls, char kind, const std::string& name) {
+  if (cls->LookupGeneration != ScriptBind::Generation) {
+    cls->Lookup.clear();
+    for (const TScriptClass* c = cls; c; c = c->Ancestor) {
+      for (const auto& m : c->Methods) cls->Lookup.emplace("M" + Upper(m->Name), m.get());
+      for (const auto& p : c->Properties) cls->Lookup.emplace("P" + Upper(p->Name), p.get());
+    }
+    cls->LookupGeneration = ScriptBind::Generation;
+  }
+  auto it = cls->Lookup.find(kind + Upper(name));
+  return it == cls->Lookup.end() ? nullptr : it->second;
+}
+}  // namespace
+
 const TScriptBinding* TScriptClass::FindMethod(const std::string& name) const {
-  for (const TScriptClass* c = this; c; c = c->Ancestor)
-    for (const auto& m : c->Methods)
-      if (SameName(m->Name, name)) return m.get();
-  return nullptr;
+  return static_cast<const TScriptBinding*>(Cached(this, 'M', name));
 }
 
 const TScriptBinding* TScriptClass::FindConstructor(const std::string& name) const {
@@ -41,10 +54,7 @@ const TScriptBinding* TScriptClass::FindConstructor(const std::string& name) con
 }
 
 const TScriptProperty* TScriptClass::FindProperty(const std::string& name) const {
-  for (const TScriptClass* c = this; c; c = c->Ancestor)
-    for (const auto& p : c->Properties)
-      if (SameName(p->Name, name)) return p.get();
-  return nullptr;
+  return static_cast<const TScriptProperty*>(Cached(this, 'P', name));
 }
 
 TScriptImporter::TScriptImporter() { AddRoots(); }
@@ -58,6 +68,7 @@ void TScriptImporter::AddRoots() {
 }
 
 void TScriptImporter::Clear() {
+  ++ScriptBind::Generation;
   FClasses.clear();
   FByName.clear();
   FByType.clear();
@@ -78,6 +89,7 @@ TScriptClass* TScriptImporter::AddClass(const std::string& name, const std::stri
   if (it != FByName.end()) {
     c = it->second;  // registering again only adds members
   } else {
+    ++ScriptBind::Generation;
     FClasses.push_back(std::make_unique<TScriptClass>());
     c = FClasses.back().get();
     c->Name = name;

@@ -55,6 +55,10 @@ struct TScriptClass {
   std::vector<std::unique_ptr<TScriptBinding>> Constructors, Methods;
   std::vector<std::unique_ptr<TScriptProperty>> Properties;
 
+  // Members by upper-case name, inherited ones included; made on first look-up after a registration.
+  mutable std::unordered_map<std::string, const void*> Lookup;
+  mutable uint64_t LookupGeneration = 0;
+
   bool InheritsFrom(const TScriptClass* other) const;
   // Looks along the ancestor chain; names compare without regard to ASCII case.
   const TScriptBinding* FindMethod(const std::string& name) const;
@@ -63,6 +67,9 @@ struct TScriptClass {
 };
 
 namespace ScriptBind {
+
+// Changes whenever a class or member is added: member look-ups cache by it.
+inline uint64_t Generation = 1;
 
 // ---- conversion of one C++ parameter or result type to and from a cell ----
 template <class T>
@@ -233,6 +240,7 @@ public:
   TScriptClassBinding& Constructor(const std::string& name, F f) {
     if (ScriptBind::HasMember(FClass->Constructors, name)) return *this;
     FClass->Constructors.push_back(ScriptBind::Make(name, std::move(f)));
+    ++ScriptBind::Generation;
     return *this;
   }
   // A member function pointer, or a callable whose first parameter is the object.
@@ -240,6 +248,7 @@ public:
   TScriptClassBinding& Method(const std::string& name, F f) {
     if (ScriptBind::HasMember(FClass->Methods, name)) return *this;
     FClass->Methods.push_back(ScriptBind::MakeMember(name, std::move(f)));
+    ++ScriptBind::Generation;
     return *this;
   }
   // Dispatched through the object's actual class: a subclass that binds the same name wins.
@@ -259,6 +268,7 @@ public:
     p->Read = ScriptBind::MakeMember(name, std::move(read));
     if constexpr (!std::is_null_pointer_v<S>) p->Write = ScriptBind::MakeMember(name, std::move(write));
     FClass->Properties.push_back(std::move(p));
+    ++ScriptBind::Generation;
     return *this;
   }
   TScriptClass* Class() const { return FClass; }

@@ -100,6 +100,12 @@ private:
   [[noreturn]] void Error(const std::string& message);
   [[noreturn]] void ErrorAt(const TToken& at, const std::string& message);
   void Mark() { G.Line = Tok.Line; G.Col = Tok.Col; }
+  TToken Here() const {  // the current position, without the token's text
+    TToken t;
+    t.Line = Tok.Line;
+    t.Col = Tok.Col;
+    return t;
+  }
 
   // ---- declarations (ScriptParserDecl.cpp) ----
   void Declarations(bool global);

@@ -112,7 +112,8 @@ TParser::TParser(TCompilerState& state, TProgramBuilder& program, const std::str
     : S(state), G(program), Lex(source) {}
 
 void TParser::Next() {
-  Prev = Tok;
+  Prev.Line = Tok.Line;  // only its position is used
+  Prev.Col = Tok.Col;
   Tok = Lex.Next();
   if (Tok.Kind == TTok::Bad) ErrorAt(Tok, Tok.Text);
 }
@@ -170,7 +171,7 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
   }
   if (Accept(TTok::kwUSES)) {
     do {
-      const TToken at = Tok;
+      const TToken at = Here();
       const std::string unit = ExpectIdent();
       if (!uses(UpperName(unit))) ErrorAt(at, "Unknown unit '" + unit + "'");
     } while (Accept(TTok::Comma));
@@ -237,7 +238,7 @@ void AddSymbol(std::unordered_map<std::string, TSymbol>& scope, const std::strin
 TConstValue TParser::ConstExpression(TType* want) {
   TProcContext* saved = Ctx;
   if (!Ctx) Ctx = &InitContext();
-  const TToken at = Tok;
+  const TToken at = Here();
   TOperand op = Expression();
   if (op.Mode != TOperand::omConst) ErrorAt(at, "Constant expression expected");
   if (want) op = Coerce(std::move(op), want, nullptr);
@@ -248,7 +249,7 @@ TConstValue TParser::ConstExpression(TType* want) {
 // consts = ident ["=" constant | ":" type "=" constant] ";" {...}
 void TParser::ConstSection(bool global) {
   while (Tok.Kind == TTok::Ident) {
-    const TToken at = Tok;
+    const TToken at = Here();
     const std::string name = ExpectIdent();
     auto& scope = global || !Ctx ? S.Globals : Ctx->Locals;
     if (Accept(TTok::Colon)) {
@@ -292,7 +293,7 @@ void TParser::InitializeGlobal(int global, TType* type, const TConstValue& value
 // types = ident "=" type ";" {...}
 void TParser::TypeSection() {
   while (Tok.Kind == TTok::Ident) {
-    const TToken at = Tok;
+    const TToken at = Here();
     const std::string name = ExpectIdent();
     Expect(TTok::Eq);
     TType* t = Tok.Kind == TTok::LParen ? (Next(), EnumType(name)) : Type();
@@ -424,7 +425,7 @@ TType* TParser::EnumType(const std::string& name) {
   t->Convert = cvUInt8;
   auto& scope = Ctx ? Ctx->Locals : S.GlobalScope();
   do {
-    const TToken at = Tok;
+    const TToken at = Here();
     const std::string value = ExpectIdent();
     TSymbol sym{TSymbol::skConst};
     sym.Type = t;
@@ -535,7 +536,7 @@ TSignature TParser::Parameters(bool hostDecl) {
 void TParser::ProcDeclaration() {
   const bool isFunction = Tok.Kind == TTok::kwFUNCTION;
   Next();
-  const TToken at = Tok;
+  const TToken at = Here();
   const std::string name = ExpectIdent();
   const std::string up = UpperName(name);
   TSignature sig = Parameters(false);

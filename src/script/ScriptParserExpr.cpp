@@ -316,7 +316,7 @@ TOperand TParser::Expression() {
   if (++Depth > ScriptLimits::MaxNesting) Error("Expression too complex");
   TOperand l = SimpleExpression();
   for (;;) {
-    const TToken at = Tok;
+    const TToken at = Here();
     const TTok t = Tok.Kind;
     if (t == TTok::Eq || t == TTok::Ne || t == TTok::Lt || t == TTok::Le || t == TTok::Gt || t == TTok::Ge) {
       Next();
@@ -348,7 +348,7 @@ TOperand TParser::Expression() {
 TOperand TParser::SimpleExpression() {
   TOperand l = Term();
   for (;;) {
-    const TToken at = Tok;
+    const TToken at = Here();
     const TTok t = Tok.Kind;
     if (t != TTok::Plus && t != TTok::Minus && t != TTok::kwOR && t != TTok::kwXOR) break;
     Next();
@@ -371,7 +371,7 @@ TOperand TParser::SimpleExpression() {
 TOperand TParser::Term() {
   TOperand l = Factor();
   for (;;) {
-    const TToken at = Tok;
+    const TToken at = Here();
     const TTok t = Tok.Kind;
     if (t == TTok::kwAS) {
       Next();
@@ -402,7 +402,7 @@ TOperand TParser::Term() {
 // factor = number | string | "nil" | "(" expression ")" | "not" factor | ("-" | "+") factor
 //        | "[" set "]" | designator
 TOperand TParser::Factor() {
-  const TToken at = Tok;
+  const TToken at = Here();
   switch (Tok.Kind) {
     case TTok::Int: {
       const int64_t v = Tok.Int;
@@ -860,17 +860,17 @@ void TParser::CondJump(TOperand cond, bool jumpIf, std::vector<size_t>& jumps, c
 
 // designator = identifier {"." identifier | "[" expressions "]" | "(" arguments ")"}
 TOperand TParser::Designator() {
-  const TToken at = Tok;
+  const TToken at = Here();
   const std::string name = ExpectIdent();
   return Postfix(Identifier(name, at));
 }
 
 TOperand TParser::Postfix(TOperand op) {
   for (;;) {
-    const TToken at = Tok;
+    const TToken at = Here();
     if (Tok.Kind == TTok::Dot) {
       Next();
-      const TToken nameAt = Tok;
+      const TToken nameAt = Here();
       const std::string name = ExpectIdent();
       const std::string up = UpperName(name);
       if (op.Mode == TOperand::omTypeRef) {

@@ -46,7 +46,7 @@ void TParser::CompoundStatement() {
 
 // assignment-or-call = designator [":=" expression]
 void TParser::AssignmentOrCall() {
-  const TToken at = Tok;
+  const TToken at = Here();
   TOperand target;
   if (Ctx->Proc && Ctx->Proc->Sig.Result && UpperName(Tok.Text) == UpperName(Ctx->Proc->Name)) {
     // Assigning to the function's name sets its result.
@@ -62,7 +62,7 @@ void TParser::AssignmentOrCall() {
   }
   if (Accept(TTok::Assign)) {
     if (!target.Assignable) ErrorAt(at, "Left side cannot be assigned to");
-    const TToken valueAt = Tok;
+    const TToken valueAt = Here();
     try {
       Store(target, Expression());
     } catch (TCompileError& e) {
@@ -87,7 +87,7 @@ void TParser::AssignmentOrCall() {
 void TParser::IfStatement() {
   Expect(TTok::kwIF);
   std::vector<size_t> skip;
-  const TToken at = Tok;
+  const TToken at = Here();
   CondJump(Expression(), false, skip, at);
   Expect(TTok::kwTHEN);
   Statement();
@@ -106,7 +106,7 @@ void TParser::WhileStatement() {
   Expect(TTok::kwWHILE);
   const size_t top = B().Here();
   std::vector<size_t> exit;
-  const TToken at = Tok;
+  const TToken at = Here();
   CondJump(Expression(), false, exit, at);
   Expect(TTok::kwDO);
   Ctx->Loops.push_back(TLoop{{}, {}, Ctx->Tries.size()});
@@ -130,7 +130,7 @@ void TParser::RepeatStatement() {
   Ctx->Loops.pop_back();
   B().PatchListHere(loop.Continues);
   std::vector<size_t> again;
-  const TToken at = Tok;
+  const TToken at = Here();
   CondJump(Expression(), false, again, at);
   for (size_t j : again) B().PatchTo(j, top);
   B().PatchListHere(loop.Breaks);
@@ -139,7 +139,7 @@ void TParser::RepeatStatement() {
 // for = "for" identifier ":=" expression ("to" | "downto") expression "do" statement
 void TParser::ForStatement() {
   Expect(TTok::kwFOR);
-  const TToken at = Tok;
+  const TToken at = Here();
   TOperand var = Designator();
   if (!var.Type || !var.Type->IsOrdinal() || !var.Assignable ||
       (var.Mode != TOperand::omReg && var.Mode != TOperand::omGlobal && var.Mode != TOperand::omRefReg))
