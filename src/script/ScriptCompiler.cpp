@@ -13,6 +13,7 @@ std::string TScriptMessage::Text() const {
 
 struct TScriptCompiler::TDeclCall {
   enum TOp : uint8_t { AddClass, FindClass, AddEnum, AddConstant, AddFunction, AddType, AddMethod, AddProperty, SetDefault };
+  explicit TDeclCall(TOp op) : Op(op) {}
   TOp Op;
   TClassType* Cls = nullptr;
   std::string A, B;
@@ -50,7 +51,7 @@ void TScriptCompiler::Logged(const TDeclCall& call) {
 // that did agree, then go on declaring for real. Old class handles the handler still holds are mapped.
 void TScriptCompiler::Diverge() {
   FReplay = false;
-  FLog.resize(FReplayPos);
+  FLog.erase(FLog.begin() + static_cast<long>(FReplayPos), FLog.end());
   FRemap = std::make_unique<std::unordered_map<TClassType*, TClassType*>>();
   FState->Retired.emplace_back();
   FState->Retired.back().swap(FState->Types.Classes);  // kept so no new class reuses an old address

@@ -162,7 +162,6 @@ private:
                     TOperand* self, const TToken& at, std::vector<TOperand>* preArgs = nullptr);
   TOperand MemberOf(TOperand object, const std::string& name, const TToken& at);
   TOperand ConstructArray(TType* arrayType);
-  std::vector<TOperand> ArgumentList();
   void ArgumentsInto(const TSignature& sig, int base, int first, std::vector<TOperand>* preArgs, const TToken& at);
 
   // ---- operands ----
@@ -227,3 +226,26 @@ private:
   TProcContext& InitContext();
   int NewProcIndex(const std::string& name);
 };
+
+// Small helpers shared by the expression files.
+namespace ScriptParse {
+inline bool IsIntLike(const TType* t) { return t->Kind == TTypeKind::Int; }
+inline bool IsNumeric(const TType* t) { return t->Kind == TTypeKind::Int || t->Kind == TTypeKind::Float; }
+inline bool IsStringLike(const TType* t) { return t->Kind == TTypeKind::String || t->Kind == TTypeKind::Char; }
+inline bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+// The value-producing comparison for a jump comparison, per operand kind.
+inline uint8_t ValueCompare(uint8_t jump, TValueKind k) {
+  const int i = jump - OP_JEQ;  // EQ NE LT LE GT GE
+  if (k == TValueKind::Float) return static_cast<uint8_t>(OP_FEQ + i);
+  if (k == TValueKind::Str) return static_cast<uint8_t>(OP_SEQ + i);
+  return static_cast<uint8_t>(OP_EQ + i);
+}
+inline char SigLetter(const TType* t) {
+  switch (t->CellKind()) {
+    case TValueKind::Float: return 'F';
+    case TValueKind::Str: return 'S';
+    case TValueKind::Obj: return 'O';
+    default: return 'I';
+  }
+}
+}  // namespace ScriptParse

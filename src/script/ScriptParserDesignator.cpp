@@ -1,0 +1,332 @@
+// Designators and calls: fields, elements, default properties, members of host classes, and the calls
+// of script procedures and host routines with their argument windows.
+#include "ScriptParser.h"
+
+using namespace ScriptParse;
+
+// designator = identifier {"." identifier | "[" expressions "]" | "(" arguments ")"}
+TOperand TParser::Designator() {
+  const TToken at = Here();
+  const std::string name = ExpectIdent();
+  return Postfix(Identifier(name, at));
+}
+
+TOperand TParser::Postfix(TOperand op) {
+  for (;;) {
+    const TToken at = Here();
+    if (Tok.Kind == TTok::Dot) {
+      Next();
+      const TToken nameAt = Here();
+      const std::string name = ExpectIdent();
+      const std::string up = UpperName(name);
+      if (op.Mode == TOperand::omTypeRef) {
+        TClassType* c = op.Type->Class;
+        if (!c) ErrorAt(nameAt, "Class type expected");
+        const TMethod* m = c->FindMethod(up);
+        if (!m || !m->Constructor) ErrorAt(nameAt, "Unknown identifier '" + name + "'");
+        TOperand r = CallHost(TImport::Constructor, c, m->Name, m->Sig, nullptr, nameAt);
+        r.Type = c->Type;
+        op = std::move(r);
+        continue;
+      }
+      if (!op.Type) ErrorAt(nameAt, "Record, object or class type required");
+      if (op.Type->Kind == TTypeKind::Record) {
+        size_t k = 0;
+        while (k < op.Type->Fields.size() && UpperName(op.Type->Fields[k].Name) != up) ++k;
+        if (k == op.Type->Fields.size()) ErrorAt(nameAt, "Unknown identifier '" + name + "'");
+        TType* ft = op.Type->Fields[k].Type;
+        const bool assignable = op.Assignable;
+        const int rec = LoadTemp(op);
+        TOperand e;
+        e.Mode = TOperand::omElem;
+        e.Type = ft;
+        e.Reg = rec;
+        e.Temp = true;
+        e.ConstIndex = static_cast<int64_t>(k);
+        e.Assignable = assignable;
+        op = std::move(e);
+        continue;
+      }
+      if (op.Type->Kind != TTypeKind::Class) ErrorAt(nameAt, "Record, object or class type required");
+      op = MemberOf(std::move(op), name, nameAt);
+      continue;
+    }
+    if (Tok.Kind == TTok::LBrack) {
+      Next();
+      do {
+        if (!op.Type) ErrorAt(at, "Array type required");
+        if (op.Type->Kind == TTypeKind::String) {
+          TOperand idx = Coerce(Expression(), S.Types.Integer, nullptr);
+          TOperand c;
+          c.Mode = TOperand::omStrChar;
+          c.Type = S.Types.Char;
+          c.Assignable = op.Assignable;
+          c.Base = std::make_shared<TOperand>(std::move(op));
+          c.Index = LoadTemp(idx);
+          c.IndexTemp = true;
+          op = std::move(c);
+        } else if (op.Type->Kind == TTypeKind::Class) {
+          const TProperty* p = op.Type->Class->FindDefault();
+          if (!p) ErrorAt(at, "Class has no default property");
+          TOperand idx = Coerce(Expression(), p->IndexType, nullptr);
+          const int o = LoadTemp(op);
+          TOperand pr;
+          pr.Mode = TOperand::omProp;
+          pr.Type = p->Type;
+          pr.Prop = p;
+          pr.Reg = o;
+          pr.Temp = true;
+          pr.Index = LoadTemp(idx);
+          pr.IndexTemp = true;
+          pr.Assignable = !p->ReadOnly;
+          op = std::move(pr);
+        } else {
+          op = ArrayIndex(std::move(op), at);
+        }
+      } while (Accept(TTok::Comma));
+      Expect(TTok::RBrack);
+      continue;
+    }
+    if (Tok.Kind == TTok::LParen && op.Mode == TOperand::omTypeRef) {
+      Next();
+      TOperand v = Expression();
+      Expect(TTok::RParen);
+      op = Cast(op.Type, std::move(v));
+      continue;
+    }
+    return op;
+  }
+}
+
+TOperand TParser::ArrayIndex(TOperand arr, const TToken& at) {
+  TType* t = arr.Type;
+  if (t->Kind != TTypeKind::Array && t->Kind != TTypeKind::DynArray && t->Kind != TTypeKind::ConstArray)
+    ErrorAt(at, "Array type required");
+  TType* indexType = t->Kind == TTypeKind::Array ? t->IndexType : S.Types.Integer;
+  TOperand idx = Expression();
+  if (!idx.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
+  if (indexType && indexType->Kind != TTypeKind::Int) idx = Coerce(std::move(idx), indexType, nullptr);
+  const int64_t low = t->Kind == TTypeKind::Array ? t->Low : 0;
+  const bool assignable = arr.Assignable;
+  const int a = LoadTemp(arr);
+  TOperand e;
+  e.Mode = TOperand::omElem;
+  e.Type = t->Elem;
+  e.Reg = a;
+  e.Temp = true;
+  e.Assignable = assignable;
+  if (idx.Mode == TOperand::omConst) {
+    const int64_t k = idx.K.I - low;
+    if (t->Kind == TTypeKind::Array && (idx.K.I < t->Low || idx.K.I > t->High)) ErrorAt(at, "Constant expression violates subrange bounds");
+    if (Fits16(k)) {
+      e.ConstIndex = k;
+      return e;
+    }
+    TOperand c = ConstOp(S.Types.Int64, k);
+    e.Index = LoadTemp(c);
+    e.IndexTemp = true;
+    return e;
+  }
+  idx.Type = S.Types.Int64;
+  if (low != 0) {
+    TOperand shifted = Binary(TTok::Minus, std::move(idx), ConstOp(S.Types.Int64, low), at);
+    e.Index = LoadTemp(shifted);
+  } else {
+    e.Index = Load(idx);
+    if (!idx.Temp) {
+      e.IndexTemp = false;
+      return e;
+    }
+  }
+  e.IndexTemp = true;
+  return e;
+}
+
+TOperand TParser::MemberOf(TOperand object, const std::string& name, const TToken& at) {
+  TClassType* c = object.Type->Class;
+  const std::string up = UpperName(name);
+  const TMethod* m = c->FindMethod(up);
+  if (m) {
+    if (m->Constructor) ErrorAt(at, "Constructor called on an object");
+    return CallHost(TImport::Method, m->Owner, m->Name, m->Sig, &object, at);
+  }
+  const TProperty* p = c->FindProperty(up);
+  if (p) {
+    TOperand pr;
+    pr.Mode = TOperand::omProp;
+    pr.Type = p->Type;
+    pr.Prop = p;
+    pr.Assignable = !p->ReadOnly;
+    pr.Reg = LoadTemp(object);
+    pr.Temp = true;
+    if (p->IndexType) {
+      Expect(TTok::LBrack);
+      TOperand idx = Coerce(Expression(), p->IndexType, nullptr);
+      Expect(TTok::RBrack);
+      pr.Index = LoadTemp(idx);
+      pr.IndexTemp = true;
+    }
+    return pr;
+  }
+  if (up == "FREE") {
+    const int o = Load(object);
+    B().Emit(OP_OFREE, o);
+    FreeOp(object);
+    return NoValue();
+  }
+  if (up == "CLASSNAME") {
+    if (Accept(TTok::LParen)) Expect(TTok::RParen);
+    const int o = Load(object);
+    FreeOp(object);
+    const int reg = B().Temp(Cell(S.Types.String));
+    B().Emit(OP_OCLASSNAME, reg, o);
+    return RegOp(S.Types.String, reg, true);
+  }
+  ErrorAt(at, "Unknown identifier '" + name + "'");
+}
+
+// Evaluates the arguments of Sig into registers base+first+i; preArgs (when given) come first.
+void TParser::ArgumentsInto(const TSignature& sig, int base, int first, std::vector<TOperand>* preArgs,
+                            const TToken& at) {
+  const size_t n = sig.Params.size();
+  size_t given = 0;
+  const bool parens = !preArgs && Accept(TTok::LParen);
+  for (size_t i = 0; i < n; ++i) {
+    const TParam& p = sig.Params[i];
+    TOperand arg;
+    if (preArgs) {
+      if (i >= preArgs->size()) break;
+      arg = std::move((*preArgs)[i]);
+    } else {
+      if (!parens || Tok.Kind == TTok::RParen) break;
+      if (i > 0) Expect(TTok::Comma);
+      if (p.OpenArray && Tok.Kind == TTok::LBrack) {
+        Next();
+        arg = ConstructArray(p.Type);
+        arg.Type = p.Type;
+      } else {
+        arg = Expression();
+      }
+    }
+    ++given;
+    const int reg = base + first + static_cast<int>(i);
+    if (p.Mode == TParamMode::Var || p.Mode == TParamMode::Out) {
+      if (arg.Type != p.Type && !(arg.Type && p.Type && G.Cell(arg.Type) == G.Cell(p.Type) &&
+                                  (arg.Type->Kind == p.Type->Kind)))
+        ErrorAt(at, "Types of actual and formal var parameters must be identical");
+      MakeRef(arg, reg, at);
+      continue;
+    }
+    if (p.OpenArray && arg.Type && (arg.Type->Kind == TTypeKind::Array || arg.Type->Kind == TTypeKind::DynArray) &&
+        G.Cell(arg.Type->Elem) == G.Cell(p.Type->Elem)) {
+      const int a = LoadTemp(arg);
+      B().Emit(arg.Type->Kind == TTypeKind::Array ? OP_ACOPY : OP_MOV, reg, a);
+      FreeOp(arg);
+      continue;
+    }
+    arg = Coerce(std::move(arg), p.Type, nullptr);
+    LoadInto(arg, reg);
+  }
+  if (!preArgs && parens) {
+    if (given == n && Tok.Kind == TTok::Comma) ErrorAt(Tok, "Too many actual parameters");
+    Expect(TTok::RParen);
+  }
+  if (given < n) ErrorAt(at, "Not enough actual parameters");
+}
+
+TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
+  std::vector<TCellType> window;
+  window.push_back(Cell(proc->Sig.Result ? proc->Sig.Result : S.Types.Integer));
+  for (const auto& p : proc->Sig.Params) {
+    TCellType c = Cell(p.Type);
+    if (p.Mode == TParamMode::Var || p.Mode == TParamMode::Out) c = TCellType{TValueKind::Ref, c.Kind, c.Sub};
+    window.push_back(c);
+  }
+  const int base = B().Window(window);
+  ArgumentsInto(proc->Sig, base, 1, nullptr, at);
+  B().Emit(OP_CALL, base, proc->Index);
+  for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));  // the callee cleared them
+  if (!proc->Sig.Result) {
+    B().Free(base);
+    return NoValue();
+  }
+  return RegOp(proc->Sig.Result, base, true);
+}
+
+TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,
+                           TOperand* self, const TToken& at, std::vector<TOperand>* preArgs) {
+  const TProperty* prop = (kind == TImport::PropRead || kind == TImport::PropWrite) ? self->Prop : nullptr;
+  TSignature propSig;
+  if (prop) {
+    if (prop->IndexType) propSig.Params.push_back(TParam{"Index", prop->IndexType, TParamMode::Value, false});
+    if (kind == TImport::PropWrite) propSig.Params.push_back(TParam{"Value", prop->Type, TParamMode::Value, false});
+    else propSig.Result = prop->Type;
+  }
+  const TSignature& s = prop ? propSig : sig;
+  std::string signature(1, s.Result ? SigLetter(s.Result) : 'v');
+  for (const auto& p : s.Params) signature += SigLetter(p.Type);
+  std::vector<TCellType> window;
+  window.push_back(Cell(s.Result ? s.Result : S.Types.Integer));
+  const bool hasSelf = kind != TImport::Function && kind != TImport::Constructor;
+  if (hasSelf) window.push_back(Cell(cls->Type));
+  for (const auto& p : s.Params) window.push_back(Cell(p.Type));
+  const int base = B().Window(window);
+  int first = 1;
+  if (hasSelf) {
+    TOperand obj = *self;
+    if (prop) obj = RegOp(cls->Type, self->Reg, false);
+    obj.Type = cls->Type;
+    LoadInto(obj, base + 1);
+    first = 2;
+  }
+  if (prop) {
+    std::vector<TOperand> args;
+    if (prop->IndexType) args.push_back(RegOp(prop->IndexType, self->Index, false));
+    if (preArgs)
+      for (auto& a : *preArgs) args.push_back(std::move(a));
+    ArgumentsInto(s, base, first, &args, at);
+    FreeOp(*self);
+  } else {
+    ArgumentsInto(s, base, first, preArgs, at);
+    if (self) FreeOp(*self);
+  }
+  const int import = G.Import(kind, cls, name, signature);
+  B().Emit(OP_CALLH, base, import);
+  for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));
+  if (!s.Result) {
+    B().Free(base);
+    return NoValue();
+  }
+  return RegOp(s.Result, base, true);
+}
+
+TOperand TParser::ConstructArray(TType* arrayType) {
+  // "[a, b, c]" for an open array parameter: a new dynamic array of the parameter's element type.
+  TType* elem = arrayType->Elem;
+  std::vector<TOperand> items;
+  if (Tok.Kind != TTok::RBrack) {
+    do {
+      TOperand v = Expression();
+      if (elem->Kind == TTypeKind::Variant && v.Type->Kind == TTypeKind::Char) v = Coerce(std::move(v), S.Types.String, nullptr);
+      v = Coerce(std::move(v), elem, nullptr);
+      const int r = LoadTemp(v);
+      items.push_back(RegOp(elem, r, true));
+    } while (Accept(TTok::Comma));
+  }
+  Expect(TTok::RBrack);
+  const int arr = B().Temp(Cell(arrayType));
+  if (!items.empty()) {
+    TOperand n = ConstOp(S.Types.Integer, static_cast<int64_t>(items.size()));
+    const int rn = LoadTemp(n);
+    B().Emit(OP_SETLEN, arr, rn);
+    FreeOp(n);
+    for (size_t k = 0; k < items.size(); ++k) {
+      if (k > INT16_MAX) Error("Too many elements");
+      B().Emit(OP_ASETK, arr, static_cast<int>(k), items[k].Reg);
+      FreeOp(items[k]);
+    }
+  } else {
+    B().Emit(OP_CLR, arr);
+  }
+  return RegOp(arrayType, arr, true);
+}

@@ -1,0 +1,338 @@
+// Operands: loading a value or a location into registers, implicit conversions, assignment and
+// references for var parameters.
+#include "ScriptParser.h"
+
+using namespace ScriptParse;
+
+TOperand TParser::ConstOp(TType* t, int64_t i) {
+  TOperand op;
+  op.Mode = TOperand::omConst;
+  op.Type = t;
+  op.K.Type = t;
+  op.K.I = i;
+  return op;
+}
+
+TOperand TParser::RegOp(TType* t, int reg, bool temp) {
+  TOperand op;
+  op.Mode = TOperand::omReg;
+  op.Type = t;
+  op.Reg = reg;
+  op.Temp = temp;
+  return op;
+}
+
+void TParser::FreeOp(TOperand& op) {
+  auto freeReg = [&](int& r, bool& temp) {
+    if (temp && r >= 0) B().Free(r);
+    temp = false;
+  };
+  if (op.Mode == TOperand::omStrChar && op.Base) FreeOp(*op.Base);
+  freeReg(op.Reg, op.Temp);
+  freeReg(op.Index, op.IndexTemp);
+  op.Mode = TOperand::omNone;
+}
+
+// Emits a constant into Reg.
+int TParser::ConstReg(TOperand& op, int reg) {
+  const TValueKind k = B().TypeOf(reg).Kind;
+  switch (k) {
+    case TValueKind::Int:
+      if (op.K.I >= INT32_MIN && op.K.I <= INT32_MAX) B().EmitImm(OP_LOADI, reg, static_cast<int32_t>(op.K.I));
+      else B().Emit(OP_LOADK, reg, G.IntConst(op.K.I));
+      break;
+    case TValueKind::Float:
+      B().Emit(OP_LOADF, reg, G.FloatConst(op.Type->Kind == TTypeKind::Float ? op.K.F : static_cast<double>(op.K.I)));
+      break;
+    case TValueKind::Str:
+      if (op.K.S.empty()) B().Emit(OP_CLR, reg);
+      else B().Emit(OP_LOADS, reg, G.StrConst(op.K.S));
+      break;
+    case TValueKind::Obj: B().Emit(OP_LOADNIL, reg); break;
+    default: B().Emit(OP_CLR, reg); break;  // nil array
+  }
+  return reg;
+}
+
+void TParser::LoadInto(TOperand& op, int reg) {
+  switch (op.Mode) {
+    case TOperand::omConst: ConstReg(op, reg); break;
+    case TOperand::omReg:
+      if (op.Reg != reg) {
+        if (op.Type->IsValueArray()) B().Emit(OP_CLONE, reg, op.Reg);
+        else if (!(op.Temp && B().Retarget(op.Reg, reg))) B().Emit(OP_MOV, reg, op.Reg);
+      } else if (op.Type->IsValueArray() && !op.Temp) {
+        B().Emit(OP_CLONE, reg, op.Reg);
+      }
+      if (op.Reg == reg) op.Temp = false;
+      break;
+    case TOperand::omGlobal:
+      if (op.Type->IsValueArray()) {
+        const int t = B().Temp(B().TypeOf(reg));
+        B().Emit(OP_GGET, t, op.Global);
+        B().Emit(OP_CLONE, reg, t);
+        B().Free(t);
+      } else {
+        B().Emit(OP_GGET, reg, op.Global);
+      }
+      break;
+    case TOperand::omRefReg:
+    case TOperand::omElem:
+      if (op.Type->IsValueArray()) {
+        const int t = LoadTemp(op);
+        B().Emit(OP_CLONE, reg, t);
+        B().Free(t);
+        return;
+      }
+      if (op.Mode == TOperand::omRefReg) B().Emit(OP_RGET, reg, op.Reg);
+      else if (op.Index < 0) B().Emit(OP_AGETK, reg, op.Reg, static_cast<int>(op.ConstIndex));
+      else B().Emit(OP_AGET, reg, op.Reg, op.Index);
+      break;
+    case TOperand::omCmp: {
+      const TValueKind k = B().TypeOf(op.Reg).Kind;
+      int right = op.Index;
+      bool tempRight = false;
+      if (right < 0) {
+        right = B().Temp(B().TypeOf(op.Reg));
+        tempRight = true;
+        TOperand c = ConstOp(op.Type, op.ConstIndex);
+        ConstReg(c, right);
+      }
+      B().Emit(ValueCompare(op.CmpOp, k), reg, op.Reg, right);
+      if (tempRight) B().Free(right);
+      break;
+    }
+    case TOperand::omStrChar: {
+      const int s = Load(*op.Base);
+      B().Emit(OP_SGETC, reg, s, op.Index);
+      break;
+    }
+    case TOperand::omProp: {
+      TOperand v = CallHost(TImport::PropRead, op.Prop->Owner, op.Prop->Name, TSignature{}, &op, Prev);
+      LoadInto(v, reg);
+      FreeOp(v);
+      return;
+    }
+    default: Error("Expression expected");
+  }
+  FreeOp(op);
+  op = RegOp(op.Type ? op.Type : S.Types.Void, reg, false);
+}
+
+int TParser::Load(TOperand& op) {
+  if (op.Mode == TOperand::omReg) return op.Reg;
+  if (op.Mode == TOperand::omNone || op.Mode == TOperand::omTypeRef || !op.Type || op.Type->Kind == TTypeKind::Void)
+    Error("Expression expected");
+  TType* t = op.Type;
+  TCellType cell = Cell(t->Kind == TTypeKind::Nil ? S.Types.Nil : t);
+  if (op.Mode == TOperand::omCmp) cell = Cell(S.Types.Boolean);
+  TOperand copy = op;
+  const int reg = B().Temp(cell);
+  LoadInto(copy, reg);
+  op = RegOp(op.Mode == TOperand::omCmp ? S.Types.Boolean : t, reg, true);
+  return reg;
+}
+
+int TParser::LoadTemp(TOperand& op) {
+  if (op.Mode == TOperand::omReg && op.Temp) return op.Reg;
+  if (op.Mode == TOperand::omReg) {
+    const int reg = B().Temp(B().TypeOf(op.Reg));
+    B().Emit(OP_MOV, reg, op.Reg);
+    op = RegOp(op.Type, reg, true);
+    return reg;
+  }
+  if (op.Mode == TOperand::omElem || op.Mode == TOperand::omRefReg || op.Mode == TOperand::omGlobal) {
+    // Read as a shared reference (no clone): callers use it to reach inside.
+    const int reg = B().Temp(Cell(op.Type));
+    if (op.Mode == TOperand::omGlobal) B().Emit(OP_GGET, reg, op.Global);
+    else if (op.Mode == TOperand::omRefReg) B().Emit(OP_RGET, reg, op.Reg);
+    else if (op.Index < 0) B().Emit(OP_AGETK, reg, op.Reg, static_cast<int>(op.ConstIndex));
+    else B().Emit(OP_AGET, reg, op.Reg, op.Index);
+    TType* t = op.Type;
+    FreeOp(op);
+    op = RegOp(t, reg, true);
+    return reg;
+  }
+  return Load(op);
+}
+
+bool TParser::Compatible(TType* from, TType* to) const {
+  if (from == to) return true;
+  if (from->Kind == TTypeKind::Variant)
+    return to->IsOrdinal() || to->Kind == TTypeKind::Float || to->Kind == TTypeKind::String ||
+           to->Kind == TTypeKind::Class || to->Kind == TTypeKind::Variant;
+  switch (to->Kind) {
+    case TTypeKind::Int: return from->Kind == TTypeKind::Int;
+    case TTypeKind::Float: return IsNumeric(from);
+    case TTypeKind::String: return IsStringLike(from);
+    case TTypeKind::Char: return from->Kind == TTypeKind::Char;
+    case TTypeKind::Bool: return from->Kind == TTypeKind::Bool;
+    case TTypeKind::Enum: return from->Kind == TTypeKind::Enum && from->EnumNames == to->EnumNames && from->Elem == to->Elem;
+    case TTypeKind::Class: return from->Kind == TTypeKind::Nil || (from->Kind == TTypeKind::Class && from->Class->InheritsFrom(to->Class));
+    case TTypeKind::DynArray:
+      return from->Kind == TTypeKind::Nil ||
+             (from->Kind == TTypeKind::DynArray && (from->Elem == to->Elem || Compatible(from->Elem, to->Elem)) &&
+              G.Cell(from->Elem) == G.Cell(to->Elem));
+    case TTypeKind::Set:
+      return from->Kind == TTypeKind::Set && (!from->Elem || !to->Elem || Compatible(from->Elem, to->Elem));
+    case TTypeKind::Variant:
+      return from->Kind != TTypeKind::Void && from->Kind != TTypeKind::Array && from->Kind != TTypeKind::Record &&
+             from->Kind != TTypeKind::DynArray && from->Kind != TTypeKind::Set;
+    default: break;
+  }
+  return false;
+}
+
+TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
+  TType* from = op.Type;
+  if (!from || from->Kind == TTypeKind::Void) Error(std::string("Expression expected") + (context ? context : ""));
+  if (from == to) return op;
+  if (from->Kind == TTypeKind::Enum && to->Kind == TTypeKind::Enum && from->Elem && from->Elem == to) return op;
+  if (to->Kind == TTypeKind::Variant && from->Kind == TTypeKind::Char) op = Coerce(std::move(op), S.Types.String, nullptr);
+  if (!Compatible(from, to)) Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");
+  if (from->Kind == TTypeKind::Variant && to->Kind != TTypeKind::Variant) {
+    const int v = Load(op);
+    const int reg = B().Temp(Cell(to));
+    B().Emit(OP_VUNBOX, reg, v);
+    FreeOp(op);
+    return RegOp(to, reg, true);
+  }
+  if (op.Mode == TOperand::omConst) {
+    if (to->Kind == TTypeKind::Float && from->Kind == TTypeKind::Int) {
+      op.K.F = static_cast<double>(op.K.I);
+    } else if (to->Kind == TTypeKind::String && from->Kind == TTypeKind::Char) {
+      op.K.S = std::string(1, static_cast<char>(op.K.I));
+    } else if (to->IsOrdinal() && (op.K.I < to->Low || op.K.I > to->High)) {
+      if (to->Kind != TTypeKind::Int || !(to->Wide || to->High == INT32_MAX))
+        Error("Constant expression violates subrange bounds");
+      op.K.I = static_cast<int32_t>(op.K.I);
+    } else if (to->Kind == TTypeKind::Variant) {
+      const int reg = B().Temp(Cell(to));
+      const int v = Load(op);
+      B().Emit(OP_VBOX, reg, v);
+      FreeOp(op);
+      return RegOp(to, reg, true);
+    }
+    op.Type = op.K.Type = to;
+    return op;
+  }
+  if (to->Kind == TTypeKind::Variant) {
+    const int v = Load(op);
+    const int reg = B().Temp(Cell(to));
+    B().Emit(OP_VBOX, reg, v);
+    FreeOp(op);
+    return RegOp(to, reg, true);
+  }
+  if (to->Kind == TTypeKind::Float && from->Kind == TTypeKind::Int) {
+    const int v = Load(op);
+    const int reg = B().Temp(Cell(to));
+    B().Emit(OP_I2F, reg, v);
+    FreeOp(op);
+    return RegOp(to, reg, true);
+  }
+  if (to->Kind == TTypeKind::String && from->Kind == TTypeKind::Char) {
+    const int v = Load(op);
+    const int reg = B().Temp(Cell(to));
+    B().Emit(OP_CH2S, reg, v);
+    FreeOp(op);
+    return RegOp(to, reg, true);
+  }
+  if (to->Kind == TTypeKind::Int && from->Kind == TTypeKind::Int && (from->Low < to->Low || from->High > to->High) &&
+      to != S.Types.Int64) {
+    const int v = Load(op);
+    const int reg = B().Temp(Cell(to));
+    B().Emit(OP_CVT, reg, v, to->Convert);
+    FreeOp(op);
+    return RegOp(to, reg, true);
+  }
+  op.Type = to;
+  return op;
+}
+
+TType* TParser::ArithType(TType* a, TType* b) {
+  return (a->Wide || b->Wide) ? S.Types.Int64 : S.Types.Integer;
+}
+
+void TParser::MakeRef(TOperand& loc, int reg, const TToken& at) {
+  switch (loc.Mode) {
+    case TOperand::omReg:
+      if (loc.Temp || !loc.Assignable) ErrorAt(at, "Variable required");
+      B().Emit(OP_REFR, reg, loc.Reg);
+      break;
+    case TOperand::omRefReg: B().Emit(OP_MOV, reg, loc.Reg); break;
+    case TOperand::omGlobal: B().Emit(OP_REFG, reg, loc.Global); break;
+    case TOperand::omElem:
+      if (!loc.Assignable) ErrorAt(at, "Variable required");
+      if (loc.Index < 0) B().Emit(OP_REFAK, reg, loc.Reg, static_cast<int>(loc.ConstIndex));
+      else B().Emit(OP_REFA, reg, loc.Reg, loc.Index);
+      break;
+    default: ErrorAt(at, "Variable required");
+  }
+  FreeOp(loc);
+}
+
+void TParser::Store(TOperand& target, TOperand value) {
+  if (!target.Assignable) Error("Left side cannot be assigned to");
+  value = Coerce(std::move(value), target.Type, nullptr);
+  switch (target.Mode) {
+    case TOperand::omReg: LoadInto(value, target.Reg); break;
+    case TOperand::omGlobal: {
+      if (target.Type->IsValueArray()) {
+        const int t = B().Temp(Cell(target.Type));
+        LoadInto(value, t);
+        B().Emit(OP_GSET, t, target.Global);
+        B().Free(t);
+      } else {
+        const int r = Load(value);
+        B().Emit(OP_GSET, r, target.Global);
+      }
+      break;
+    }
+    case TOperand::omRefReg:
+    case TOperand::omElem: {
+      int r;
+      if (target.Type->IsValueArray()) {
+        r = B().Temp(Cell(target.Type));
+        LoadInto(value, r);
+        value = RegOp(target.Type, r, true);
+      } else {
+        r = Load(value);
+      }
+      if (target.Mode == TOperand::omRefReg) B().Emit(OP_RSET, target.Reg, r);
+      else if (target.Index < 0) B().Emit(OP_ASETK, target.Reg, static_cast<int>(target.ConstIndex), r);
+      else B().Emit(OP_ASET, target.Reg, target.Index, r);
+      break;
+    }
+    case TOperand::omProp: {
+      std::vector<TOperand> args;
+      args.push_back(std::move(value));
+      CallHost(TImport::PropWrite, target.Prop->Owner, target.Prop->Name, TSignature{}, &target, Prev, &args);
+      return;
+    }
+    case TOperand::omStrChar: {
+      // The string is read, changed (copy on write) and written back to where it lives.
+      TOperand& base = *target.Base;
+      const int c = Load(value);
+      if (base.Mode == TOperand::omReg) {
+        B().Emit(OP_SSETC, base.Reg, target.Index, c);
+        break;
+      }
+      const int s = B().Temp(Cell(S.Types.String));
+      if (base.Mode == TOperand::omGlobal) B().Emit(OP_GGET, s, base.Global);
+      else if (base.Mode == TOperand::omRefReg) B().Emit(OP_RGET, s, base.Reg);
+      else if (base.Mode == TOperand::omElem && base.Index < 0) B().Emit(OP_AGETK, s, base.Reg, static_cast<int>(base.ConstIndex));
+      else if (base.Mode == TOperand::omElem) B().Emit(OP_AGET, s, base.Reg, base.Index);
+      else Error("Left side cannot be assigned to");
+      B().Emit(OP_SSETC, s, target.Index, c);
+      if (base.Mode == TOperand::omGlobal) B().Emit(OP_GSET, s, base.Global);
+      else if (base.Mode == TOperand::omRefReg) B().Emit(OP_RSET, base.Reg, s);
+      else if (base.Index < 0) B().Emit(OP_ASETK, base.Reg, static_cast<int>(base.ConstIndex), s);
+      else B().Emit(OP_ASET, base.Reg, base.Index, s);
+      B().Free(s);
+      break;
+    }
+    default: Error("Left side cannot be assigned to");
+  }
+  FreeOp(value);
+  FreeOp(target);
+}
