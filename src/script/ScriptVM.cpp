@@ -13,79 +13,7 @@
 #include "ScriptNatives.h"
 #include "ScriptVM.h"
 
-// ---- cells ----
-
-void ReleaseVar(TVarObj* v) {
-  if (v && --v->RefCount == 0) {
-    if (v->Kind == TValueKind::Str) ReleaseStr(v->Value.S);
-    delete v;
-  }
-}
-
-void ReleaseCell(TValue& v, TValueKind kind) {
-  switch (kind) {
-    case TValueKind::Str: ReleaseStr(v.S); break;
-    case TValueKind::Arr: ReleaseArr(v.A); break;
-    case TValueKind::Var: ReleaseVar(v.V); break;
-    case TValueKind::Ref: ReleaseArr(static_cast<TArrObj*>(v.X)); break;
-    default: break;
-  }
-  v = TValue{{0}, nullptr};
-}
-
-void ReleaseArr(TArrObj* a) {
-  if (!a || --a->RefCount != 0) return;
-  const TArrayType& t = *a->Type;
-  for (size_t i = 0; i < a->Items.size(); ++i) {
-    const TValueKind k = t.Item(i).Kind;
-    if (IsManagedKind(k)) ReleaseCell(a->Items[i], k);
-  }
-  delete a;
-}
-
-void InitCell(TValue& v, const TCellType& type, const std::vector<TArrayType>& types) {
-  v = TValue{{0}, nullptr};
-  if (type.Kind == TValueKind::Arr && types[type.Sub].Kind != TArrayType::Dynamic)
-    v.A = NewArray(types, type.Sub, types[type.Sub].Count());
-}
-
-TArrObj* NewArray(const std::vector<TArrayType>& types, int typeIndex, size_t length) {
-  const TArrayType& t = types[typeIndex];
-  auto* a = new TArrObj{1, &t, std::vector<TValue>(length, TValue{{0}, nullptr})};
-  for (size_t i = 0; i < length; ++i) {
-    const TCellType& c = t.Item(i);
-    if (c.Kind == TValueKind::Arr && types[c.Sub].Kind != TArrayType::Dynamic)
-      a->Items[i].A = NewArray(types, c.Sub, types[c.Sub].Count());
-  }
-  return a;
-}
-
 namespace {
-void CopyCellInto(TValue& dst, const TValue& src, const TCellType& type, const std::vector<TArrayType>* types);
-}
-
-TArrObj* CloneArray(const TArrObj* a) {
-  if (!a) return nullptr;
-  auto* c = new TArrObj{1, a->Type, std::vector<TValue>(a->Items.size(), TValue{{0}, nullptr})};
-  for (size_t i = 0; i < a->Items.size(); ++i) CopyCellInto(c->Items[i], a->Items[i], a->Type->Item(i), nullptr);
-  return c;
-}
-
-namespace {
-
-// Value-semantics copy of one element: nested static arrays and records are cloned, the rest shared.
-void CopyCellInto(TValue& dst, const TValue& src, const TCellType& type, const std::vector<TArrayType>*) {
-  dst = src;
-  switch (type.Kind) {
-    case TValueKind::Str: RetainStr(src.S); break;
-    case TValueKind::Var: if (src.V) ++src.V->RefCount; break;
-    case TValueKind::Arr:
-      if (src.A && src.A->Type->Kind != TArrayType::Dynamic) dst.A = CloneArray(src.A);
-      else if (src.A) ++src.A->RefCount;
-      break;
-    default: break;
-  }
-}
 
 struct TFrame {
   const TProc* Proc;
@@ -137,12 +65,6 @@ inline void ClearAbove(TValue* from, TValue* end) {
   if (end > from) std::memset(static_cast<void*>(from), 0, sizeof(TValue) * static_cast<size_t>(end - from));
   Stack.DirtyTop = nullptr;
 }
-
-struct TRunResult {
-  TScriptError Code = TScriptError::None;
-  std::string Message;
-  int Proc = 0, Pos = 0;
-};
 
 class TInterpreter {
 public:
@@ -258,10 +180,6 @@ bool TInterpreter::Convert(TValue& out, TValueKind to, const TVarObj* v) {
       return true;
     default: return false;
   }
-}
-
-inline bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
 
 bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
@@ -537,7 +455,7 @@ L_ACOPY: {
   TArrObj* c = from && !from->Items.empty() ? NewArray(P.Types, type, 0) : nullptr;
   if (c) {
     c->Items.resize(from->Items.size());
-    for (size_t i = 0; i < from->Items.size(); ++i) CopyCellInto(c->Items[i], from->Items[i], P.Types[type].Items[0], nullptr);
+    for (size_t i = 0; i < from->Items.size(); ++i) CopyCellInto(c->Items[i], from->Items[i], P.Types[type].Items[0]);
   }
   ReleaseArr(RA.A);
   RA.A = c;
@@ -559,7 +477,7 @@ L_SETLEN: {
     TArrObj* c = NewArray(P.Types, type, 0);
     const size_t keep = a ? std::min<size_t>(a->Items.size(), n) : 0;
     c->Items.resize(keep);
-    for (size_t i = 0; i < keep; ++i) CopyCellInto(c->Items[i], a->Items[i], item, nullptr);
+    for (size_t i = 0; i < keep; ++i) CopyCellInto(c->Items[i], a->Items[i], item);
     ReleaseArr(a);
     RA.A = a = c;
   }
@@ -889,182 +807,12 @@ TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object)
   return actual && actual->InheritsFrom(c) ? actual : c;
 }
 
-// ---- TScriptExec ----
-
-TScriptExec::TScriptExec()
-    : FState(std::make_unique<TExecState>()), FInstructionLimit(ScriptLimits::MaxInstructions) {}
-
-TScriptExec::~TScriptExec() { Clear(); }
-
-void TScriptExec::Clear() {
-  if (FState->Running) return;
-  TExecState& s = *FState;
-  for (size_t g = 0; g < s.Globals.size(); ++g) ReleaseCell(s.Globals[g], s.Prog.Globals[g].Kind);
-  for (TStrObj* c : s.StrConsts) ReleaseStr(c);
-  *FState = TExecState();
-  FError = TScriptError::None;
-  FErrorMessage.clear();
-  FErrorProc = FErrorPos = 0;
+bool RunProc(TScriptExec& exec, int proc, TValue* base, TRunResult& result) {
+  TInterpreter vm(exec);
+  return vm.Run(proc, base, result);
 }
 
-bool TScriptExec::Loaded() const { return FState->Loaded; }
-
-void TScriptExec::SetError(TScriptError code, std::string message, int proc, int pos) {
-  FError = code;
-  FErrorMessage = std::move(message);
-  FErrorProc = proc;
-  FErrorPos = pos;
-}
-
-bool TScriptExec::LoadData(const std::string& byteCode) {
-  if (FState->Running) return false;
-  Clear();
-  std::string why;
-  if (!FState->Prog.Deserialize(byteCode, why)) {
-    SetError(TScriptError::InvalidByteCode, why, 0, 0);
-    return false;
-  }
-  if (!PrepareProgram(*FState, FImporter, why)) {
-    const bool import = why.rfind("unknown import", 0) == 0 || why.find("not registered") != std::string::npos;
-    Clear();
-    SetError(import ? TScriptError::UnknownImport : TScriptError::InvalidByteCode, why, 0, 0);
-    return false;
-  }
-  FState->Loaded = true;
-  if (FState->Prog.InitProc >= 0 && !CallProc(FState->Prog.InitProc, {})) {
-    FState->Loaded = false;
-    return false;
-  }
-  return true;
-}
-
-bool TScriptExec::RunMain() {
-  if (!FState->Loaded) {
-    SetError(TScriptError::NoMainBlock, "No program loaded", 0, 0);
-    return false;
-  }
-  if (FState->Prog.MainProc < 0) {
-    SetError(TScriptError::None, "", 0, 0);
-    return true;  // a script of declarations only has nothing to run
-  }
-  return CallProc(FState->Prog.MainProc, {});
-}
-
-int TScriptExec::FindProc(const std::string& name) const {
-  const auto& procs = FState->Prog.Procs;
-  for (size_t i = 0; i < procs.size(); ++i)
-    if (!procs[i].Name.empty() && SameName(procs[i].Name, name)) return static_cast<int>(i);
-  return -1;
-}
-
-bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, TScriptArg* result) {
-  TExecState& s = *FState;
-  SetError(TScriptError::None, "", 0, 0);
-  if (!s.Loaded || procIndex < 0 || static_cast<size_t>(procIndex) >= s.Prog.Procs.size()) {
-    SetError(TScriptError::ParameterMismatch, "No such procedure", procIndex, 0);
-    return false;
-  }
-  const TProc& p = s.Prog.Procs[procIndex];
-  if (args.size() != p.ParamCount) {
-    SetError(TScriptError::ParameterMismatch, "Invalid number of parameters", procIndex, 0);
-    return false;
-  }
-  if (Stack.Reentry >= ScriptLimits::MaxHostReentry || !Stack.Cells) {
-    SetError(TScriptError::StackOverflow, "Stack overflow", procIndex, 0);
-    return false;
-  }
-  TValue* base = Stack.Top;
-  if (base + p.Registers.size() > Stack.End) {
-    SetError(TScriptError::StackOverflow, "Stack overflow", procIndex, 0);
-    return false;
-  }
-  std::memset(static_cast<void*>(base), 0, sizeof(TValue) * p.Registers.size());
-  // Arguments by the host's conversion table; a kind the parameter cannot take fails the call.
-  for (size_t i = 0; i < args.size(); ++i) {
-    TValue& cell = base[i + 1];
-    const TValueKind want = p.Registers[i + 1].Kind;
-    TValueKind have = TValueKind::Ref;  // "no conversion"
-    std::visit(
-        [&](const auto& v) {
-          using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, int32_t>) { cell.I = v; have = TValueKind::Int; }
-          else if constexpr (std::is_same_v<T, bool>) { cell.I = v ? 1 : 0; have = TValueKind::Int; }
-          else if constexpr (std::is_same_v<T, char>) { cell.I = static_cast<uint8_t>(v); have = TValueKind::Int; }
-          else if constexpr (std::is_same_v<T, double>) { cell.F = static_cast<float>(v); have = TValueKind::Float; }
-          else if constexpr (std::is_same_v<T, std::string>) { cell.S = NewStr(v); have = TValueKind::Str; }
-          else if constexpr (std::is_same_v<T, TScriptObjectArg>) {
-            TScriptClass* c = v.Object && v.Type && FImporter ? FImporter->FindClass(*v.Type) : nullptr;
-            ForgetFreed(v.Object);
-            if (c || !v.Object) { cell.O = v.Object; cell.X = c; have = TValueKind::Obj; }
-          }
-        },
-        args[i]);
-    if (have != want) {
-      for (size_t k = 1; k <= i + 1; ++k) ReleaseCell(base[k], p.Registers[k].Kind);
-      SetError(TScriptError::ParameterMismatch, Format("Invalid parameter %d", static_cast<int>(i + 1)), procIndex, 0);
-      return false;
-    }
-  }
-  TValue* savedTop = Stack.Top;
-  Stack.Top = base + p.Registers.size();
-  ++Stack.Reentry;
-  ++s.Running;
-  TRunResult r;
-  TInterpreter vm(*this);
-  const bool ok = vm.Run(procIndex, base, r);
-  --s.Running;
-  --Stack.Reentry;
-  Stack.Top = savedTop;
-  if (ok && result && p.HasResult) {
-    TValue& out = base[0];
-    switch (p.Registers[0].Kind) {
-      case TValueKind::Int: *result = static_cast<int32_t>(out.I); break;
-      case TValueKind::Float: *result = out.F; break;
-      case TValueKind::Str: *result = StrText(out.S); break;
-      case TValueKind::Obj:
-        *result = TScriptObjectArg{out.O, out.X ? static_cast<TScriptClass*>(out.X)->Type : nullptr};
-        break;
-      default: *result = std::monostate{}; break;
-    }
-  }
-  ReleaseCell(base[0], p.Registers[0].Kind);
-  if (!ok) SetError(r.Code, r.Message, r.Proc, r.Pos);
-  return ok;
-}
-
-std::string TScriptExec::ErrorText() const {
-  switch (FError) {
-    case TScriptError::None: return "";
-    case TScriptError::InvalidByteCode: return "Invalid byte code: " + FErrorMessage;
-    case TScriptError::UnknownImport: return "Cannot import " + FErrorMessage;
-    case TScriptError::NoMainBlock: return "No main block";
-    case TScriptError::ParameterMismatch: return "Type mismatch: " + FErrorMessage;
-    case TScriptError::DivisionByZero: return "Division by zero";
-    case TScriptError::RangeError: return "Out of range: " + FErrorMessage;
-    case TScriptError::NilObject: return "Nil object: " + FErrorMessage;
-    case TScriptError::InvalidCast: return "Exception: " + FErrorMessage;
-    case TScriptError::Exception: return "Exception: " + FErrorMessage;
-    case TScriptError::InstructionLimit: return FErrorMessage;
-    case TScriptError::CallDepth: return FErrorMessage;
-    case TScriptError::StackOverflow: return FErrorMessage;
-    case TScriptError::OutOfMemory: return "Out of memory";
-  }
-  return FErrorMessage;
-}
-
-size_t TScriptExec::MemoryUse() const {
-  const TExecState& s = *FState;
-  size_t n = sizeof(TScriptExec) + sizeof(TExecState);
-  for (const auto& p : s.Prog.Procs)
-    n += sizeof(TProc) + p.Name.capacity() + p.Code.capacity() * sizeof(TInstr) +
-         p.Registers.capacity() * sizeof(TCellType) + p.Handlers.capacity() * sizeof(THandler) +
-         p.Managed.capacity() * 2;
-  for (const auto& str : s.Prog.Strings) n += sizeof(std::string) + str.capacity() + sizeof(TStrObj);
-  for (const auto& im : s.Prog.Imports) n += sizeof(TImport) + im.Name.capacity() + im.Signature.capacity();
-  for (const auto& c : s.Prog.Classes) n += sizeof(std::string) + c.capacity();
-  for (const auto& t : s.Prog.Types) n += sizeof(TArrayType) + t.Items.capacity() * sizeof(TCellType);
-  n += s.Prog.Ints.capacity() * 8 + s.Prog.Floats.capacity() * 8 + s.Prog.Globals.capacity() * sizeof(TCellType);
-  n += s.Imports.capacity() * sizeof(TBoundImport) + s.Classes.capacity() * sizeof(void*);
-  n += s.Globals.capacity() * sizeof(TValue) + s.StrConsts.capacity() * sizeof(void*);
-  return n;
-}
+TValue* StackTop() { return Stack.Top; }
+TValue* StackEnd() { return Stack.End; }
+void SetStackTop(TValue* top) { Stack.Top = top; }
+int& StackReentry() { return Stack.Reentry; }

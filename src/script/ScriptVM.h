@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptExec.h"
 #include "ScriptImporter.h"
 #include "ScriptProgram.h"
 
@@ -47,7 +48,8 @@ struct TExecState {
   int Running = 0;
 };
 
-// Cell helpers.
+// Cell helpers (ScriptCells.cpp).
+void CopyCellInto(TValue& dst, const TValue& src, const TCellType& type);
 void ReleaseArr(TArrObj* a);
 void ReleaseVar(TVarObj* v);
 void ReleaseCell(TValue& v, TValueKind kind);
@@ -64,3 +66,17 @@ void ForgetFreed(void* object);
 
 // The class an object is known as: its tag, refined to its actual registered class when it has one.
 TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object);
+
+// ---- the interpreter (ScriptVM.cpp) ----
+struct TRunResult {
+  TScriptError Code = TScriptError::None;
+  std::string Message;
+  int Proc = 0, Pos = 0;
+};
+// Runs procedure Proc of Exec's program; register 0 is at Base, the parameters are in place.
+bool RunProc(TScriptExec& exec, int proc, TValue* base, TRunResult& result);
+// The register stack of this thread, shared by every executor: the first free cell and the end.
+TValue* StackTop();
+TValue* StackEnd();
+void SetStackTop(TValue* top);
+int& StackReentry();  // runs nested through host calls

@@ -1,0 +1,68 @@
+// The executor's cells: releasing, creating and copying strings, arrays, records and variants.
+#include "ScriptVM.h"
+
+void ReleaseVar(TVarObj* v) {
+  if (v && --v->RefCount == 0) {
+    if (v->Kind == TValueKind::Str) ReleaseStr(v->Value.S);
+    delete v;
+  }
+}
+
+void ReleaseCell(TValue& v, TValueKind kind) {
+  switch (kind) {
+    case TValueKind::Str: ReleaseStr(v.S); break;
+    case TValueKind::Arr: ReleaseArr(v.A); break;
+    case TValueKind::Var: ReleaseVar(v.V); break;
+    case TValueKind::Ref: ReleaseArr(static_cast<TArrObj*>(v.X)); break;
+    default: break;
+  }
+  v = TValue{{0}, nullptr};
+}
+
+void ReleaseArr(TArrObj* a) {
+  if (!a || --a->RefCount != 0) return;
+  const TArrayType& t = *a->Type;
+  for (size_t i = 0; i < a->Items.size(); ++i) {
+    const TValueKind k = t.Item(i).Kind;
+    if (IsManagedKind(k)) ReleaseCell(a->Items[i], k);
+  }
+  delete a;
+}
+
+void InitCell(TValue& v, const TCellType& type, const std::vector<TArrayType>& types) {
+  v = TValue{{0}, nullptr};
+  if (type.Kind == TValueKind::Arr && types[type.Sub].Kind != TArrayType::Dynamic)
+    v.A = NewArray(types, type.Sub, types[type.Sub].Count());
+}
+
+TArrObj* NewArray(const std::vector<TArrayType>& types, int typeIndex, size_t length) {
+  const TArrayType& t = types[typeIndex];
+  auto* a = new TArrObj{1, &t, std::vector<TValue>(length, TValue{{0}, nullptr})};
+  for (size_t i = 0; i < length; ++i) {
+    const TCellType& c = t.Item(i);
+    if (c.Kind == TValueKind::Arr && types[c.Sub].Kind != TArrayType::Dynamic)
+      a->Items[i].A = NewArray(types, c.Sub, types[c.Sub].Count());
+  }
+  return a;
+}
+
+TArrObj* CloneArray(const TArrObj* a) {
+  if (!a) return nullptr;
+  auto* c = new TArrObj{1, a->Type, std::vector<TValue>(a->Items.size(), TValue{{0}, nullptr})};
+  for (size_t i = 0; i < a->Items.size(); ++i) CopyCellInto(c->Items[i], a->Items[i], a->Type->Item(i));
+  return c;
+}
+
+// Value-semantics copy of one element: nested static arrays and records are cloned, the rest shared.
+void CopyCellInto(TValue& dst, const TValue& src, const TCellType& type) {
+  dst = src;
+  switch (type.Kind) {
+    case TValueKind::Str: RetainStr(src.S); break;
+    case TValueKind::Var: if (src.V) ++src.V->RefCount; break;
+    case TValueKind::Arr:
+      if (src.A && src.A->Type->Kind != TArrayType::Dynamic) dst.A = CloneArray(src.A);
+      else if (src.A) ++src.A->RefCount;
+      break;
+    default: break;
+  }
+}
