@@ -168,6 +168,10 @@ void BM_LoadProject(benchmark::State& State) {
   GameProject->Clear();
   double loadSeconds = 0;
   for (auto _ : State) {
+    // Opening a project after another one first frees the old pieces; that is not this load's work.
+    State.PauseTiming();
+    GameProject->Clear();
+    State.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     GameProject->LoadFromFile("Bench");
     loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
