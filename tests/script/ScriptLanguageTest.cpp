@@ -195,6 +195,18 @@ TEST(RuntimeErrorTest, EndTheRunWithCodeAndText) {
   }
 }
 
+TEST(RuntimeErrorTest, ExhaustingTheRegisterStackEndsTheRun) {
+  // Frames of 400 registers: the stack runs out long before the call depth limit.
+  std::string vars;
+  for (int i = 0; i < 400; ++i) vars += (i ? ", V" : "V") + std::to_string(i);
+  TTestHost host;
+  const TRunOutcome r = host.Run("procedure R(N: Integer); var " + vars + ": Integer; begin R(N + 1); end; begin R(0); end.");
+  ASSERT_TRUE(r.Loaded) << r.Messages;
+  EXPECT_FALSE(r.Ran);
+  EXPECT_EQ(host.Exec.ErrorCode(), TScriptError::StackOverflow);
+  EXPECT_EQ(r.Messages, "Stack overflow");
+}
+
 TEST(RuntimeErrorTest, ReportsProcedureAndPosition) {
   TTestHost host;
   const TRunOutcome r = host.Run("procedure Fail; var I: Integer; begin I := 0; I := I div I; end; begin Fail; end.");
