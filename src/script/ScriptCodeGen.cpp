@@ -54,8 +54,8 @@ int TProgramBuilder::RuntimeType(TType* t) {
   switch (t->Kind) {
     case TTypeKind::Array: {
       a.Kind = TArrayType::Static;
-      const int64_t n = t->High - t->Low + 1;
-      if (n <= 0 || n > ScriptLimits::MaxStaticArrayCells) Error("Array too large");
+      const uint64_t n = static_cast<uint64_t>(t->High) - static_cast<uint64_t>(t->Low) + 1;
+      if (t->High < t->Low || n == 0 || n > static_cast<uint64_t>(ScriptLimits::MaxStaticArrayCells)) Error("Array too large");
       a.Length = static_cast<uint32_t>(n);
       a.Items.push_back(Cell(t->Elem));
       break;

@@ -359,7 +359,8 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
           result.K.F = which == TIntrinsic::Abs ? std::fabs(a.K.F) : a.K.F * a.K.F;
         } else {
           result = Binary(TTok::Star, a, a, at);
-          if (which == TIntrinsic::Abs) result = ConstOp(a.Type, a.K.I < 0 ? -a.K.I : a.K.I);
+          if (which == TIntrinsic::Abs)
+            result = ConstOp(a.Type, a.K.I < 0 ? static_cast<int64_t>(0 - static_cast<uint64_t>(a.K.I)) : a.K.I);
         }
         break;
       }

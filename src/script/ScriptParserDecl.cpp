@@ -453,7 +453,8 @@ TType* TParser::ArrayType() {
   do {
     TType* ix = SubrangeOrNamedType();
     if (!ix->IsOrdinal()) Error("Ordinal type required");
-    if (ix->High - ix->Low >= ScriptLimits::MaxStaticArrayCells) Error("Array too large");
+    if (static_cast<uint64_t>(ix->High) - static_cast<uint64_t>(ix->Low) >= static_cast<uint64_t>(ScriptLimits::MaxStaticArrayCells))
+      Error("Array too large");
     indexes.push_back(ix);
   } while (Accept(TTok::Comma));
   Expect(TTok::RBrack);

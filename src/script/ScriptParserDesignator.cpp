@@ -116,7 +116,7 @@ TOperand TParser::ArrayIndex(TOperand arr, const TToken& at) {
   e.Temp = true;
   e.Assignable = assignable;
   if (idx.Mode == TOperand::omConst) {
-    const int64_t k = idx.K.I - low;
+    const int64_t k = static_cast<int64_t>(static_cast<uint64_t>(idx.K.I) - static_cast<uint64_t>(low));
     if (t->Kind == TTypeKind::Array && (idx.K.I < t->Low || idx.K.I > t->High)) ErrorAt(at, "Constant expression violates subrange bounds");
     if (Fits16(k)) {
       e.ConstIndex = k;

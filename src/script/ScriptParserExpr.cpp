@@ -323,11 +323,11 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
     return ConstOp(t, v);
   }
   if ((op == TTok::Plus || op == TTok::Minus) && r.Mode == TOperand::omConst &&
-      Fits16(op == TTok::Minus ? -r.K.I : r.K.I)) {
+      Fits16(op == TTok::Minus ? static_cast<int64_t>(0 - static_cast<uint64_t>(r.K.I)) : r.K.I)) {
     const int ra = Load(l);
     FreeOp(l);
     const int reg = B().Temp(Cell(t));
-    B().Emit(wide ? OP_ADDLK : OP_ADDK, reg, ra, static_cast<uint16_t>(static_cast<int16_t>(op == TTok::Minus ? -r.K.I : r.K.I)));
+    B().Emit(wide ? OP_ADDLK : OP_ADDK, reg, ra, static_cast<uint16_t>(static_cast<int16_t>(op == TTok::Minus ? 0 - r.K.I : r.K.I)));
     return RegOp(t, reg, true);
   }
   if (op == TTok::Plus && l.Mode == TOperand::omConst && Fits16(l.K.I)) {
