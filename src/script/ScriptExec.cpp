@@ -122,7 +122,8 @@ bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, T
         },
         args[i]);
     if (have != want) {
-      for (size_t k = 1; k <= i + 1; ++k) ReleaseCell(base[k], p.Registers[k].Kind);
+      if (have != TValueKind::Ref) ReleaseCell(cell, have);  // the converted value that does not fit
+      for (size_t k = 1; k <= i; ++k) ReleaseCell(base[k], p.Registers[k].Kind);
       SetError(TScriptError::ParameterMismatch, Format("Invalid parameter %d", static_cast<int>(i + 1)), procIndex, 0);
       return false;
     }
