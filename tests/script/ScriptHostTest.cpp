@@ -179,6 +179,25 @@ TEST_F(THostFixture, ANameWithoutBindingFailsTheLoad) {
   EXPECT_EQ(stranger.Messages, "Cannot import class not registered: TStranger");
 }
 
+TEST_F(THostFixture, BoundCodeMayCallBackIntoTheScript) {
+  // Depth(N) calls the host, which calls Depth(N - 1) of the same script again: runs nest on one stack.
+  ExtraDeclarations = [](TScriptCompiler& c) { c.AddFunction("Function Again( N : Integer) : string"); };
+  Host.Importer.Function("Again", [this](int n) {
+    TScriptArg result;
+    if (!Host.Exec.CallProc(Host.Exec.FindProc("Depth"), {int32_t(n)}, &result)) return std::string("failed");
+    return std::get<std::string>(result);
+  });
+  const TRunOutcome r = Host.Run(
+      "var Calls: Integer;\n"
+      "function Depth(N: Integer): string; var S: string;\n"
+      "begin Inc(Calls); S := IntToStr(N); if N > 0 then S := S + ',' + Again(N - 1); Result := S; end;\n"
+      "begin WriteLn(Depth(5) + ' ' + IntToStr(Calls)); WriteLn(Again(100)); end.");
+  ASSERT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output.substr(0, r.Output.find('\n')), "5,4,3,2,1,0 6");
+  // Nesting without end is stopped: the innermost call fails, the outer ones carry its answer.
+  EXPECT_NE(r.Output.find("failed"), std::string::npos);
+}
+
 TEST_F(THostFixture, CorruptOrTruncatedByteCodeNeverLoads) {
   ASSERT_TRUE(Host.Compiler.Compile(
       "var G: string; procedure P(var S: string; N: Integer); var A: array of Integer; begin SetLength(A, N);"
