@@ -8,6 +8,12 @@
 
 #include "Configs.h"
 
+struct TConfigPair {
+  std::string_view Path, Name, Value;
+  // Path is the one of the previous pair: the reader lets the tree keep its current node.
+  bool SamePath = false;
+};
+
 class TAbstractConfigDriver {
 public:
   explicit TAbstractConfigDriver(TConfigDriverMode AMode) : FMode(AMode) {}
@@ -18,9 +24,9 @@ public:
   virtual void LeaveNode() = 0;
   virtual void WriteValue(std::string_view Name, std::string_view Value) = 0;
   // Read mode: the next pair, its name being Path + "." + Name (Name alone when Path is empty); all three
-  // empty when the next piece of input holds no value. The views stay valid until the next call.
-  virtual void ReadValue(std::string_view& Path, std::string_view& Name, std::string_view& Value) = 0;
-  virtual bool AtEnd() = 0;
+  // empty when the next piece of input holds no value; false at the end of the input. The views stay
+  // valid until the next call.
+  virtual bool ReadValue(TConfigPair& Pair) = 0;
   // Read mode: takes in the whole input from Buffer. Write mode: moves the whole output into Buffer.
   virtual void Transfer(std::string& Buffer) = 0;
 

@@ -259,16 +259,16 @@ void TConfig::SettleValues() {
 
 void TConfig::ReadPairs(TAbstractConfigDriver& Driver) {
   const auto add = [](TConfig* Node, std::string_view Name) { return Node->GetOrAddChild(Name); };
-  std::string_view path, name, value;
+  TConfigPair pair;
   std::string fileName;
   // Consecutive values mostly share their node ("Tiles.Loc_0_0", "Tiles.Loc_1_0", ...): remember it.
-  std::string cachedPath, cachedPrefix;
+  std::string cachedPrefix;
   TConfig* cachedNode = nullptr;
-  while (!Driver.AtEnd()) {
-    Driver.ReadValue(path, name, value);
+  while (Driver.ReadValue(pair)) {
+    const std::string_view path = pair.Path, name = pair.Name, value = pair.Value;
     const size_t dot = name.rfind('.');
     const std::string_view prefix = dot == std::string_view::npos ? std::string_view() : name.substr(0, dot);
-    if (!cachedNode || path != cachedPath || prefix != cachedPrefix) {
+    if (!cachedNode || !pair.SamePath || prefix != cachedPrefix) {
       const auto dots = std::count(path.begin(), path.end(), '.') + std::count(prefix.begin(), prefix.end(), '.') +
                         (path.empty() ? 0 : 1) + (dot == std::string_view::npos ? 0 : 1);
       if (dots > MaxConfigDepth)
@@ -276,7 +276,6 @@ void TConfig::ReadPairs(TAbstractConfigDriver& Driver) {
       cachedNode = this;
       if (!path.empty()) cachedNode = Descend(cachedNode, path, add);
       if (dot != std::string_view::npos) cachedNode = Descend(cachedNode, prefix, add);
-      cachedPath.assign(path);
       cachedPrefix.assign(prefix);
     }
     if (IsIncludeDirective(value, fileName)) {

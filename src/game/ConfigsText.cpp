@@ -58,21 +58,22 @@ public:
     FBuffer += "\r\n";
   }
 
-  void ReadValue(std::string_view& Path, std::string_view& Name, std::string_view& Value) override {
-    Path = Name = Value = {};
+  bool ReadValue(TConfigPair& Pair) override {
+    // The whole dotted path is in the name.
+    Pair = {{}, {}, {}, true};
+    if (FPosition >= FBuffer.size()) return false;
     const size_t begin = FPosition;
     while (FPosition < FBuffer.size() && !IsLineEnd(FBuffer[FPosition])) ++FPosition;
     const std::string_view line = std::string_view(FBuffer).substr(begin, FPosition - begin);
     // NUL counts as a line end here too, so the reader always moves on.
     while (FPosition < FBuffer.size() && IsLineEnd(FBuffer[FPosition])) ++FPosition;
-    if (line.empty() || IsCommentStart(line.front())) return;
+    if (line.empty() || IsCommentStart(line.front())) return true;
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return;
-    Name = Trim(line.substr(0, equals));
-    Value = Trim(line.substr(equals + 1));
+    if (equals == std::string_view::npos) return true;
+    Pair.Name = Trim(line.substr(0, equals));
+    Pair.Value = Trim(line.substr(equals + 1));
+    return true;
   }
-
-  bool AtEnd() override { return FPosition >= FBuffer.size(); }
 
   void Transfer(std::string& Buffer) override {
     if (FMode == dmRead) {

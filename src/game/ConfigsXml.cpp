@@ -61,8 +61,7 @@ public:
     FText += ">\n";
   }
 
-  void ReadValue(std::string_view&, std::string_view&, std::string_view&) override {}
-  bool AtEnd() override { return true; }
+  bool ReadValue(TConfigPair&) override { return false; }
 
   void Transfer(std::string& Buffer) override {
     while (!FStack.empty()) Close();
@@ -149,17 +148,14 @@ public:
     FAtEnd = FCurrent == FRoot;
   }
 
-  bool AtEnd() override {
-    Settle();
-    return FAtEnd;
-  }
-
-  void ReadValue(std::string_view& Path, std::string_view& Name, std::string_view& Value) override {
-    Path = Name = Value = {};
-    Settle();
+  bool ReadValue(TConfigPair& Pair) override {
+    if (FAdvancePending) {
+      FAdvancePending = false;
+      Advance();
+    }
     pugi::xml_node first;
     for (;;) {
-      if (FAtEnd) return;
+      if (FAtEnd) return false;
       first = FCurrent.first_child();
       const pugi::xml_node_type type = first.type();
       if (type == pugi::node_pcdata || type == pugi::node_cdata) break;
@@ -170,15 +166,19 @@ public:
         FPathLengths.push_back(FPath.size());
         if (!FPath.empty()) FPath += '.';
         FPath += FCurrent.name();
+        FPathMoved = true;
         FCurrent = first;
       } else {
         Advance();
       }
     }
-    Path = FPath;
-    Name = FCurrent.name();
-    Value = first.value();
+    Pair.Path = FPath;
+    Pair.Name = FCurrent.name();
+    Pair.Value = first.value();
+    Pair.SamePath = !FPathMoved;
+    FPathMoved = false;
     FAdvancePending = true;  // Path views FPath: move on only when the caller is done with it
+    return true;
   }
 
   void EnterNode(std::string_view) override {}
@@ -186,12 +186,6 @@ public:
   void WriteValue(std::string_view, std::string_view) override {}
 
 private:
-  void Settle() {
-    if (!FAdvancePending) return;
-    FAdvancePending = false;
-    Advance();
-  }
-
   // To the next sibling, climbing (and shortening the path) as far as needed; the root ends the walk.
   // Only called away from the root.
   void Advance() {
@@ -206,6 +200,7 @@ private:
       if (!FPathLengths.empty()) {
         FPath.resize(FPathLengths.back());
         FPathLengths.pop_back();
+        FPathMoved = true;
       }
       if (node == FRoot) break;
     }
@@ -218,6 +213,7 @@ private:
   pugi::xml_node FCurrent;
   bool FAtEnd = true;  // FCurrent is the root: nothing more to read
   bool FAdvancePending = false;
+  bool FPathMoved = true;  // FPath changed since the last pair
   std::string FText;  // the document's text, modified by the parser
   std::string FPath;
   std::vector<size_t> FPathLengths;
