@@ -34,7 +34,10 @@ TMapPiece::TMapPiece(TMapPieceClass AClass, const std::string& AName)
       FScript(ScriptEngine->CreateScript(ScriptName(), "")),
       FImage(std::make_unique<TPieceImage>("")) {}
 
-TMapPiece::~TMapPiece() = default;
+TMapPiece::~TMapPiece() {
+  // Maps only reference their pieces: no cell may keep pointing at a freed one.
+  TGameMap::ForgetPiece(this);
+}
 
 std::string TMapPiece::ScriptName() const { return ClassName() + "_" + Name(); }
 

@@ -9,14 +9,38 @@
 
 TGameMap* GameMap = nullptr;
 
+namespace {
+
+// Every map alive, so a piece about to be freed can leave all of them.
+std::vector<TGameMap*>& LiveMaps() {
+  static std::vector<TGameMap*> maps;
+  return maps;
+}
+
+}  // namespace
+
 TGameMap::TGameMap()
     : FPlayers(std::make_unique<TPlayerList>(true, true, false)),
       FTeams(std::make_unique<TTeamList>(true, true, false)),
-      FPlanMaker(std::make_unique<TPlanMaker>(*this)) {}
+      FPlanMaker(std::make_unique<TPlanMaker>(*this)) {
+  LiveMaps().push_back(this);
+}
 
 TGameMap::~TGameMap() {
   // Units die with their players; none may stay behind in the unit layer.
   Clear();
+  std::erase(LiveMaps(), this);
+}
+
+void TGameMap::ForgetPieces(const std::unordered_set<const TMapPiece*>& Pieces) {
+  if (Pieces.empty()) return;
+  for (TGameMap* map : LiveMaps()) map->Forget(Pieces);
+}
+
+void TGameMap::Forget(const std::unordered_set<const TMapPiece*>& Pieces) {
+  FTiles.Forget(Pieces);
+  FObjects.Forget(Pieces);
+  FUnits.Forget(Pieces);
 }
 
 void TGameMap::SetSize(int AWidth, int AHeight) {

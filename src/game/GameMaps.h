@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Format.h"
@@ -36,7 +38,8 @@ struct TVisibleRange {
   int OffX = 0, OffY = 0;
 };
 
-// One layer of cell references, indexed [X][Y]. It never owns what it references.
+// One layer of cell references, indexed [X][Y]. It never owns what it references; it counts the
+// cells holding each piece, so asking whether a piece is on the layer costs no pass over the grid.
 template <class T>
 class TMapLayer {
 public:
@@ -45,23 +48,48 @@ public:
   bool Contains(int X, int Y) const { return X >= 0 && Y >= 0 && X < FWidth && Y < FHeight; }
   T* At(int X, int Y) const { return Contains(X, Y) ? FCells[Index(X, Y)] : nullptr; }
   void Set(int X, int Y, T* Value) {
-    if (Contains(X, Y)) FCells[Index(X, Y)] = Value;
+    if (!Contains(X, Y)) return;
+    T*& cell = FCells[Index(X, Y)];
+    if (cell == Value) return;
+    Release(cell);
+    cell = Value;
+    if (Value) ++FHeld[Value];
   }
   // Cells inside both sizes keep their references; new cells are empty.
   void Resize(int AWidth, int AHeight) {
     std::vector<T*> cells(static_cast<size_t>(AWidth) * static_cast<size_t>(AHeight), nullptr);
+    FHeld.clear();
     for (int x = 0; x < std::min(FWidth, AWidth); ++x)
-      for (int y = 0; y < std::min(FHeight, AHeight); ++y)
-        cells[static_cast<size_t>(x) * AHeight + y] = FCells[Index(x, y)];
+      for (int y = 0; y < std::min(FHeight, AHeight); ++y) {
+        T* value = FCells[Index(x, y)];
+        cells[static_cast<size_t>(x) * AHeight + y] = value;
+        if (value) ++FHeld[value];
+      }
     FCells = std::move(cells);
     FWidth = AWidth;
     FHeight = AHeight;
   }
-  void Fill(T* Value) { std::fill(FCells.begin(), FCells.end(), Value); }
+  bool Holds(const TMapPiece* Piece) const { return FHeld.count(Piece) > 0; }
+  // Empties every cell holding one of the pieces, in one pass, and only when one of them is here.
+  template <class TSet>
+  void Forget(const TSet& Pieces) {
+    if (std::none_of(Pieces.begin(), Pieces.end(), [this](const TMapPiece* p) { return Holds(p); })) return;
+    for (T*& cell : FCells)
+      if (cell && Pieces.count(cell)) {
+        Release(cell);
+        cell = nullptr;
+      }
+  }
 
 private:
   size_t Index(int X, int Y) const { return static_cast<size_t>(X) * FHeight + Y; }
+  void Release(const TMapPiece* Piece) {
+    if (!Piece) return;
+    auto held = FHeld.find(Piece);
+    if (held != FHeld.end() && --held->second == 0) FHeld.erase(held);
+  }
   std::vector<T*> FCells;  // column after column
+  std::unordered_map<const TMapPiece*, int> FHeld;  // cells per piece, for pieces on the layer
   int FWidth = 0;
   int FHeight = 0;
 };
@@ -103,6 +131,12 @@ public:
   // Empties layers of one cell by exact class: nullptr or TMapPiece all three, a unit class the
   // unit, TMapTile the tile, TMapObject the object, any other class nothing.
   void ClearCell(int X, int Y, TMapPieceClass PieceClass);
+
+  // Every live map forgets pieces about to be freed: the cells holding them become empty. (Players
+  // are left alone: this also runs while a map frees its players' units.) One pass over each map that holds any of them, none over the
+  // others, so freeing a whole catalog stays cheap.
+  static void ForgetPieces(const std::unordered_set<const TMapPiece*>& Pieces);
+  static void ForgetPiece(const TMapPiece* Piece) { ForgetPieces({Piece}); }
 
   // Start cells of players 1..4 at indices 0..3; unbounded and kept through a resize.
   TMapPoint StartPosition(int Index) const;
@@ -162,6 +196,8 @@ public:
   TMapPoint CellScreenPos(const TVisibleRange& Range, int CellX, int CellY) const;
 
 private:
+  void Forget(const std::unordered_set<const TMapPiece*>& Pieces);
+
   int FWidth = 0;
   int FHeight = 0;
   int FZoom = 2;

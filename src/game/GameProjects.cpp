@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <typeinfo>
+#include <unordered_set>
 
 #include "Configs.h"
 #include "Errors.h"
 #include "Format.h"
+#include "GameMaps.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
 
@@ -59,6 +62,16 @@ bool StaysInside(const std::string& AStored) {
   return true;
 }
 
+// Frees catalogs; the maps forget all their pieces at once, one pass over each map instead of one
+// per piece.
+void ClearCatalogs(std::initializer_list<TMapPieceList*> ALists) {
+  std::unordered_set<const TMapPiece*> dying;
+  for (const TMapPieceList* list : ALists)
+    for (const TMapPiece* piece : *list) dying.insert(piece);
+  TGameMap::ForgetPieces(dying);
+  for (TMapPieceList* list : ALists) list->Clear();
+}
+
 }  // namespace
 
 TGameProject::TGameProject(const std::string& AName)
@@ -74,10 +87,7 @@ TGameProject::TGameProject(const std::string& AName)
 TGameProject::~TGameProject() { Clear(); }
 
 void TGameProject::Clear() {
-  FHeroes->Clear();
-  FMinions->Clear();
-  FTiles->Clear();
-  FObjects->Clear();
+  ClearCatalogs({FHeroes.get(), FMinions.get(), FTiles.get(), FObjects.get()});
   FScripts->Clear();
   FConfig->Clear();
 }
@@ -165,10 +175,7 @@ void TGameProject::LoadFromFile(const std::string& AFileName) {
 
   // All four catalogs go before any loads, so no piece of the new project finds an ancestor
   // among the old project's pieces.
-  FHeroes->Clear();
-  FMinions->Clear();
-  FTiles->Clear();
-  FObjects->Clear();
+  ClearCatalogs({FHeroes.get(), FMinions.get(), FTiles.get(), FObjects.get()});
   LoadPieces(SHeroesFile, *FHeroes);
   LoadPieces(SMinionsFile, *FMinions);
   LoadPieces(STilesFile, *FTiles);
@@ -176,7 +183,7 @@ void TGameProject::LoadFromFile(const std::string& AFileName) {
 }
 
 void TGameProject::LoadPieces(const std::string& ARelName, TMapPieceList& AList) {
-  AList.Clear();
+  ClearCatalogs({&AList});
   const std::string path = NativePath(ProjectDir() + "/" + ARelName);
   if (!IsFile(path)) return;
   const TMapPieceClass pieceClass = GetPieceClass(&AList);

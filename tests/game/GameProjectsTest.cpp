@@ -5,6 +5,7 @@
 #include <QImage>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Configs.h"
 #include "GameBaseTestSupport.h"
 #include "GameGraphics.h"
+#include "GameMaps.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
 #include "KitContext.h"
@@ -280,6 +282,59 @@ TEST_F(GameProjectTest, FindPieceAndCategories) {
   }
   TMapPieceList owning(true, true, true);
   EXPECT_THROW(GameProject->GetPiecesByCategory(TMapTile::ClassInfo(), "*", owning), EListError);
+}
+
+// Maps only reference catalog pieces: whatever frees a piece empties the cells of every live map
+// holding it, and leaves pieces owned elsewhere in place.
+TEST_F(GameProjectTest, FreedCatalogPiecesLeaveEveryMap) {
+  WriteCatalog("Heroes", {{"Knight", "", "", "", ""}});
+  WriteCatalog("Tiles", {{"Grass", "", "", "", ""}, {"Rock", "", "", "", ""}});
+  WriteCatalog("Objects", {{"Tree", "", "", "", ""}});
+  ASSERT_NE(GameMap, nullptr);
+  TGameMap editorMap;
+  std::unique_ptr<TMapPiece> clone;
+  const auto placeAll = [&] {
+    GameProject->LoadFromFile("Tut");
+    clone = Clone(*GameProject->Heroes().Objects("Knight"));
+    for (TGameMap* map : {GameMap, &editorMap}) {
+      map->SetSize(3, 2);
+      for (int x = 0; x < 3; ++x) map->PlacePiece(x, 0, GameProject->Tiles().Objects(x == 1 ? "Rock" : "Grass"));
+      map->PlacePiece(2, 1, GameProject->Objects().Objects("Tree"));
+    }
+    editorMap.PlacePiece(1, 1, clone.get());
+  };
+  const auto cellsHeld = [](const TGameMap& AMap) {
+    int count = 0;
+    for (int x = 0; x < AMap.Width(); ++x)
+      for (int y = 0; y < AMap.Height(); ++y) count += (AMap.TileAt(x, y) != nullptr) + (AMap.ObjectAt(x, y) != nullptr);
+    return count;
+  };
+
+  const struct {
+    const char* Title;
+    std::function<void()> Free;
+    int CellsLeft;  // on each map
+  } cases[] = {
+      {"reload", [] { GameProject->LoadFromFile("Tut"); }, 0},
+      {"clear", [] { GameProject->Clear(); }, 0},
+      {"one tile deleted", [] { GameProject->Tiles().Remove(GameProject->Tiles().Objects("Grass")); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    placeAll();
+    const TMapPiece* rock = GameProject->Tiles().Objects("Rock");
+    c.Free();
+    for (const TGameMap* map : {GameMap, &editorMap}) {
+      EXPECT_EQ(cellsHeld(*map), c.CellsLeft);
+      if (c.CellsLeft > 0) {
+        EXPECT_EQ(map->TileAt(1, 0), rock);
+      }
+    }
+    EXPECT_EQ(editorMap.UnitAt(1, 1), clone.get());
+  }
+  clone.reset();
+  EXPECT_EQ(editorMap.UnitAt(1, 1), nullptr);
+  GameMap->Clear();
 }
 
 TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableImage) {
