@@ -123,7 +123,8 @@ private:
   void CompileBody(TScriptProc& proc);
   void DeclareLocal(const std::string& name, TType* type);
   TConstValue ConstExpression(TType* want);
-  void InitializeGlobal(int global, TType* type, const TConstValue& value);
+  void InitializeGlobal(int global, TType* type);
+  void AggregateInto(int reg, TType* type);
 
   // ---- statements (ScriptParserStmt.cpp) ----
   void Statement();

@@ -255,12 +255,11 @@ void TParser::ConstSection(bool global) {
     if (Accept(TTok::Colon)) {
       TType* t = Type();
       Expect(TTok::Eq);
-      TConstValue v = ConstExpression(t);
       TSymbol sym{TSymbol::skGlobal};
       sym.Type = t;
       sym.Index = G.AddGlobal(t);
       sym.ReadOnly = true;
-      InitializeGlobal(sym.Index, t, v);
+      InitializeGlobal(sym.Index, t);
       AddSymbol(scope, name, sym, at);
     } else {
       Expect(TTok::Eq);
@@ -274,20 +273,73 @@ void TParser::ConstSection(bool global) {
   }
 }
 
-void TParser::InitializeGlobal(int global, TType* type, const TConstValue& value) {
-  if (!type->IsOrdinal() && type->Kind != TTypeKind::Float && type->Kind != TTypeKind::String &&
-      type->Kind != TTypeKind::Set)
-    Error("Initialised variables of this type are not supported");
+// initial value = constant | aggregate
+void TParser::InitializeGlobal(int global, TType* type) {
   TProcContext* saved = Ctx;
   Ctx = &InitContext();
-  TOperand c;
-  c.Mode = TOperand::omConst;
-  c.Type = type;
-  c.K = value;
-  const int r = LoadTemp(c);
-  B().Emit(OP_GSET, r, global);
-  FreeOp(c);
+  if (type->IsValueArray()) {
+    const int r = B().Temp(Cell(type));
+    B().Emit(OP_GGET, r, global);  // the global's own array: filled in place
+    AggregateInto(r, type);
+    B().Free(r);
+  } else {
+    if (!type->IsOrdinal() && type->Kind != TTypeKind::Float && type->Kind != TTypeKind::String &&
+        type->Kind != TTypeKind::Set)
+      Error("Initialised variables of this type are not supported");
+    TOperand c;
+    c.Mode = TOperand::omConst;
+    c.Type = type;
+    c.K = ConstExpression(type);
+    const int r = LoadTemp(c);
+    B().Emit(OP_GSET, r, global);
+    FreeOp(c);
+  }
   Ctx = saved;
+}
+
+// aggregate = "(" value {"," value} ")" for an array | "(" field ":" value {";" field ":" value} ")"
+void TParser::AggregateInto(int reg, TType* type) {
+  if (++Depth > ScriptLimits::MaxNesting) Error("Constant nested too deeply");
+  Expect(TTok::LParen);
+  auto element = [&](int64_t k, TType* elem) {
+    if (k > INT16_MAX) Error("Too many elements");
+    if (elem->IsValueArray()) {
+      const int sub = B().Temp(Cell(elem));
+      B().Emit(OP_AGETK, sub, reg, static_cast<int>(k));
+      AggregateInto(sub, elem);
+      B().Free(sub);
+      return;
+    }
+    if (!elem->IsOrdinal() && elem->Kind != TTypeKind::Float && elem->Kind != TTypeKind::String &&
+        elem->Kind != TTypeKind::Set)
+      Error("Initialised variables of this type are not supported");
+    TOperand c;
+    c.Mode = TOperand::omConst;
+    c.Type = elem;
+    c.K = ConstExpression(elem);
+    const int r = LoadTemp(c);
+    B().Emit(OP_ASETK, reg, static_cast<int>(k), r);
+    FreeOp(c);
+  };
+  if (type->Kind == TTypeKind::Array) {
+    const int64_t count = type->High - type->Low + 1;
+    for (int64_t k = 0; k < count; ++k) {
+      if (k > 0) Expect(TTok::Comma);
+      element(k, type->Elem);
+    }
+  } else {
+    do {
+      if (Tok.Kind == TTok::RParen) break;
+      const std::string field = UpperName(ExpectIdent());
+      size_t k = 0;
+      while (k < type->Fields.size() && UpperName(type->Fields[k].Name) != field) ++k;
+      if (k == type->Fields.size()) ErrorAt(Prev, "Unknown field");
+      Expect(TTok::Colon);
+      element(static_cast<int64_t>(k), type->Fields[k].Type);
+    } while (Accept(TTok::Semi));
+  }
+  Expect(TTok::RParen);
+  --Depth;
 }
 
 // types = ident "=" type ";" {...}
@@ -315,18 +367,14 @@ void TParser::VarSection(bool global) {
     } while (Accept(TTok::Comma));
     Expect(TTok::Colon);
     TType* t = Type();
-    TConstValue init;
     const bool hasInit = global && Accept(TTok::Eq);
-    if (hasInit) {
-      if (names.size() != 1) Error("Only one variable can be initialized");
-      init = ConstExpression(t);
-    }
+    if (hasInit && names.size() != 1) Error("Only one variable can be initialized");
     for (const auto& n : names) {
       if (global) {
         TSymbol sym{TSymbol::skGlobal};
         sym.Type = t;
         sym.Index = G.AddGlobal(t);
-        if (hasInit) InitializeGlobal(sym.Index, t, init);
+        if (hasInit) InitializeGlobal(sym.Index, t);
         AddSymbol(S.Globals, n.Text, sym, n);
       } else {
         Mark();

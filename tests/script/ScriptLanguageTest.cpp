@@ -103,6 +103,12 @@ const TProgramCase Programs[] = {
      "const N = 10; Name = 'abc'; Half = N div 2; Limit: Integer = 7; var G: Integer = 3;"
      "begin WriteLn(IntToStr(N + Half) + Name + IntToStr(Limit + G) + IntToStr(MaxInt)); end.",
      "15abc102147483647\n"},
+    {"TypedConstantAggregates",
+     "type TPoint = record X, Y: Integer; Name: string; end;"
+     "const Names: array[1..3] of string = ('one', 'two', 'three'); Grid: array[0..1, 0..1] of Integer = ((1, 2), (3, 4));"
+     " Origin: TPoint = (X: 5; Y: 6; Name: 'o');"
+     "begin WriteLn(Names[2] + IntToStr(Grid[1, 0]) + IntToStr(Origin.X + Origin.Y) + Origin.Name); end.",
+     "two311o\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
