@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -70,6 +71,50 @@ void ClearCatalogs(std::initializer_list<TMapPieceList*> ALists) {
     for (const TMapPiece* piece : *list) dying.insert(piece);
   TGameMap::ForgetPieces(dying);
   for (TMapPieceList* list : ALists) list->Clear();
+}
+
+// The catalog's items in load order: an item whose ancestor is another item of the same catalog loads
+// after it (chains followed), so saving in name order never loses an inherited set-up. An item on
+// an ancestor cycle, or whose ancestor is elsewhere, keeps its file order. Each item is walked once.
+std::vector<TConfig*> AncestorsFirst(const std::vector<std::pair<int64_t, TConfig*>>& AItems) {
+  const auto nameLess = [](const std::string& a, const std::string& b) { return AsciiCompareText(a, b) < 0; };
+  std::map<std::string, size_t, decltype(nameLess)> byName(nameLess);  // the first item of each name
+  std::vector<std::string> ancestors;
+  ancestors.reserve(AItems.size());
+  for (size_t i = 0; i < AItems.size(); ++i) {
+    byName.emplace(AItems[i].second->ReadString("Name", ""), i);
+    ancestors.push_back(AItems[i].second->ReadString("Ancestor", ""));
+  }
+  const auto ancestorOf = [&](size_t i) {
+    auto found = ancestors[i].empty() ? byName.end() : byName.find(ancestors[i]);
+    return found == byName.end() ? AItems.size() : found->second;
+  };
+
+  enum class TState { Waiting, OnPath, Placed };
+  std::vector<TState> state(AItems.size(), TState::Waiting);
+  std::vector<TConfig*> order;
+  order.reserve(AItems.size());
+  std::vector<size_t> path;
+  for (size_t start = 0; start < AItems.size(); ++start) {
+    if (state[start] != TState::Waiting) continue;
+    path.assign(1, start);
+    state[start] = TState::OnPath;
+    size_t next = ancestorOf(start);
+    while (next < AItems.size() && state[next] == TState::Waiting) {
+      path.push_back(next);
+      state[next] = TState::OnPath;
+      next = ancestorOf(next);
+    }
+    if (next < AItems.size() && state[next] == TState::OnPath)
+      std::sort(path.begin(), path.end());  // a cycle: no order is right, keep the file's
+    else
+      std::reverse(path.begin(), path.end());
+    for (size_t i : path) {
+      state[i] = TState::Placed;
+      order.push_back(AItems[i].second);
+    }
+  }
+  return order;
 }
 
 }  // namespace
@@ -207,11 +252,12 @@ void TGameProject::LoadPieces(const std::string& ARelName, TMapPieceList& AList)
   std::sort(items.begin(), items.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
 
-  for (const auto& [index, node] : items) {
+  for (TConfig* node : AncestorsFirst(items)) {
     std::unique_ptr<TMapPiece> piece = pieceClass->Create("");
     piece->LoadFromConfig(*node);
     AList.AddObject(piece.get());
-    piece.release();
+    TMapPiece& loaded = *piece.release();
+    if (FOnPieceLoaded) FOnPieceLoaded(loaded);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The game project: a named body of content, the project file and the four piece catalogs kept in
 // a folder under the data folder, with the file look-up that falls back to the shared "Common" folder.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ public:
   // Writes DataDir + separator + Name + ".gameproj" and the four catalogs.
   void SaveToFile();
 
+  // Called for each catalog piece as it is loaded (its set-up chain has just run), before a later
+  // piece's chain runs the same scripts again; for reports of what the load did.
+  void SetOnPieceLoaded(std::function<void(TMapPiece&)> Value) { FOnPieceLoaded = std::move(Value); }
+
   // One catalog, ARelName relative to the project folder ("Heroes\Heroes.xml").
   void LoadPieces(const std::string& ARelName, TMapPieceList& AList);
   void SavePieces(const std::string& ARelName, const TMapPieceList& AList) const;
@@ -83,6 +88,7 @@ private:
   std::unique_ptr<TMapPieceList> FTiles;
   std::unique_ptr<TMapPieceList> FObjects;
   std::unique_ptr<TScriptList> FScripts;
+  std::function<void(TMapPiece&)> FOnPieceLoaded;
 };
 
 // The one project of the program, created at start-up as "Unknown Game Project".

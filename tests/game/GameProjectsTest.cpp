@@ -67,29 +67,39 @@ TEST_F(GameProjectTest, LoadsTheFourCatalogsInOrderSoEarlierPiecesServeAsAncesto
   EXPECT_EQ(GameProject->Objects().Objects("O")->ClassName(), "TMapObject");
 }
 
-TEST_F(GameProjectTest, ItemsLoadInFileOrderAndListInNameOrder) {
+// An item loads after its ancestor when both are in the catalog, whatever the file order (the
+// editor saves in name order); otherwise the file order holds. The list is in name order.
+TEST_F(GameProjectTest, ItemsLoadAfterTheirAncestorsAndListInNameOrder) {
   const struct {
     const char* Title;
     std::vector<TRecord> Items;
     std::string Count;
     std::vector<std::string> Names;
-    int XOfB;
+    std::vector<int> Xs;  // of the listed pieces, after their set-up chains
   } cases[] = {
-      {"ancestor first", {{"A", "", "", "", DigitScript(1)}, {"B", "", "A", "", DigitScript(2)}}, "", {"A", "B"}, 12},
-      {"ancestor later", {{"B", "", "A", "", DigitScript(2)}, {"A", "", "", "", DigitScript(1)}}, "", {"A", "B"}, 2},
+      {"ancestor first", {{"A", "", "", "", DigitScript(1)}, {"B", "", "A", "", DigitScript(2)}}, "", {"A", "B"}, {1, 12}},
+      {"ancestor later", {{"B", "", "A", "", DigitScript(2)}, {"A", "", "", "", DigitScript(1)}}, "", {"A", "B"}, {1, 12}},
+      {"chain in reverse, ancestor named in another case",
+       {{"C", "", "b", "", DigitScript(3)}, {"B", "", "A", "", DigitScript(2)}, {"A", "", "", "", DigitScript(1)}},
+       "",
+       {"A", "B", "C"},
+       {1, 12, 123}},
+      {"cycle keeps file order", {{"B", "", "A", "", DigitScript(2)}, {"A", "", "B", "", DigitScript(1)}}, "",
+       {"A", "B"}, {21, 2}},
+      {"missing ancestor", {{"B", "", "Z", "", DigitScript(2)}, {"A", "", "", "", DigitScript(1)}}, "", {"A", "B"}, {1, 2}},
       {"Count beyond the items", {{"B", "", "", "", DigitScript(2)}, {"A", "", "", "", ""}}, "1000000000000",
-       {"A", "B"}, 2},
-      {"Count below the items", {{"B", "", "", "", DigitScript(2)}, {"A", "", "", "", ""}}, "1", {"B"}, 2},
-      {"Count not a number", {{"B", "", "", "", DigitScript(2)}}, "many", {}, 0},
+       {"A", "B"}, {0, 2}},
+      {"Count below the items", {{"B", "", "A", "", DigitScript(2)}, {"A", "", "", "", DigitScript(1)}}, "1", {"B"}, {2}},
+      {"Count not a number", {{"B", "", "", "", DigitScript(2)}}, "many", {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Title);
     WriteCatalog("Heroes", c.Items, c.Count);
     GameProject->LoadFromFile("Tut");
     EXPECT_EQ(NamesOf(GameProject->Heroes()), c.Names);
-    if (TMapPiece* b = GameProject->Heroes().Objects("B")) {
-      EXPECT_EQ(b->X(), c.XOfB);
-    }
+    std::vector<int> xs;
+    for (const TMapPiece* piece : GameProject->Heroes()) xs.push_back(piece->X());
+    EXPECT_EQ(xs, c.Xs);
   }
 }
 

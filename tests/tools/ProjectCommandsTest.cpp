@@ -97,6 +97,21 @@ TEST_F(ProjectCheck, ReportsEveryPieceWithItsStatisticsAsJson) {
     EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
 }
 
+// The report is the load's own result: an ancestor in a later catalog is not there yet when the
+// piece is set up, so the piece does not get what the ancestor's script gives.
+TEST_F(ProjectCheck, ReportsThePiecesAsTheLoadLeftThem) {
+  PutCatalog("Heroes", {{"Knight", "", "procedure OnSetUp(H: THero);\r\nbegin\r\nend;\r\n", "Imp"}});
+  PutCatalog("Minions", {{"Imp", "", "procedure OnSetUp(U: TUnit);\r\nbegin\r\n  U.Strength.Reset(14);\r\nend;\r\n"}});
+  const TRun run = Run("project check Tut --json --data " + Dir.string());
+  EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
+  const size_t imp = run.Out.find("\"name\": \"Imp\"");
+  ASSERT_NE(imp, std::string::npos) << run.Out;
+  const char strength[] = "\"Strength\": {\"Current\": 14,";
+  const size_t given = run.Out.find(strength);
+  EXPECT_NE(given, std::string::npos) << run.Out;
+  EXPECT_GT(given, imp) << run.Out;  // the minion's own set-up only
+}
+
 TEST_F(ProjectCheck, FailsOnScriptProblemsMissingPicturesAndUnreadableProjects) {
   const struct {
     const char* Title;

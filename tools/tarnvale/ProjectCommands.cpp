@@ -1,10 +1,11 @@
-// tarnvale project check: opens a project as the editor does, runs every piece's set-up chain and
-// reports each catalog piece with its script messages and, for units, the statistics its scripts gave it.
+// tarnvale project check: opens a project as the editor does and reports each catalog piece with
+// the script messages of its set-up during the load and, for units, the statistics its scripts gave it.
 // A bare project name is looked up in the data folder beside the program (or --data); a project file
 // given by its path takes its own folder as the data folder unless --data says otherwise.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,24 +133,27 @@ struct TPieceReport {
   }
 };
 
-// Runs the piece's set-up chain again, now that every catalog is loaded, and keeps its messages
-// before a later piece's chain can replace them. An ancestor's script that failed on this piece
-// (say, one written for another class) is reported here too.
-TPieceReport CheckPiece(TMapPiece& Piece) {
-  Piece.OnSetUp(&Piece);
+// What the piece's set-up chain said while the project loaded, taken before a later piece's chain
+// runs the same scripts again. An ancestor's script that failed on this piece (say, one written for
+// another class) is reported here too.
+TPieceReport LoadedPiece(TMapPiece& Piece) {
   TPieceReport report{&Piece, "", false, Piece.Script()->Messages()};
   for (const TMapPiece* link : Piece.SetUpChain().Pieces) {
     const std::vector<std::string>& messages = link->Script()->Messages();
     if (link == &Piece || (messages.size() == 1 && messages[0] == SScriptSuccess)) continue;
     for (const std::string& m : messages) report.Messages.push_back("Ancestor " + link->Name() + ": " + m);
   }
-  const std::string& image = Piece.Image()->Name();
-  if (!image.empty()) {
-    report.ImageFile = GameProject->FindFile(image);
-    std::error_code error;
-    report.ImageFound = std::filesystem::is_regular_file(report.ImageFile, error);
-  }
   return report;
+}
+
+// Adds the picture check, once every catalog is loaded.
+void CheckImage(TPieceReport& Report) {
+  const std::string& image = Report.Piece->Image()->Name();
+  if (!image.empty()) {
+    Report.ImageFile = GameProject->FindFile(image);
+    std::error_code error;
+    Report.ImageFound = std::filesystem::is_regular_file(Report.ImageFile, error);
+  }
 }
 
 void WriteJsonFields(std::ostream& Out, const TFields& Fields, bool Quoted) {
@@ -262,18 +266,25 @@ int ProjectCheck(const std::vector<std::string>& Args) {
   if (dataDir.empty() && std::filesystem::is_regular_file(project, error))
     dataDir = std::filesystem::absolute(project, error).parent_path().string();
   if (!dataDir.empty()) GameProject->SetDataDir(dataDir);
+  std::map<const TMapPiece*, TPieceReport> loaded;
+  GameProject->SetOnPieceLoaded([&loaded](TMapPiece& piece) { loaded.emplace(&piece, LoadedPiece(piece)); });
   try {
     GameProject->LoadFromFile(project);
   } catch (const std::exception& e) {
     std::cerr << "tarnvale: " << e.what() << "\n";
     return 1;
   }
+  GameProject->SetOnPieceLoaded(nullptr);
 
+  // Reported in catalog order, as the load left them.
   std::vector<TPieceReport> reports;
   const TMapPieceList* catalogs[] = {&GameProject->Heroes(), &GameProject->Minions(), &GameProject->Tiles(),
                                      &GameProject->Objects()};
   for (const TMapPieceList* catalog : catalogs)
-    for (TMapPiece* piece : *catalog) reports.push_back(CheckPiece(*piece));
+    for (TMapPiece* piece : *catalog) {
+      reports.push_back(loaded.at(piece));
+      CheckImage(reports.back());
+    }
 
   if (json)
     WriteJson(std::cout, reports);
