@@ -1,21 +1,17 @@
 // Runs the built tarnvale program on files in a scratch folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "ToolRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRun {
-  int ExitCode;
-  std::string Out, Err;
-};
 
 std::string ReadFile(const fs::path& Path) {
   std::ifstream in(Path, std::ios::binary);
@@ -32,15 +28,9 @@ protected:
   }
   void TearDown() override { fs::remove_all(Dir); }
 
-  // The scratch folder holds no blanks or quotes, so the arguments need no quoting.
-  TRun Run(const std::string& Args) const {
-    const std::string command = std::string(TARN_BIN_DIR) + "/tarnvale " + Args + " >" + (Dir / "out").string() +
-                                " 2>" + (Dir / "err").string();
-    const int status = std::system(command.c_str());
-    TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Dir / "out"), ReadFile(Dir / "err")};
-    fs::remove(Dir / "out");
-    fs::remove(Dir / "err");
-    return run;
+  // The scratch folder holds no blanks or quotes, so the arguments split at blanks.
+  TToolRunApart Run(const std::string& Args) const {
+    return RunToolApart("tarnvale", QString::fromStdString(Args).split(' ', Qt::SkipEmptyParts));
   }
   std::string Put(const std::string& Name, const std::string& Text) const {
     std::ofstream(Dir / Name, std::ios::binary) << Text;
@@ -54,11 +44,11 @@ constexpr char Catalog[] =
     "    <Name>Orc</Name>\n    <Script>begin\r\nend;</Script>\n  </Item000>\n</Config>\n";
 
 TEST_F(ConfigCommands, DumpPrintsOnePathValueLinePerValue) {
-  const TRun xml = Run("config dump " + Put("Minions.gameproj", Catalog));
+  const TToolRunApart xml = Run("config dump " + Put("Minions.gameproj", Catalog));
   EXPECT_EQ(xml.ExitCode, 0) << xml.Err;
   EXPECT_EQ(xml.Out, "Count=1\nItem000.Name=Orc\nItem000.Script=begin\\r\\nend;\n");
 
-  const TRun text = Run("config dump " + Put("settings.CFG", "Screen.Width=640\r\n;comment\r\nTitle=Tarnvale\r\n"));
+  const TToolRunApart text = Run("config dump " + Put("settings.CFG", "Screen.Width=640\r\n;comment\r\nTitle=Tarnvale\r\n"));
   EXPECT_EQ(text.ExitCode, 0) << text.Err;
   EXPECT_EQ(text.Out, "Title=Tarnvale\nScreen.Width=640\n");
 }
@@ -89,7 +79,7 @@ TEST_F(ConfigCommands, FailuresGoToStderrAndWriteNothing) {
       {"config convert " + catalog, 2, "usage"},
   };
   for (const Case& c : cases) {
-    const TRun run = Run(c.Args);
+    const TToolRunApart run = Run(c.Args);
     EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Args;
     EXPECT_NE(run.Err.find(c.ErrorPart), std::string::npos) << run.Err;
     EXPECT_EQ(run.Out, "") << c.Args;

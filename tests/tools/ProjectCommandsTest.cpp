@@ -1,28 +1,18 @@
 // Runs the built tarnvale program's project check on small projects in a scratch data folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ToolRun.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRun {
-  int ExitCode;
-  std::string Out, Err;
-};
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream in(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string XmlEscape(const std::string& Text) {
   std::string out;
@@ -62,15 +52,9 @@ protected:
     }
     Put("Tut/" + Folder + "/" + Folder + ".xml", text + "</Config>");
   }
-  // The scratch folder holds no blanks or quotes, so the arguments need no quoting.
-  TRun Run(const std::string& Args) const {
-    const std::string command = std::string(TARN_BIN_DIR) + "/tarnvale " + Args + " >" + (Dir / "out").string() +
-                                " 2>" + (Dir / "err").string();
-    const int status = std::system(command.c_str());
-    TRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(Dir / "out"), ReadFile(Dir / "err")};
-    fs::remove(Dir / "out");
-    fs::remove(Dir / "err");
-    return run;
+  // The scratch folder holds no blanks or quotes, so the arguments split at blanks.
+  TToolRunApart Run(const std::string& Args) const {
+    return RunToolApart("tarnvale", QString::fromStdString(Args).split(' ', Qt::SkipEmptyParts));
   }
 
   fs::path Dir;
@@ -79,7 +63,7 @@ protected:
 TEST_F(ProjectCheck, ReportsEveryPieceWithItsStatisticsAsJson) {
   PutCatalog("Heroes", {{"Knight", "", SKnightScript}});
   PutCatalog("Tiles", {{"Grass", "", SGrassScript}});
-  const TRun run = Run("project check Tut --json --data " + Dir.string());
+  const TToolRunApart run = Run("project check Tut --json --data " + Dir.string());
   EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
   // Named by its path, the project file's folder is the data folder.
   EXPECT_EQ(Run("project check " + (Dir / "Tut.gameproj").string() + " --json").Out, run.Out);
@@ -102,7 +86,7 @@ TEST_F(ProjectCheck, ReportsEveryPieceWithItsStatisticsAsJson) {
 TEST_F(ProjectCheck, ReportsThePiecesAsTheLoadLeftThem) {
   PutCatalog("Heroes", {{"Knight", "", "procedure OnSetUp(H: THero);\r\nbegin\r\nend;\r\n", "Imp"}});
   PutCatalog("Minions", {{"Imp", "", "procedure OnSetUp(U: TUnit);\r\nbegin\r\n  U.Strength.Reset(14);\r\nend;\r\n"}});
-  const TRun run = Run("project check Tut --json --data " + Dir.string());
+  const TToolRunApart run = Run("project check Tut --json --data " + Dir.string());
   EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
   const size_t imp = run.Out.find("\"name\": \"Imp\"");
   ASSERT_NE(imp, std::string::npos) << run.Out;
@@ -134,7 +118,7 @@ TEST_F(ProjectCheck, FailsOnScriptProblemsMissingPicturesAndUnreadableProjects) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Title);
     PutCatalog("Tiles", c.Tiles);
-    const TRun run = Run("project check " + c.Args + " --data " + Dir.string());
+    const TToolRunApart run = Run("project check " + c.Args + " --data " + Dir.string());
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Out << run.Err;
     EXPECT_NE((run.Out + run.Err).find(c.Shown), std::string::npos) << run.Out << run.Err;
   }

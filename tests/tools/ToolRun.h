@@ -10,14 +10,36 @@ struct TToolRun {
   std::string Output;  // standard output and standard error, interleaved
 };
 
-inline TToolRun RunTool(const std::string& program, const QStringList& args) {
-  QProcess process;
-  process.setProcessChannelMode(QProcess::MergedChannels);
+// The same, with standard output and standard error apart.
+struct TToolRunApart {
+  int ExitCode;  // -1 when the program crashed or hung
+  std::string Out, Err;
+};
+
+// Starts the program and waits for it; false (the program killed) when it does not finish.
+inline bool WaitForTool(QProcess& process, const std::string& program, const QStringList& args, int& exitCode) {
   process.start(QString::fromStdString(std::string(TARN_BIN_DIR) + "/" + program), args);
   if (!process.waitForFinished(300000)) {
     process.kill();
     process.waitForFinished();
-    return {-1, "did not finish"};
+    exitCode = -1;
+    return false;
   }
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAll().toStdString()};
+  exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  return true;
+}
+
+inline TToolRun RunTool(const std::string& program, const QStringList& args) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  int exitCode = -1;
+  if (!WaitForTool(process, program, args, exitCode)) return {-1, "did not finish"};
+  return {exitCode, process.readAll().toStdString()};
+}
+
+inline TToolRunApart RunToolApart(const std::string& program, const QStringList& args) {
+  QProcess process;
+  int exitCode = -1;
+  if (!WaitForTool(process, program, args, exitCode)) return {-1, "", "did not finish"};
+  return {exitCode, process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }

@@ -8,24 +8,13 @@
 
 #include "Commands.h"
 #include "Configs.h"
-#include "EngineStartup.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
-#include "KitContext.h"
+#include "ProjectOptions.h"
 
 namespace {
 
 const char SInfoUsage[] = "FILE [--project NAME|PATH] [--data DIR]";
-
-struct TEngineSession {
-  TEngineSession() : Scope(&Context) { StartEngine(); }
-  ~TEngineSession() { StopEngine(); }
-  TEngineSession(const TEngineSession&) = delete;
-  TEngineSession& operator=(const TEngineSession&) = delete;
-
-  TKitHeadlessContext Context;
-  TKitContextScope Scope;
-};
 
 struct TLayerCount {
   int Placed = 0;
@@ -58,27 +47,13 @@ void PrintUnknown(const char* AWhat, const TLayerCount& ACount) {
 }
 
 int MapInfo(const std::vector<std::string>& Args) {
-  std::string file, project, dataDir;
-  for (size_t i = 0; i < Args.size(); ++i) {
-    if (Args[i] == "--project" && i + 1 < Args.size()) {
-      project = Args[++i];
-    } else if (Args[i] == "--data" && i + 1 < Args.size()) {
-      dataDir = Args[++i];
-    } else if (file.empty() && !Args[i].empty() && Args[i][0] != '-') {
-      file = Args[i];
-    } else {
-      std::cerr << "Usage: tarnvale map info " << SInfoUsage << "\n";
-      return 2;
-    }
-  }
-  if (file.empty()) {
-    std::cerr << "Usage: tarnvale map info " << SInfoUsage << "\n";
-    return 2;
-  }
+  TProjectOptions options;
+  if (!ParseProjectOptions(Args, "map info", SInfoUsage, true, false, options)) return 2;
+  const std::string& file = options.Target;
+  const std::string& project = options.Project;
 
   TEngineSession engine;
-  if (!dataDir.empty()) GameProject->SetDataDir(dataDir);
-  if (!project.empty()) GameProject->LoadFromFile(project);
+  OpenProject(project, options.DataDir);
 
   TXMLConfig config;
   config.LoadFromFile(file);

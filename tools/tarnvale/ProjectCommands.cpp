@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "Commands.h"
-#include "EngineStartup.h"
 #include "GameGraphics.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
-#include "KitContext.h"
+#include "ProjectOptions.h"
 
 namespace {
 
@@ -226,50 +225,17 @@ void WriteText(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
   Out << "\n" << Reports.size() << " pieces, " << failed << " with problems\n";
 }
 
-// The engine with a drawing context that keeps textures without a window: piece pictures load
-// as they do in the editor, nothing is shown.
-struct TEngineSession {
-  TEngineSession() : Scope(&Context) { StartEngine(); }
-  ~TEngineSession() { StopEngine(); }
-  TEngineSession(const TEngineSession&) = delete;
-  TEngineSession& operator=(const TEngineSession&) = delete;
-
-  TKitHeadlessContext Context;
-  TKitContextScope Scope;
-};
-
 const char SCheckUsage[] = "NAME|PATH [--data DIR] [--json]";
 
 int ProjectCheck(const std::vector<std::string>& Args) {
-  std::string project, dataDir;
-  bool json = false;
-  for (size_t i = 0; i < Args.size(); ++i) {
-    if (Args[i] == "--json") {
-      json = true;
-    } else if (Args[i] == "--data" && i + 1 < Args.size()) {
-      dataDir = Args[++i];
-    } else if (project.empty() && !Args[i].empty() && Args[i][0] != '-') {
-      project = Args[i];
-    } else {
-      std::cerr << "Usage: tarnvale project check " << SCheckUsage << "\n";
-      return 2;
-    }
-  }
-  if (project.empty()) {
-    std::cerr << "Usage: tarnvale project check " << SCheckUsage << "\n";
-    return 2;
-  }
+  TProjectOptions options;
+  if (!ParseProjectOptions(Args, "project check", SCheckUsage, false, true, options)) return 2;
 
   TEngineSession engine;
-  // A project file named by its path sits in its data folder, beside the project's own folder.
-  std::error_code error;
-  if (dataDir.empty() && std::filesystem::is_regular_file(project, error))
-    dataDir = std::filesystem::absolute(project, error).parent_path().string();
-  if (!dataDir.empty()) GameProject->SetDataDir(dataDir);
   std::map<const TMapPiece*, TPieceReport> loaded;
   GameProject->SetOnPieceLoaded([&loaded](TMapPiece& piece) { loaded.emplace(&piece, LoadedPiece(piece)); });
   try {
-    GameProject->LoadFromFile(project);
+    OpenProject(options.Target, options.DataDir);
   } catch (const std::exception& e) {
     std::cerr << "tarnvale: " << e.what() << "\n";
     return 1;
@@ -286,7 +252,7 @@ int ProjectCheck(const std::vector<std::string>& Args) {
       CheckImage(reports.back());
     }
 
-  if (json)
+  if (options.Json)
     WriteJson(std::cout, reports);
   else
     WriteText(std::cout, reports);
