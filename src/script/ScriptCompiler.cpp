@@ -107,22 +107,22 @@ bool TScriptCompiler::Apply(TDeclCall& call) {
   Logged(call);                                                                         \
   return result(&call);
 
-TScriptClassDecl TScriptCompiler::AddClass(const std::string& name, const std::string& ancestor) {
+TScriptClassDecl TScriptCompiler::AddClass(std::string_view name, std::string_view ancestor) {
   auto handle = [this](const TDeclCall* c) { return c->Result ? TScriptClassDecl(this, c->Result) : TScriptClassDecl(); };
   SCRIPT_DECLARE(AddClass, name, ancestor, 0, 0, 0.0, (call.A = name, call.B = ancestor), handle)
 }
 
-TScriptClassDecl TScriptCompiler::FindClass(const std::string& name) {
+TScriptClassDecl TScriptCompiler::FindClass(std::string_view name) {
   auto handle = [this](const TDeclCall* c) { return c->Result ? TScriptClassDecl(this, c->Result) : TScriptClassDecl(); };
   SCRIPT_DECLARE(FindClass, name, std::string_view(), 0, 0, 0.0, call.A = name, handle)
 }
 
-bool TScriptCompiler::AddEnum(const std::string& name, const std::string& text) {
+bool TScriptCompiler::AddEnum(std::string_view name, std::string_view text) {
   auto ok = [](const TDeclCall* c) { return c->Ok; };
   SCRIPT_DECLARE(AddEnum, name, text, 0, 0, 0.0, (call.A = name, call.B = text), ok)
 }
 
-bool TScriptCompiler::AddType(const std::string& name, const std::string& text) {
+bool TScriptCompiler::AddType(std::string_view name, std::string_view text) {
   auto ok = [](const TDeclCall* c) { return c->Ok; };
   SCRIPT_DECLARE(AddType, name, text, 0, 0, 0.0, (call.A = name, call.B = text), ok)
 }
@@ -134,12 +134,12 @@ bool TScriptCompiler::AddConstant(const std::string& name, const std::string& ty
                  (call.A = value.S, call.B = key, call.Extra = value.Kind, call.I = value.I, call.F = value.F), ok)
 }
 
-bool TScriptCompiler::AddFunction(const std::string& declaration) {
+bool TScriptCompiler::AddFunction(std::string_view declaration) {
   auto ok = [](const TDeclCall* c) { return c->Ok; };
   SCRIPT_DECLARE(AddFunction, declaration, std::string_view(), 0, 0, 0.0, call.A = declaration, ok)
 }
 
-bool TScriptCompiler::Member(int op, TClassType* cls, const std::string& a, const std::string& b, int extra) {
+bool TScriptCompiler::Member(int op, TClassType* cls, std::string_view a, std::string_view b, int extra) {
   if (const TDeclCall* r = Replayed(op, cls, a, b, extra, 0, 0.0)) return r->Ok;
   TDeclCall call{static_cast<TDeclCall::TOp>(op)};
   call.A = a;
@@ -151,19 +151,19 @@ bool TScriptCompiler::Member(int op, TClassType* cls, const std::string& a, cons
   return call.Ok;
 }
 
-bool TScriptClassDecl::AddMethod(const std::string& declaration) {
+bool TScriptClassDecl::AddMethod(std::string_view declaration) {
   if (!FType) return false;
-  return FCompiler->Member(TScriptCompiler::TDeclCall::AddMethod, FType, declaration, std::string(), 0);
+  return FCompiler->Member(TScriptCompiler::TDeclCall::AddMethod, FType, declaration, std::string_view(), 0);
 }
 
-bool TScriptClassDecl::AddProperty(const std::string& name, const std::string& typeText, TScriptPropertyAccess access) {
+bool TScriptClassDecl::AddProperty(std::string_view name, std::string_view typeText, TScriptPropertyAccess access) {
   if (!FType) return false;
   return FCompiler->Member(TScriptCompiler::TDeclCall::AddProperty, FType, name, typeText, static_cast<int>(access));
 }
 
-bool TScriptClassDecl::SetDefaultProperty(const std::string& name) {
+bool TScriptClassDecl::SetDefaultProperty(std::string_view name) {
   if (!FType) return false;
-  return FCompiler->Member(TScriptCompiler::TDeclCall::SetDefault, FType, name, std::string(), 0);
+  return FCompiler->Member(TScriptCompiler::TDeclCall::SetDefault, FType, name, std::string_view(), 0);
 }
 
 // Every compilation runs the uses handler, which declares the same interface as last time: the calls are

@@ -49,12 +49,12 @@ public:
   explicit operator bool() const { return FType != nullptr; }
 
   // "Procedure Reset( Value : Integer)", "Function HasAbility : Boolean", "Constructor Create( AName : string)"
-  bool AddMethod(const std::string& declaration);
+  bool AddMethod(std::string_view declaration);
   // TypeText: "Integer", or for an indexed property the element type, a blank and the index type
   // ("TMapPiece string").
-  bool AddProperty(const std::string& name, const std::string& typeText, TScriptPropertyAccess access);
+  bool AddProperty(std::string_view name, std::string_view typeText, TScriptPropertyAccess access);
   // Makes an indexed property the default one: List[I] means List.Property[I].
-  bool SetDefaultProperty(const std::string& name);
+  bool SetDefaultProperty(std::string_view name);
 
 private:
   friend class TScriptCompiler;
@@ -87,16 +87,16 @@ public:
   // ---- declarations, valid inside OnUses ----
   // A class with its ancestor; declaring an existing class only sets its ancestor. An unknown ancestor
   // drops the declaration (the handle is empty).
-  TScriptClassDecl AddClass(const std::string& name, const std::string& ancestor);
-  TScriptClassDecl FindClass(const std::string& name);
+  TScriptClassDecl AddClass(std::string_view name, std::string_view ancestor);
+  TScriptClassDecl FindClass(std::string_view name);
   // "( stSelf, stAlly, stEnemy, stEmptyCell )"
-  bool AddEnum(const std::string& name, const std::string& text);
+  bool AddEnum(std::string_view name, std::string_view text);
   // TypeName: "String", "LongInt", "Integer", "Double", "Boolean" or any declared ordinal type.
   bool AddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value);
   // "Function GetDataDir : string"
-  bool AddFunction(const std::string& declaration);
+  bool AddFunction(std::string_view declaration);
   // A named type from a type text, e.g. AddType("TIntArray", "array of Integer").
-  bool AddType(const std::string& name, const std::string& text);
+  bool AddType(std::string_view name, std::string_view text);
 
   TCompilerState& State() { return *FState; }
 
@@ -115,7 +115,7 @@ private:
   bool DoAddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value);
   bool DoAddFunction(const std::string& declaration);
   bool DoAddType(const std::string& name, const std::string& text);
-  bool Member(int op, TClassType* cls, const std::string& a, const std::string& b, int extra);
+  bool Member(int op, TClassType* cls, std::string_view a, std::string_view b, int extra);
   bool Apply(TDeclCall& call);
 
   std::unique_ptr<TCompilerState> FState;

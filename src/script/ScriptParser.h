@@ -226,6 +226,9 @@ private:
   std::unique_ptr<TProcContext> FInit;
   TProcContext& InitContext();
   int NewProcIndex(const std::string& name);
+  // Cell types of a call's register window; reused, as a call reserves its window before its arguments
+  // (which may be calls) are compiled.
+  std::vector<TCellType> FWindow;
 };
 
 // Small helpers shared by the expression files.

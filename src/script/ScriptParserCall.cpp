@@ -145,7 +145,8 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
     const char c = n.Signature[k];
     sig.Params.push_back(TParam{"", LetterType(S.Types, c, false), c == 's' ? TParamMode::Var : TParamMode::Value, c == 'W'});
   }
-  std::vector<TCellType> window;
+  std::vector<TCellType>& window = FWindow;
+  window.clear();
   window.push_back(Cell(sig.Result ? sig.Result : S.Types.Integer));
   for (const auto& p : sig.Params) {
     TCellType c = Cell(p.Type);
@@ -153,9 +154,10 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
     window.push_back(c);
   }
   const int base = B().Window(window);
+  const size_t slots = window.size();
   ArgumentsInto(sig, base, 1, &args, at);
   B().Emit(OP_CALLN, base, chosen);
-  for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));
+  for (size_t k = 1; k < slots; ++k) B().FreeCleared(base + static_cast<int>(k));
   if (!sig.Result) {
     B().Free(base);
     return NoValue();

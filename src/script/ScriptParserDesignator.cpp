@@ -235,7 +235,8 @@ void TParser::ArgumentsInto(const TSignature& sig, int base, int first, std::vec
 }
 
 TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
-  std::vector<TCellType> window;
+  std::vector<TCellType>& window = FWindow;
+  window.clear();
   window.push_back(Cell(proc->Sig.Result ? proc->Sig.Result : S.Types.Integer));
   for (const auto& p : proc->Sig.Params) {
     TCellType c = Cell(p.Type);
@@ -243,9 +244,10 @@ TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
     window.push_back(c);
   }
   const int base = B().Window(window);
+  const size_t slots = window.size();
   ArgumentsInto(proc->Sig, base, 1, nullptr, at);
   B().Emit(OP_CALL, base, proc->Index);
-  for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));  // the callee cleared them
+  for (size_t k = 1; k < slots; ++k) B().FreeCleared(base + static_cast<int>(k));  // the callee cleared them
   if (!proc->Sig.Result) {
     B().Free(base);
     return NoValue();
@@ -265,12 +267,14 @@ TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::stri
   const TSignature& s = prop ? propSig : sig;
   std::string signature(1, s.Result ? SigLetter(s.Result) : 'v');
   for (const auto& p : s.Params) signature += SigLetter(p.Type);
-  std::vector<TCellType> window;
+  std::vector<TCellType>& window = FWindow;
+  window.clear();
   window.push_back(Cell(s.Result ? s.Result : S.Types.Integer));
   const bool hasSelf = kind != TImport::Function && kind != TImport::Constructor;
   if (hasSelf) window.push_back(Cell(cls->Type));
   for (const auto& p : s.Params) window.push_back(Cell(p.Type));
   const int base = B().Window(window);
+  const size_t slots = window.size();
   int first = 1;
   if (hasSelf) {
     TOperand obj = *self;
@@ -292,7 +296,7 @@ TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::stri
   }
   const int import = G.Import(kind, cls, name, signature);
   B().Emit(OP_CALLH, base, import);
-  for (size_t k = 1; k < window.size(); ++k) B().FreeCleared(base + static_cast<int>(k));
+  for (size_t k = 1; k < slots; ++k) B().FreeCleared(base + static_cast<int>(k));
   if (!s.Result) {
     B().Free(base);
     return NoValue();
