@@ -198,6 +198,35 @@ TEST_F(THostFixture, BoundCodeMayCallBackIntoTheScript) {
   EXPECT_NE(r.Output.find("failed"), std::string::npos);
 }
 
+TEST(ScriptHostDeclarations, EveryCompilationSeesWhatTheHandlerDeclaresNow) {
+  // The same compiler, a handler whose declarations change between compilations: the current ones count.
+  TScriptCompiler compiler;
+  int version = 0;
+  compiler.OnUses = [&version](TScriptCompiler& c, const std::string&) {
+    DeclareScriptStandardClasses(c);
+    TScriptClassDecl door = c.AddClass("TDoor", "TObject");
+    door.AddMethod(version == 1 ? "Procedure Knock( Times : Integer)" : "Procedure Knock");
+    door.AddProperty("Knocks", "Integer", version == 1 ? TScriptPropertyAccess::ReadWrite : TScriptPropertyAccess::ReadOnly);
+    if (version != 2) c.AddClass("TGate", "TDoor");
+    return true;
+  };
+  const std::string knockTwice = "procedure P(D: TDoor); begin D.Knock(2); D.Knocks := 1; end; begin end.";
+  const std::string gate = "var G: TGate; begin end.";
+  const std::string knock = "procedure P(D: TDoor); begin D.Knock; end; begin end.";
+  const struct {
+    int Version;
+    const std::string& Source;
+    bool Compiles;
+  } cases[] = {
+      {0, knock, true}, {0, knockTwice, false}, {1, knockTwice, true}, {1, knock, false},
+      {2, gate, false}, {2, knock, true},       {0, gate, true},       {0, knockTwice, false},
+  };
+  for (const auto& c : cases) {
+    version = c.Version;
+    EXPECT_EQ(compiler.Compile(c.Source), c.Compiles) << "version " << c.Version << ": " << c.Source;
+  }
+}
+
 TEST_F(THostFixture, CorruptOrTruncatedByteCodeNeverLoads) {
   ASSERT_TRUE(Host.Compiler.Compile(
       "var G: string; procedure P(var S: string; N: Integer); var A: array of Integer; begin SetLength(A, N);"
