@@ -127,9 +127,9 @@ bool TScriptCompiler::AddType(std::string_view name, std::string_view text) {
   SCRIPT_DECLARE(AddType, name, text, 0, 0, 0.0, (call.A = name, call.B = text), ok)
 }
 
-bool TScriptCompiler::AddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value) {
+bool TScriptCompiler::AddConstant(std::string_view name, std::string_view typeName, const TScriptConstValue& value) {
   auto ok = [](const TDeclCall* c) { return c->Ok; };
-  const std::string key = name + "\n" + typeName;
+  const std::string& key = FConstantKey.assign(name).append(1, '\n').append(typeName);
   SCRIPT_DECLARE(AddConstant, value.S, key, value.Kind, value.I, value.F,
                  (call.A = value.S, call.B = key, call.Extra = value.Kind, call.I = value.I, call.F = value.F), ok)
 }

@@ -92,7 +92,7 @@ public:
   // "( stSelf, stAlly, stEnemy, stEmptyCell )"
   bool AddEnum(std::string_view name, std::string_view text);
   // TypeName: "String", "LongInt", "Integer", "Double", "Boolean" or any declared ordinal type.
-  bool AddConstant(const std::string& name, const std::string& typeName, const TScriptConstValue& value);
+  bool AddConstant(std::string_view name, std::string_view typeName, const TScriptConstValue& value);
   // "Function GetDataDir : string"
   bool AddFunction(std::string_view declaration);
   // A named type from a type text, e.g. AddType("TIntArray", "array of Integer").
@@ -122,6 +122,7 @@ private:
   std::string FOutput;
   std::vector<TScriptMessage> FMessages;
   std::vector<TDeclCall> FLog;
+  std::string FConstantKey;  // reused, so a replayed constant allocates nothing
   size_t FReplayPos = 0;
   bool FReplay = false, FLogging = false, FHostValid = false;
   std::unique_ptr<std::unordered_map<TClassType*, TClassType*>> FRemap;  // after a divergence: old -> new

@@ -141,9 +141,13 @@ TToken TLexer::Next() {
   if (FPos >= FSrc.size()) return t;
   const char c = Peek();
   if (IsIdentStart(c)) {
+    // An identifier never spans a line: scan it directly and move the column once.
     const size_t start = FPos;
-    while (IsIdentStart(Peek()) || IsDigit(Peek())) Advance();
-    t.Text = std::string(FSrc.substr(start, FPos - start));
+    size_t end = start + 1;
+    while (end < FSrc.size() && (IsIdentStart(FSrc[end]) || IsDigit(FSrc[end]))) ++end;
+    FPos = end;
+    FCol += static_cast<int>(end - start);
+    t.Text.assign(FSrc.data() + start, end - start);
     t.Kind = KeywordOf(t.Text);
     return t;
   }
