@@ -96,13 +96,13 @@ bool TVerifier::BindImports() {
   for (size_t i = 0; i < P.Imports.size(); ++i) {
     const TImport& im = P.Imports[i];
     TBoundImport& b = S.Imports[i];
-    std::string what = im.Name;
+    // The import's name for a failure message; built only on failure.
+    auto what = [&] { return b.Class ? b.Class->Name + "." + im.Name : im.Name; };
     if (im.Kind == TImport::Function) {
       b.Binding = Importer ? Importer->FindFunction(im.Name) : nullptr;
     } else {
       if (im.Class < 0 || static_cast<size_t>(im.Class) >= S.Classes.size()) return Fail("bad import class");
       b.Class = S.Classes[im.Class];
-      what = b.Class->Name + "." + im.Name;
       if (im.Kind == TImport::Method) {
         b.Binding = b.Class->FindMethod(im.Name);
       } else if (im.Kind == TImport::Constructor) {
@@ -116,8 +116,8 @@ bool TVerifier::BindImports() {
       }
       b.HasSelf = im.Kind != TImport::Constructor;
     }
-    if (!b.Binding) return Fail("unknown import " + what);
-    if (b.Binding->Signature != im.Signature) return Fail("import signature mismatch: " + what);
+    if (!b.Binding) return Fail("unknown import " + what());
+    if (b.Binding->Signature != im.Signature) return Fail("import signature mismatch: " + what());
     b.ArgCount = static_cast<uint16_t>(im.Signature.size() - 1 + (b.HasSelf ? 1 : 0));
     b.ResultManaged = im.Signature[0] == 'S';
     size_t obj = im.Signature[0] == 'O' ? 1 : 0;
@@ -126,7 +126,7 @@ bool TVerifier::BindImports() {
       TScriptClass* pc = nullptr;
       if (im.Signature[k] == 'O') {
         pc = Importer->FindClass(b.Binding->ObjectTypes[obj++]);
-        if (!pc) return Fail("parameter class not registered: " + what);
+        if (!pc) return Fail("parameter class not registered: " + what());
       }
       b.ParamClasses.push_back(pc);
     }
