@@ -177,6 +177,12 @@ TEST_F(THostFixture, ANameWithoutBindingFailsTheLoad) {
   ASSERT_TRUE(stranger.Compiled);
   EXPECT_FALSE(stranger.Loaded);
   EXPECT_EQ(stranger.Messages, "Cannot import class not registered: TStranger");
+  // A declared member the class's binding lacks is named with its class.
+  ExtraDeclarations = [](TScriptCompiler& c) { c.FindClass("TDoor").AddMethod("Procedure Slam"); };
+  const TRunOutcome slam = Host.Run("procedure P(D: TDoor); begin D.Slam; end; begin end.");
+  ASSERT_TRUE(slam.Compiled) << slam.Messages;
+  EXPECT_FALSE(slam.Loaded);
+  EXPECT_EQ(slam.Messages, "Cannot import unknown import TDoor.Slam");
 }
 
 TEST_F(THostFixture, BoundCodeMayCallBackIntoTheScript) {
