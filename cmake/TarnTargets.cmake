@@ -22,6 +22,8 @@ function(tarn_test_binary name folder)
     return()
   endif()
   add_executable(${name} ${sources})
+  # Helpers shared by several test binaries live in tests/ itself.
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TARN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
                                              TARN_BIN_DIR="${TARN_BIN_DIR}")

@@ -9,27 +9,9 @@
 #include <vector>
 
 #include "Configs.h"
-#include "EngineStartup.h"
+#include "EngineTestEnvironment.h"
 #include "Format.h"
 #include "GameProjects.h"
-
-// Starts the engine unless another test file of this binary already did.
-class TPiecesEngineEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    if (GameProject) return;
-    StartEngine();
-    FStarted = true;
-  }
-  void TearDown() override {
-    if (FStarted) StopEngine();
-  }
-
-private:
-  bool FStarted = false;
-};
-inline ::testing::Environment* const PiecesEngineEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TPiecesEngineEnvironment);
 
 // The five values of a catalog record.
 struct TRecord {

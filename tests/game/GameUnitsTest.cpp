@@ -5,31 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "EngineStartup.h"
+#include "EngineTestEnvironment.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameUnits.h"
 #include "GameUtility.h"
 
 namespace {
-
-// Starts the engine once for the binary unless another test file already did.
-class UnitsEngineEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    if (Dice == nullptr) {
-      StartEngine();
-      FStarted = true;
-    }
-  }
-  void TearDown() override {
-    if (FStarted) StopEngine();
-  }
-
-private:
-  bool FStarted = false;
-};
-const auto* const UnitsEnvironment = ::testing::AddGlobalTestEnvironment(new UnitsEngineEnvironment);
 
 // A map of its own for the log and the unit layer, and a known place in the random sequence.
 class UnitsTest : public ::testing::Test {

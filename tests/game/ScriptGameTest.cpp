@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineStartup.h"
+#include "EngineTestEnvironment.h"
 #include "GameBase.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
@@ -13,24 +13,6 @@
 #include "GameUtility.h"
 
 namespace {
-
-// Starts the engine once for the binary unless another test file already did.
-class ScriptGameEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    if (ScriptEngine == nullptr) {
-      StartEngine();
-      FStarted = true;
-    }
-  }
-  void TearDown() override {
-    if (FStarted) StopEngine();
-  }
-
-private:
-  bool FStarted = false;
-};
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new ScriptGameEnvironment);
 
 const char* const Success = "Execution successful ";
 

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "Configs.h"
-#include "EngineStartup.h"
+#include "EngineTestEnvironment.h"
 #include "GameGraphics.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
@@ -27,27 +27,17 @@ namespace {
 const std::string kData = std::string(TARN_BIN_DIR) + "/Data";
 const std::string kMap = kData + "/Tutorial/Scenarios/Old Ruins.gamemap";
 
-// Starts the engine once for the binary unless another test file already did, with a drawing
-// context for the pictures the project loads.
-class DataEnvironment : public ::testing::Environment {
+// A drawing context for the pictures the project loads.
+class DataKitEnvironment : public ::testing::Environment {
 public:
-  void SetUp() override {
-    FScope = std::make_unique<TKitContextScope>(&FContext);
-    if (GameProject) return;
-    StartEngine();
-    FStarted = true;
-  }
-  void TearDown() override {
-    if (FStarted) StopEngine();
-    FScope.reset();
-  }
+  void SetUp() override { FScope = std::make_unique<TKitContextScope>(&FContext); }
+  void TearDown() override { FScope.reset(); }
 
 private:
   TKitHeadlessContext FContext;
   std::unique_ptr<TKitContextScope> FScope;
-  bool FStarted = false;
 };
-const auto* const Environment = ::testing::AddGlobalTestEnvironment(new DataEnvironment);
+const auto* const KitEnvironment = ::testing::AddGlobalTestEnvironment(new DataKitEnvironment);
 
 void LoadTutorial() {
   GameProject->SetDataDir(kData);
