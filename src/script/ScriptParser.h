@@ -144,6 +144,7 @@ private:
   // ---- expressions (ScriptParserExpr.cpp) ----
   TOperand Expression();
   TOperand SimpleExpression();
+  TOperand ShortCircuit(TOperand Left, uint8_t SkipOp, TOperand (TParser::*Right)());
   TOperand Term();
   TOperand Factor();
   TOperand Designator();

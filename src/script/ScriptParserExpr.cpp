@@ -82,6 +82,17 @@ TOperand TParser::Expression() {
   return l;
 }
 
+// Boolean "or" (skip on true) and "and" (skip on false): the right operand runs only when the left one
+// has not decided the result.
+TOperand TParser::ShortCircuit(TOperand Left, uint8_t SkipOp, TOperand (TParser::*Right)()) {
+  const int reg = LoadTemp(Left);
+  const size_t skip = B().EmitJump(SkipOp, reg);
+  TOperand r = Coerce((this->*Right)(), S.Types.Boolean, nullptr);
+  LoadInto(r, reg);
+  B().PatchHere(skip);
+  return RegOp(S.Types.Boolean, reg, true);
+}
+
 // simple = term {("+" | "-" | "or" | "xor") term}
 TOperand TParser::SimpleExpression() {
   TOperand l = Term();
@@ -91,13 +102,7 @@ TOperand TParser::SimpleExpression() {
     if (t != TTok::Plus && t != TTok::Minus && t != TTok::kwOR && t != TTok::kwXOR) break;
     Next();
     if (t == TTok::kwOR && l.Type->Kind == TTypeKind::Bool) {
-      // Short-circuit: the right side runs only when the left is false.
-      const int reg = LoadTemp(l);
-      const size_t skip = B().EmitJump(OP_JT, reg);
-      TOperand r = Coerce(Term(), S.Types.Boolean, nullptr);
-      LoadInto(r, reg);
-      B().PatchHere(skip);
-      l = RegOp(S.Types.Boolean, reg, true);
+      l = ShortCircuit(std::move(l), OP_JT, &TParser::Term);
       continue;
     }
     l = Binary(t, std::move(l), Term(), at);
@@ -124,12 +129,7 @@ TOperand TParser::Term() {
       break;
     Next();
     if (t == TTok::kwAND && l.Type->Kind == TTypeKind::Bool) {
-      const int reg = LoadTemp(l);
-      const size_t skip = B().EmitJump(OP_JF, reg);
-      TOperand r = Coerce(Factor(), S.Types.Boolean, nullptr);
-      LoadInto(r, reg);
-      B().PatchHere(skip);
-      l = RegOp(S.Types.Boolean, reg, true);
+      l = ShortCircuit(std::move(l), OP_JF, &TParser::Factor);
       continue;
     }
     l = Binary(t, std::move(l), Factor(), at);
