@@ -4,12 +4,12 @@
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
+#include "GameUtility.h"
 #include "ScriptGameBase.h"
 #include "ScriptGameUnits.h"
 #include "ScriptGameUtility.h"
-#include "GameUtility.h"
 
-// Each module that owns a global object adds its creation here, at its place in the start-up order:
+// The engine's global objects, in the program's start-up order (freed in reverse):
 //   1. Dice (GameUtility)
 //   2. the archive picture formats register with the image library (media; done by the programs that link it)
 //   3. GameProject, named "Unknown Game Project" (GameProjects)
