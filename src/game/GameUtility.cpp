@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Format.h"
+#include "SortedSearch.h"
 
 namespace {
 
@@ -78,27 +79,9 @@ void TSortedStringList::SetCaseSensitive(bool Value) {
   }
 }
 
-// Bisection as the game has always done it: on equality the search goes on to the left, so with
-// dupAccept the result is the first equal key; otherwise the equal entry found ends the search.
 bool TSortedStringList::Find(std::string_view S, int& Index) const {
-  bool found = false;
-  int low = 0;
-  int high = Count() - 1;
-  while (low <= high) {
-    const int mid = (low + high) / 2;
-    const int c = CompareStrings(FItems[mid].first, S);
-    if (c < 0) {
-      low = mid + 1;
-    } else {
-      high = mid - 1;
-      if (c == 0) {
-        found = true;
-        if (FDuplicates != dupAccept) low = mid;
-      }
-    }
-  }
-  Index = low;
-  return found;
+  return SortedListFind(
+      Count(), FDuplicates == dupAccept, [&](int I) { return CompareStrings(FItems[I].first, S); }, Index);
 }
 
 int TSortedStringList::IndexOf(std::string_view S) const {

@@ -4,6 +4,7 @@
 
 #include "Errors.h"
 #include "Format.h"
+#include "SortedSearch.h"
 #include "ScriptHost.h"
 
 namespace {
@@ -201,23 +202,8 @@ int TStringList::CompareStrings(const std::string& A, const std::string& B) cons
 }
 
 bool TStringList::Find(const std::string& S, int& Index) const {
-  int lo = 0, hi = Count() - 1;
-  bool found = false;
-  while (lo <= hi) {
-    const int mid = (lo + hi) / 2;
-    const int c = CompareStrings(FItems[mid].first, S);
-    if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-      if (c == 0) {
-        found = true;
-        if (FDuplicates != dmAccept) lo = mid;
-      }
-    }
-  }
-  Index = lo;
-  return found;
+  return SortedListFind(
+      Count(), FDuplicates == dmAccept, [&](int I) { return CompareStrings(FItems[I].first, S); }, Index);
 }
 
 int TStringList::IndexOf(const std::string& S) const {
