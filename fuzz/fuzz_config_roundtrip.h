@@ -5,9 +5,22 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Configs.h"
 #include "Errors.h"
+
+// Shortens every value and writes it back: a loaded value is rewritten where it lies, then moved out.
+inline void RewriteValues(TConfig& Node) {
+  std::vector<std::string> names;
+  Node.ForEachValue([&](const TConfigValue& v) { names.emplace_back(v.Name); });
+  for (const std::string& name : names) {
+    const std::string value = Node.ReadString(name);
+    Node.WriteString(name, value.substr(0, (value.size() + 1) / 2));
+    Node.WriteString(name, value);
+  }
+  for (TConfig* child : Node.Children()) RewriteValues(*child);
+}
 
 template <class TConfigKind, class TProbe>
 int FuzzConfigRoundTrip(const uint8_t* Data, size_t Size, TProbe Probe) {
@@ -16,6 +29,7 @@ int FuzzConfigRoundTrip(const uint8_t* Data, size_t Size, TProbe Probe) {
     std::istringstream in(Text);
     config.LoadFromStream(in);
     Probe(config);
+    RewriteValues(config);
     return config.SaveToString();
   };
   std::string first;

@@ -31,16 +31,32 @@ struct TConfigValue {
   std::string_view Value;  // never empty
 };
 
+// Text that never moves once written: the values a node writes itself live here.
+class TConfigTextBlocks {
+public:
+  // A copy of A followed by B; the copy of B starts A.size() bytes after the result.
+  char* Add(std::string_view A, std::string_view B);
+  void Clear();
+
+private:
+  std::vector<std::unique_ptr<char[]>> FBlocks;
+  char* FNext = nullptr;
+  size_t FLeft = 0;
+  size_t FNextBlockSize = 256;
+};
+
 // The values of one node in first-written order, found by ASCII-folded name through a hash index (a map
-// node holds 65,025 of them). Names and values share one text buffer: few allocations, little memory.
+// node holds 65,025 of them). A loaded node does not copy its names and values: they stay where the
+// reader left them in the file text, which the node keeps alive; only what is written later is copied.
 class TConfigValueStore {
 public:
   bool Find(std::string_view Name, std::string_view& Value) const;
   // An empty Value removes the name; an existing name keeps its place and takes the new spelling.
   void Set(std::string_view Name, std::string_view Value);
   // Loading: Append records pairs with Set's meaning but leaves them out of the index until Settle,
-  // which must run before anything else reads the store.
-  void Append(std::string_view Name, std::string_view Value);
+  // which must run before anything else reads the store. Pairs lying inside Text are kept where they
+  // are (Text stays alive as long as the store needs it); others are copied.
+  void Append(std::string_view Name, std::string_view Value, const std::shared_ptr<std::string>& Text);
   void Settle();
   size_t Count() const { return FLive; }
   void Clear();
@@ -48,13 +64,13 @@ public:
   void ForEach(F&& Visit) const {
     for (const TEntry& e : FEntries)
       if (e.ValueLength != 0)
-        Visit(TConfigValue{std::string_view(FText).substr(e.Offset, e.NameLength),
-                           std::string_view(FText).substr(e.Offset + e.NameLength, e.ValueLength)});
+        Visit(TConfigValue{std::string_view(e.Name, e.NameLength), std::string_view(e.Value, e.ValueLength)});
   }
 
 private:
   struct TEntry {
-    size_t Offset;  // of the name; the value follows it
+    char* Name;
+    char* Value;
     uint32_t NameLength;
     uint32_t ValueLength;  // 0: removed
   };
@@ -63,17 +79,21 @@ private:
     uint32_t Hash = 0;
     uint32_t Index = 0;  // entry index + 1; 0 = free
   };
-  std::string_view NameOf(const TEntry& E) const { return std::string_view(FText).substr(E.Offset, E.NameLength); }
+  static std::string_view NameOf(const TEntry& E) { return std::string_view(E.Name, E.NameLength); }
   size_t Probe(std::string_view Name, uint32_t Hash) const;
   void GrowIndex(size_t Entries);
   void Compact();
+  void AddEntry(std::string_view Name, std::string_view Value);
+  void Forget(const TEntry& E);
 
-  std::string FText;
+  std::shared_ptr<std::string> FBorrowed;  // the loaded file text the entries may point into
+  TConfigTextBlocks FOwn;
   std::vector<TEntry> FEntries;
   std::vector<TSlot> FSlots;
   size_t FLive = 0;
   size_t FUsedSlots = 0;
-  size_t FGarbage = 0;  // bytes of FText no live entry uses
+  size_t FBytes = 0;    // text of every entry, live or not
+  size_t FGarbage = 0;  // text of removed or replaced entries
   size_t FIndexed = 0;  // entries before this one are in the index
 };
 
@@ -148,7 +168,7 @@ private:
   TConfig* GetOrAddChild(std::string_view Name);
   std::unique_ptr<TConfig> Copy() const;
   void LoadFromBuffer(std::string Buffer);
-  void ReadPairs(TAbstractConfigDriver& Driver);
+  void ReadPairs(TAbstractConfigDriver& Driver, const std::shared_ptr<std::string>& Text);
   void SettleValues();
 
   std::string FName;

@@ -27,7 +27,9 @@ public:
   // empty when the next piece of input holds no value; false at the end of the input. The views stay
   // valid until the next call.
   virtual bool ReadValue(TConfigPair& Pair) = 0;
-  // Read mode: takes in the whole input from Buffer. Write mode: moves the whole output into Buffer.
+  // Read mode: reads the whole input from Buffer, which must stay alive and in place until reading ends;
+  // the XML reader parses it in place, and the views handed out point into it wherever they can.
+  // Write mode: moves the whole output into Buffer.
   virtual void Transfer(std::string& Buffer) = 0;
 
 protected:

@@ -240,11 +240,13 @@ TConfig* Descend(TConfig* Node, std::string_view Path, AddChild&& Add) {
 
 void TConfig::LoadFromBuffer(std::string Buffer) {
   Clear();
+  // The nodes keep the values where the reader finds them, in this text.
+  const auto text = std::make_shared<std::string>(std::move(Buffer));
   const auto driver = CreateDriver(FFormat, dmRead);
-  driver->Transfer(Buffer);
+  driver->Transfer(*text);
   // What was read before a failure stays, indexed like the rest.
   try {
-    ReadPairs(*driver);
+    ReadPairs(*driver, text);
   } catch (...) {
     SettleValues();
     throw;
@@ -257,7 +259,7 @@ void TConfig::SettleValues() {
   for (auto& [name, child] : FChildren) child->SettleValues();
 }
 
-void TConfig::ReadPairs(TAbstractConfigDriver& Driver) {
+void TConfig::ReadPairs(TAbstractConfigDriver& Driver, const std::shared_ptr<std::string>& Text) {
   const auto add = [](TConfig* Node, std::string_view Name) { return Node->GetOrAddChild(Name); };
   TConfigPair pair;
   std::string fileName;
@@ -284,7 +286,7 @@ void TConfig::ReadPairs(TAbstractConfigDriver& Driver) {
       cachedNode = nullptr;  // the merge may have replaced nodes
       continue;
     }
-    cachedNode->FValues.Append(dot == std::string_view::npos ? name : name.substr(dot + 1), value);
+    cachedNode->FValues.Append(dot == std::string_view::npos ? name : name.substr(dot + 1), value, Text);
   }
 }
 

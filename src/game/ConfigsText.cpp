@@ -61,12 +61,12 @@ public:
   bool ReadValue(TConfigPair& Pair) override {
     // The whole dotted path is in the name.
     Pair = {{}, {}, {}, true};
-    if (FPosition >= FBuffer.size()) return false;
+    if (FPosition >= FInput.size()) return false;
     const size_t begin = FPosition;
-    while (FPosition < FBuffer.size() && !IsLineEnd(FBuffer[FPosition])) ++FPosition;
-    const std::string_view line = std::string_view(FBuffer).substr(begin, FPosition - begin);
+    while (FPosition < FInput.size() && !IsLineEnd(FInput[FPosition])) ++FPosition;
+    const std::string_view line = FInput.substr(begin, FPosition - begin);
     // NUL counts as a line end here too, so the reader always moves on.
-    while (FPosition < FBuffer.size() && IsLineEnd(FBuffer[FPosition])) ++FPosition;
+    while (FPosition < FInput.size() && IsLineEnd(FInput[FPosition])) ++FPosition;
     if (line.empty() || IsCommentStart(line.front())) return true;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos) return true;
@@ -77,7 +77,7 @@ public:
 
   void Transfer(std::string& Buffer) override {
     if (FMode == dmRead) {
-      FBuffer = std::move(Buffer);
+      FInput = Buffer;
       FPosition = 0;
     } else {
       Buffer = std::move(FBuffer);
@@ -86,7 +86,8 @@ public:
   }
 
 private:
-  std::string FBuffer;
+  std::string FBuffer;       // write mode: the text so far
+  std::string_view FInput;   // read mode: the caller's text
   size_t FPosition = 0;
   std::string FPrefix;
   std::vector<size_t> FPrefixLengths;

@@ -58,14 +58,40 @@ bool SameFolded(std::string_view A, std::string_view B) {
 
 }  // namespace
 
+char* TConfigTextBlocks::Add(std::string_view A, std::string_view B) {
+  const size_t size = A.size() + B.size();
+  if (size > FLeft) {
+    // Blocks grow with the node, so a small node stays small and a large one needs few blocks.
+    const size_t blockSize = std::max(size, FNextBlockSize);
+    FNextBlockSize = std::min<size_t>(FNextBlockSize * 2, 64 * 1024);
+    FBlocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+    FNext = FBlocks.back().get();
+    FLeft = blockSize;
+  }
+  char* result = FNext;
+  if (!A.empty()) std::memcpy(result, A.data(), A.size());
+  if (!B.empty()) std::memcpy(result + A.size(), B.data(), B.size());
+  FNext += size;
+  FLeft -= size;
+  return result;
+}
+
+void TConfigTextBlocks::Clear() {
+  FBlocks.clear();
+  FBlocks.shrink_to_fit();
+  FNext = nullptr;
+  FLeft = 0;
+  FNextBlockSize = 256;
+}
+
 void TConfigValueStore::Clear() {
-  FText.clear();
-  FText.shrink_to_fit();
+  FBorrowed.reset();
+  FOwn.Clear();
   FEntries.clear();
   FEntries.shrink_to_fit();
   FSlots.clear();
   FSlots.shrink_to_fit();
-  FLive = FUsedSlots = FGarbage = FIndexed = 0;
+  FLive = FUsedSlots = FBytes = FGarbage = FIndexed = 0;
 }
 
 // The slot holding Name, or the free slot where it would go.
@@ -85,7 +111,7 @@ bool TConfigValueStore::Find(std::string_view Name, std::string_view& Value) con
   if (slot.Index == 0) return false;
   const TEntry& e = FEntries[slot.Index - 1];
   if (e.ValueLength == 0) return false;
-  Value = std::string_view(FText).substr(e.Offset + e.NameLength, e.ValueLength);
+  Value = std::string_view(e.Value, e.ValueLength);
   return true;
 }
 
@@ -105,18 +131,20 @@ void TConfigValueStore::GrowIndex(size_t Entries) {
   FSlots = std::move(slots);
 }
 
-// Drops removed entries and unused text and rebuilds the index. Only on a settled store.
+// Copies the live entries into fresh text of our own, dropping removed entries, replaced text and the
+// loaded file text, and rebuilds the index. Only on a settled store.
 void TConfigValueStore::Compact() {
-  std::string text;
-  text.reserve(FText.size() - FGarbage);
+  TConfigTextBlocks text;
   size_t kept = 0;
-  for (const TEntry e : FEntries) {  // a copy: the place it came from may be overwritten below
+  for (const TEntry& e : FEntries) {
     if (e.ValueLength == 0) continue;
-    FEntries[kept++] = {text.size(), e.NameLength, e.ValueLength};
-    text.append(FText, e.Offset, e.NameLength + e.ValueLength);
+    char* name = text.Add(NameOf(e), std::string_view(e.Value, e.ValueLength));
+    FEntries[kept++] = {name, name + e.NameLength, e.NameLength, e.ValueLength};
   }
   FEntries.resize(kept);
-  FText = std::move(text);
+  FOwn = std::move(text);
+  FBorrowed.reset();
+  FBytes -= FGarbage;
   FGarbage = 0;
   FSlots.clear();
   GrowIndex(FEntries.size());
@@ -129,12 +157,33 @@ void TConfigValueStore::Compact() {
   FUsedSlots = FIndexed = FEntries.size();
 }
 
-void TConfigValueStore::Append(std::string_view Name, std::string_view Value) {
+// A new entry with a copy of its text.
+void TConfigValueStore::AddEntry(std::string_view Name, std::string_view Value) {
+  char* name = FOwn.Add(Name, Value);
+  FEntries.push_back({name, name + Name.size(), static_cast<uint32_t>(Name.size()), static_cast<uint32_t>(Value.size())});
+  FBytes += Name.size() + Value.size();
+}
+
+void TConfigValueStore::Forget(const TEntry& E) { FGarbage += E.NameLength + E.ValueLength; }
+
+void TConfigValueStore::Append(std::string_view Name, std::string_view Value, const std::shared_ptr<std::string>& Text) {
   if (Name.empty()) return;
   if (Name.size() > UINT32_MAX || Value.size() > UINT32_MAX) throw EFormatError("Configuration value too long");
   // An empty value is kept as a removal, applied in order by Settle.
-  FEntries.push_back({FText.size(), static_cast<uint32_t>(Name.size()), static_cast<uint32_t>(Value.size())});
-  FText.append(Name).append(Value);
+  const auto inside = [&](std::string_view S) {
+    return Text && S.data() >= Text->data() && S.data() + S.size() <= Text->data() + Text->size();
+  };
+  if (!inside(Name) || !(Value.empty() || inside(Value)) || (FBorrowed && FBorrowed != Text)) {
+    AddEntry(Name, Value);
+    return;
+  }
+  FBorrowed = Text;
+  // The views point into Text, which the store now keeps: recording them changes nothing in it.
+  char* base = FBorrowed->data();
+  char* name = base + (Name.data() - base);
+  char* value = Value.empty() ? name + Name.size() : base + (Value.data() - base);
+  FEntries.push_back({name, value, static_cast<uint32_t>(Name.size()), static_cast<uint32_t>(Value.size())});
+  FBytes += Name.size() + Value.size();
 }
 
 // Indexes the appended entries in order, with Set's rules: a name seen before updates the earlier entry
@@ -159,21 +208,22 @@ void TConfigValueStore::Settle() {
     const size_t i = Probe(NameOf(pending), hash);
     TEntry* earlier = FSlots[i].Index != 0 ? &FEntries[FSlots[i].Index - 1] : nullptr;
     if (earlier && earlier->ValueLength != 0) {
-      FGarbage += earlier->NameLength + earlier->ValueLength;
+      Forget(*earlier);
       if (pending.ValueLength == 0) {
-        FGarbage += pending.NameLength;
+        Forget(pending);
         earlier->ValueLength = 0;
         --FLive;
       } else {
         // The earlier entry keeps its place and takes this one's spelling and value.
-        earlier->Offset = pending.Offset;
+        earlier->Name = pending.Name;
+        earlier->Value = pending.Value;
         earlier->ValueLength = pending.ValueLength;
       }
       pending.ValueLength = 0;
       continue;
     }
     if (pending.ValueLength == 0) {
-      FGarbage += pending.NameLength;
+      Forget(pending);
       continue;
     }
     if (FSlots[i].Index == 0) ++FUsedSlots;
@@ -198,29 +248,31 @@ void TConfigValueStore::Set(std::string_view Name, std::string_view Value) {
     if (e.ValueLength != 0) {
       if (Value.empty()) {
         // The slot keeps pointing at the removed entry until the next compaction.
-        FGarbage += e.NameLength + e.ValueLength;
+        Forget(e);
         e.ValueLength = 0;
         --FLive;
       } else if (Value.size() <= e.ValueLength) {
-        FText.replace(e.Offset, Name.size(), Name);  // folded-equal names have equal lengths
-        FText.replace(e.Offset + e.NameLength, Value.size(), Value);
+        // No other entry shares this text: it is overwritten where it is.
+        std::memmove(e.Name, Name.data(), Name.size());  // folded-equal names have equal lengths
+        std::memmove(e.Value, Value.data(), Value.size());
         FGarbage += e.ValueLength - Value.size();
         e.ValueLength = static_cast<uint32_t>(Value.size());
       } else {
-        FGarbage += e.NameLength + e.ValueLength;
-        e.Offset = FText.size();
+        Forget(e);
+        char* name = FOwn.Add(Name, Value);
+        e.Name = name;
+        e.Value = name + Name.size();
         e.ValueLength = static_cast<uint32_t>(Value.size());
-        FText.append(Name).append(Value);
+        FBytes += Name.size() + Value.size();
       }
-      if (FGarbage > 4096 && FGarbage > FText.size() / 2) Compact();
+      if (FGarbage > 4096 && FGarbage > FBytes / 2) Compact();
       return;
     }
     // A removed name written again is a new name: appended, the slot moves to the new entry.
   }
   if (Value.empty()) return;
   if (FSlots[i].Index == 0) ++FUsedSlots;
-  FEntries.push_back({FText.size(), static_cast<uint32_t>(Name.size()), static_cast<uint32_t>(Value.size())});
-  FText.append(Name).append(Value);
+  AddEntry(Name, Value);
   FSlots[i] = {hash, static_cast<uint32_t>(FEntries.size())};
   ++FLive;
   FIndexed = FEntries.size();

@@ -135,12 +135,12 @@ public:
   TXMLConfigReader() : TAbstractConfigDriver(dmRead) {}
 
   void Transfer(std::string& Buffer) override {
-    // Parsed in place (the text is ours to keep), without line-end normalisation (CR bytes in values
-    // survive) and without white-space-only text nodes.
-    FText = std::move(Buffer);
+    // Parsed in place, without line-end normalisation (CR bytes in values survive) and without
+    // white-space-only text nodes. Names and values then lie in Buffer itself, unless the text had to be
+    // converted from another encoding first.
     const unsigned options = pugi::parse_escapes | pugi::parse_cdata;
     const pugi::xml_parse_result result =
-        FDocument.load_buffer_inplace(FText.data(), FText.size(), options, pugi::encoding_auto);
+        FDocument.load_buffer_inplace(Buffer.data(), Buffer.size(), options, pugi::encoding_auto);
     if (!result) throw TXMLPositionError{result.offset, result.description()};
     FRoot = FDocument.document_element();
     if (!FRoot) throw TXMLPositionError{0, "no root element"};
@@ -214,7 +214,6 @@ private:
   bool FAtEnd = true;  // FCurrent is the root: nothing more to read
   bool FAdvancePending = false;
   bool FPathMoved = true;  // FPath changed since the last pair
-  std::string FText;  // the document's text, modified by the parser
   std::string FPath;
   std::vector<size_t> FPathLengths;
 };

@@ -121,6 +121,58 @@ TEST(TConfig, ManyValuesSurviveRemovalsAndRewrites) {
   EXPECT_EQ(config.ReadInteger("Tiles.Loc_2998", -1), 2998);
 }
 
+// A loaded node keeps its values inside the file text; rewriting them in place, moving them out and
+// compacting must leave every value intact, in both layouts.
+TEST(TConfig, LoadedValuesSurviveRewritesInEitherLayout) {
+  const auto expected = [](int i) { return i % 2 == 0 ? std::string("G") : i % 4 == 1 ? std::string(40, 'w') : ""; };
+  for (const TConfigFormat format : {cfXML, cfText}) {
+    TConfig written(format);
+    for (int i = 0; i < 3000; ++i) written.WriteString("Tiles.Loc_" + std::to_string(i), "Grass" + std::to_string(i));
+    TConfig parent(format);
+    auto loaded = std::make_unique<TConfig>(format);
+    LoadString(*loaded, written.SaveToString());
+    parent.AddChild("Map", std::move(loaded));  // the node takes its text along
+    TConfig* tiles = parent.FindNode("Map.Tiles");
+    ASSERT_NE(tiles, nullptr);
+    for (int i = 0; i < 3000; ++i) {
+      const std::string name = (i % 2 == 0 ? "LOC_" : "Loc_") + std::to_string(i);
+      if (i % 4 != 1 || i % 2 == 0) tiles->WriteString(name, i % 2 == 0 ? "G" : "");
+      else tiles->WriteString(name, expected(i));
+    }
+    const auto check = [&](const char* Stage) {
+      EXPECT_EQ(tiles->ValueCount(), 2250) << format << Stage;
+      for (int i = 0; i < 3000; ++i)
+        EXPECT_EQ(tiles->ReadString("loc_" + std::to_string(i)), expected(i)) << format << Stage << i;
+      std::vector<std::string> names;
+      tiles->ForEachValue([&](const TConfigValue& v) { if (names.size() < 2) names.emplace_back(v.Name); });
+      EXPECT_EQ(names, (std::vector<std::string>{"LOC_0", "Loc_1"})) << format << Stage;
+    };
+    check(" rewritten");
+    // New names grow the index, which compacts the node first.
+    for (int i = 0; i < 1200; ++i) tiles->WriteString("New_" + std::to_string(i), "n");
+    for (int i = 0; i < 1200; ++i) tiles->WriteString("New_" + std::to_string(i), "");
+    check(" compacted");
+  }
+}
+
+// Text in another encoding is converted before it is parsed: its values do not lie in the file text.
+TEST(XMLLayout, ReadsUtf16Text) {
+  const std::string xml = "<C><Name>K\xC3\xB6nig</Name><Tiles><Loc_0_0>Grass</Loc_0_0></Tiles></C>";
+  std::string utf16 = "\xFF\xFE";
+  for (size_t i = 0; i < xml.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(xml[i]);
+    unsigned code = c;
+    if (c == 0xC3) code = 0xC0 | (static_cast<unsigned char>(xml[++i]) & 0x3F);
+    utf16 += static_cast<char>(code & 0xFF);
+    utf16 += static_cast<char>(code >> 8);
+  }
+  TXMLConfig config;
+  LoadString(config, utf16);
+  EXPECT_EQ(Lines(config), "Name=K\xC3\xB6nig\nTiles.Loc_0_0=Grass\n");
+  config.WriteString("Tiles.Loc_0_0", "Sand");
+  EXPECT_EQ(config.ReadString("Tiles.Loc_0_0"), "Sand");
+}
+
 TEST(TConfig, ReadIntegerAcceptsDecimalAndBothHexForms) {
   struct Case {
     const char* Text;
