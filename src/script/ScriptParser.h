@@ -149,6 +149,7 @@ private:
   TOperand Factor();
   TOperand Designator();
   TOperand Identifier(const std::string& name, const TToken& at);
+  TOperand SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at);
   TOperand Postfix(TOperand op);
   TOperand SetConstructor(TType* elemHint);
   TOperand Binary(TTok op, TOperand l, TOperand r, const TToken& at);

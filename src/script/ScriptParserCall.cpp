@@ -26,40 +26,25 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at) {
         return MemberOf(RegOp(w.Type, w.Reg, false), name, at);
       }
     }
+    // Locals hide globals of the same name.
     auto it = Ctx->Locals.find(up);
-    if (it != Ctx->Locals.end()) {
-      const TSymbol& s = it->second;
-      TOperand op;
-      switch (s.Kind) {
-        case TSymbol::skLocal:
-          op = RegOp(s.Type, s.Index, false);
-          if (s.ByRef) op.Mode = TOperand::omRefReg;
-          op.Assignable = !s.ReadOnly;
-          return op;
-        case TSymbol::skConst:
-          op.Mode = TOperand::omConst;
-          op.Type = s.Type;
-          op.K = s.Value;
-          return op;
-        case TSymbol::skType:
-          op.Mode = TOperand::omTypeRef;
-          op.Type = s.Type;
-          return op;
-        case TSymbol::skGlobal:
-          op.Mode = TOperand::omGlobal;
-          op.Type = s.Type;
-          op.Global = s.Index;
-          op.Assignable = !s.ReadOnly;
-          return op;
-        default: break;
-      }
-    }
+    if (it != Ctx->Locals.end()) return SymbolOperand(it->second, name, up, at);
   }
   const TSymbol* found = S.Find(up);
   if (!found) ErrorAt(at, "Unknown identifier '" + name + "'");
-  const TSymbol& s = *found;
+  return SymbolOperand(*found, name, up, at);
+}
+
+// What a name stands for in an expression. Outside a procedure (constant expressions) only constants
+// and types may be named.
+TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at) {
   TOperand op;
   switch (s.Kind) {
+    case TSymbol::skLocal:
+      op = RegOp(s.Type, s.Index, false);
+      if (s.ByRef) op.Mode = TOperand::omRefReg;
+      op.Assignable = !s.ReadOnly;
+      return op;
     case TSymbol::skConst:
       op.Mode = TOperand::omConst;
       op.Type = s.Type;
