@@ -134,11 +134,8 @@ TEST(TConfig, LoadedValuesSurviveRewritesInEitherLayout) {
     parent.AddChild("Map", std::move(loaded));  // the node takes its text along
     TConfig* tiles = parent.FindNode("Map.Tiles");
     ASSERT_NE(tiles, nullptr);
-    for (int i = 0; i < 3000; ++i) {
-      const std::string name = (i % 2 == 0 ? "LOC_" : "Loc_") + std::to_string(i);
-      if (i % 4 != 1 || i % 2 == 0) tiles->WriteString(name, i % 2 == 0 ? "G" : "");
-      else tiles->WriteString(name, expected(i));
-    }
+    // Even names shrink in place and take a new spelling, every fourth grows, the rest are removed.
+    for (int i = 0; i < 3000; ++i) tiles->WriteString((i % 2 == 0 ? "LOC_" : "Loc_") + std::to_string(i), expected(i));
     const auto check = [&](const char* Stage) {
       EXPECT_EQ(tiles->ValueCount(), 2250) << format << Stage;
       for (int i = 0; i < 3000; ++i)
