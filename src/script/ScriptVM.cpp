@@ -653,16 +653,24 @@ L_CALLV: {
 }
 L_CALLN: {
   const TNative& n = Natives[in->B];
+  const char* sig = n.Signature;
   TValue* args = R + in->A + 1;
   Stack.Top = R + proc->Registers.size();
+  // A var parameter's reference is set by the caller's code; damaged byte code may leave it unset.
   bool ok = true;
-  try {
-    n.Fn(args, R + in->A);
-  } catch (...) {
-    Tag(exc, FromCpp());
-    ok = false;
+  for (size_t k = 1; ok && sig[k]; ++k)
+    if (sig[k] >= 'a' && sig[k] <= 'z' && !args[k - 1].R) {
+      Tag(exc, MakeError(TScriptError::NilObject, "Access violation: nil reference"));
+      ok = false;
+    }
+  if (ok) {
+    try {
+      n.Fn(args, R + in->A);
+    } catch (...) {
+      Tag(exc, FromCpp());
+      ok = false;
+    }
   }
-  const char* sig = n.Signature;
   for (size_t k = 1; sig[k]; ++k) {
     TValue& a = args[k - 1];
     if (sig[k] == 'S') ReleaseStr(a.S);

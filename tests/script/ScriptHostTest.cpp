@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ScriptClasses.h"
+#include "ScriptProgram.h"
 #include "ScriptTestHost.h"
 
 namespace {
@@ -251,6 +252,24 @@ TEST_F(THostFixture, CorruptOrTruncatedByteCodeNeverLoads) {
   }
   EXPECT_TRUE(Host.Exec.LoadData(good));
   EXPECT_TRUE(Host.Exec.RunMain());
+}
+
+// Byte code that passes a var parameter without setting its reference first (each reference taken
+// replaced by clearing the register) must stop with an error, not dereference nothing.
+TEST_F(THostFixture, UnsetVarReferenceFailsTheRun) {
+  ASSERT_TRUE(Host.Compiler.Compile("var S: string; begin S := 'abc'; Delete(S, 1, 1); SetLength(S, 9); end."));
+  const std::string good = Host.Compiler.Output();
+  int loaded = 0;
+  for (size_t i = 0; i < good.size(); ++i) {
+    if (static_cast<uint8_t>(good[i]) != OP_REFG) continue;
+    std::string bad = good;
+    bad[i] = static_cast<char>(OP_CLR);
+    if (!Host.Exec.LoadData(bad)) continue;
+    ++loaded;
+    EXPECT_FALSE(Host.Exec.RunMain());
+    EXPECT_NE(Host.Exec.ErrorMessage().find("nil reference"), std::string::npos) << Host.Exec.ErrorMessage();
+  }
+  EXPECT_GT(loaded, 0);
 }
 
 }  // namespace
