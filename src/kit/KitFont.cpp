@@ -12,8 +12,6 @@ namespace {
 const char* const ReaderSource = "TKitFont.LoadFont";
 static_assert(AbsentCharacter >= TKitFont::CharacterTableSize, "the absent character must have no glyph");
 
-float Fraction(int64_t value, int32_t size) { return size > 0 ? float(double(value) / size) : 0.0f; }
-
 // Stored names may use "\" as separator (fonts made on Windows).
 std::filesystem::path NativePath(const std::string& name) {
   std::string native = name;
@@ -87,15 +85,8 @@ void TKitFont::LoadFromStream(TKitStream& stream, const std::string& fallbackFol
 void TKitFont::Build() {
   for (std::size_t i = 0; i < FCharacters.size(); ++i) {
     const TKitCharacter& c = FCharacters[i];
-    TKitQuad& q = FQuads[i];
-    q.X0 = float(c.XOffset);
-    q.Y0 = float(c.YOffset);
-    q.X1 = q.X0 + float(c.Width);
-    q.Y1 = q.Y0 + float(c.Height);
-    q.U0 = Fraction(c.X, FTextureWidth);
-    q.V0 = Fraction(c.Y, FTextureHeight);
-    q.U1 = Fraction(int64_t(c.X) + c.Width, FTextureWidth);
-    q.V1 = Fraction(int64_t(c.Y) + c.Height, FTextureHeight);
+    FQuads[i] = TexturedQuad(float(c.XOffset), float(c.YOffset), {c.X, c.Y, c.Width, c.Height}, FTextureWidth,
+                             FTextureHeight);
   }
 }
 

@@ -9,9 +9,6 @@
 
 namespace {
 const char* const ReaderSource = "TKitImage.LoadFromStream";
-
-// Texture coordinate of a pixel edge; an image without a picture has none to speak of.
-float Fraction(int64_t value, int32_t size) { return size > 0 ? float(double(value) / size) : 0.0f; }
 }  // namespace
 
 void TKitImage::SetPatternCount(int count) {
@@ -109,18 +106,8 @@ void TKitImage::SaveToStream() const {
 void TKitImage::Build() {
   FQuads.clear();
   FQuads.reserve(FPatterns.size());
-  for (const TKitPattern& p : FPatterns) {
-    TKitQuad q;
-    q.X0 = -float(p.PivotX);
-    q.Y0 = -float(p.PivotY);
-    q.X1 = q.X0 + float(p.Width);
-    q.Y1 = q.Y0 + float(p.Height);
-    q.U0 = Fraction(p.X, FWidth);
-    q.V0 = Fraction(p.Y, FHeight);
-    q.U1 = Fraction(int64_t(p.X) + p.Width, FWidth);
-    q.V1 = Fraction(int64_t(p.Y) + p.Height, FHeight);
-    FQuads.push_back(q);
-  }
+  for (const TKitPattern& p : FPatterns)
+    FQuads.push_back(TexturedQuad(-float(p.PivotX), -float(p.PivotY), {p.X, p.Y, p.Width, p.Height}, FWidth, FHeight));
 }
 
 void TKitImage::Draw(int pattern, float x, float y, const TKitColor& tint) const {

@@ -23,3 +23,19 @@ struct TKitRect {
   int32_t X = 0, Y = 0, Width = 0, Height = 0;
   friend bool operator==(const TKitRect&, const TKitRect&) = default;
 };
+
+// The quad that draws the texture's pixels Source with its top-left corner at (X0, Y0). A texture
+// without pixels (a size of 0) gives texture coordinates of 0.
+inline TKitQuad TexturedQuad(float X0, float Y0, const TKitRect& Source, int32_t TextureWidth, int32_t TextureHeight) {
+  const auto fraction = [](int64_t value, int32_t size) { return size > 0 ? float(double(value) / size) : 0.0f; };
+  TKitQuad q;
+  q.X0 = X0;
+  q.Y0 = Y0;
+  q.X1 = X0 + float(Source.Width);
+  q.Y1 = Y0 + float(Source.Height);
+  q.U0 = fraction(Source.X, TextureWidth);
+  q.V0 = fraction(Source.Y, TextureHeight);
+  q.U1 = fraction(int64_t(Source.X) + Source.Width, TextureWidth);
+  q.V1 = fraction(int64_t(Source.Y) + Source.Height, TextureHeight);
+  return q;
+}
