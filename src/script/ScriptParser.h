@@ -125,6 +125,7 @@ private:
   TConstValue ConstExpression(TType* want);
   void InitializeGlobal(int global, TType* type);
   void AggregateInto(int reg, TType* type);
+  TOperand InitialValue(TType* type);
 
   // ---- statements (ScriptParserStmt.cpp) ----
   void Statement();

@@ -273,6 +273,18 @@ void TParser::ConstSection(bool global) {
   }
 }
 
+// A constant initial value of a variable or of one element of an aggregate.
+TOperand TParser::InitialValue(TType* type) {
+  if (!type->IsOrdinal() && type->Kind != TTypeKind::Float && type->Kind != TTypeKind::String &&
+      type->Kind != TTypeKind::Set)
+    Error("Initialised variables of this type are not supported");
+  TOperand c;
+  c.Mode = TOperand::omConst;
+  c.Type = type;
+  c.K = ConstExpression(type);
+  return c;
+}
+
 // initial value = constant | aggregate
 void TParser::InitializeGlobal(int global, TType* type) {
   TProcContext* saved = Ctx;
@@ -283,13 +295,7 @@ void TParser::InitializeGlobal(int global, TType* type) {
     AggregateInto(r, type);
     B().Free(r);
   } else {
-    if (!type->IsOrdinal() && type->Kind != TTypeKind::Float && type->Kind != TTypeKind::String &&
-        type->Kind != TTypeKind::Set)
-      Error("Initialised variables of this type are not supported");
-    TOperand c;
-    c.Mode = TOperand::omConst;
-    c.Type = type;
-    c.K = ConstExpression(type);
+    TOperand c = InitialValue(type);
     const int r = LoadTemp(c);
     B().Emit(OP_GSET, r, global);
     FreeOp(c);
@@ -310,13 +316,7 @@ void TParser::AggregateInto(int reg, TType* type) {
       B().Free(sub);
       return;
     }
-    if (!elem->IsOrdinal() && elem->Kind != TTypeKind::Float && elem->Kind != TTypeKind::String &&
-        elem->Kind != TTypeKind::Set)
-      Error("Initialised variables of this type are not supported");
-    TOperand c;
-    c.Mode = TOperand::omConst;
-    c.Type = elem;
-    c.K = ConstExpression(elem);
+    TOperand c = InitialValue(elem);
     const int r = LoadTemp(c);
     B().Emit(OP_ASETK, reg, static_cast<int>(k), r);
     FreeOp(c);
