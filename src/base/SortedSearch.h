@@ -24,3 +24,16 @@ bool SortedListFind(int Count, bool AcceptDuplicates, TCompareAt CompareAt, int&
   Index = low;
   return found;
 }
+
+// The position of the key, or -1: a scan from the front in an unsorted list, the bisection above in a
+// sorted one.
+template <class TCompareAt>
+int SortedListIndexOf(int Count, bool Sorted, bool AcceptDuplicates, TCompareAt CompareAt) {
+  if (!Sorted) {
+    for (int i = 0; i < Count; ++i)
+      if (CompareAt(i) == 0) return i;
+    return -1;
+  }
+  int index;
+  return SortedListFind(Count, AcceptDuplicates, CompareAt, index) ? index : -1;
+}

@@ -85,13 +85,8 @@ bool TSortedStringList::Find(std::string_view S, int& Index) const {
 }
 
 int TSortedStringList::IndexOf(std::string_view S) const {
-  if (!FSorted) {
-    for (int i = 0; i < Count(); ++i)
-      if (CompareStrings(FItems[i].first, S) == 0) return i;
-    return -1;
-  }
-  int index;
-  return Find(S, index) ? index : -1;
+  return SortedListIndexOf(Count(), FSorted, FDuplicates == dupAccept,
+                           [&](int I) { return CompareStrings(FItems[I].first, S); });
 }
 
 int TSortedStringList::IndexOfObject(const TNamedObject* AObject) const {

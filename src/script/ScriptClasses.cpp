@@ -207,13 +207,8 @@ bool TStringList::Find(const std::string& S, int& Index) const {
 }
 
 int TStringList::IndexOf(const std::string& S) const {
-  if (!FSorted) {
-    for (int i = 0; i < Count(); ++i)
-      if (CompareStrings(FItems[i].first, S) == 0) return i;
-    return -1;
-  }
-  int index;
-  return Find(S, index) ? index : -1;
+  return SortedListIndexOf(Count(), FSorted, FDuplicates == dmAccept,
+                           [&](int I) { return CompareStrings(FItems[I].first, S); });
 }
 
 int TStringList::AddObject(const std::string& S, TObject* O) {
