@@ -194,8 +194,9 @@ size_t TProcBuilder::Emit(uint8_t op, int a, int b, int c) {
   in.B = static_cast<uint16_t>(b);
   in.C = static_cast<uint16_t>(c);
   // Temporaries freed before a call are cleared before it too: the callee's frame reuses their cells.
+  // The end of a finally block too: the jump table that follows it must stay next to it.
   const bool jump = OpcodeFormats[op][2] == 'j' || op == OP_RET || op == OP_RAISE || op == OP_RERAISE ||
-                    op == OP_CALL || op == OP_CALLH || op == OP_CALLN;
+                    op == OP_CALL || op == OP_CALLH || op == OP_CALLN || op == OP_ENDFIN;
   if (jump) Flush();
   P.Code.push_back(in);
   const size_t at = P.Code.size() - 1;
@@ -211,8 +212,8 @@ size_t TProcBuilder::EmitImm(uint8_t op, int a, int32_t imm) {
 
 void TProcBuilder::PatchTo(size_t jump, size_t target) {
   const int64_t off = static_cast<int64_t>(target) - static_cast<int64_t>(jump) - 1;
-  if (off < INT16_MIN || off > INT16_MAX) G.Error("Procedure too large");
-  P.Code[jump].C = static_cast<uint16_t>(static_cast<int16_t>(off));
+  if (off < ScriptLimits::MinJump || off > ScriptLimits::MaxJump) G.Error("Procedure too large");
+  P.Code[jump].SetJump(static_cast<int32_t>(off));
   if (target == P.Code.size()) FLastTarget = target;
 }
 

@@ -7,10 +7,12 @@ namespace ScriptLimits {
 
 // Compiler
 constexpr int MaxSourceBytes = 4 * 1024 * 1024;
-constexpr int MaxNesting = 200;           // nested expressions and statements
+constexpr int MaxNesting = 400;           // nested expressions, statements, types and constants
 constexpr int MaxMessages = 50;           // compilation stops after this many errors
 constexpr int MaxRegisters = 4096;        // registers of one procedure
-constexpr int MaxProcInstructions = 30000;  // jumps are 16-bit relative
+constexpr uint32_t MaxByteCodeBytes = 64 * 1024 * 1024;
+constexpr int MaxProcInstructions = MaxByteCodeBytes / 8;  // 8 bytes each; jumps are 24-bit relative
+constexpr int32_t MinJump = -(1 << 23), MaxJump = (1 << 23) - 1;
 constexpr int MaxGlobals = 60000;
 constexpr int MaxProcs = 20000;
 constexpr int MaxConstants = 60000;
@@ -22,8 +24,7 @@ constexpr int MaxSetOrdinal = 63;  // sets are 64-bit masks of ordinals 0..63
 
 // Byte code
 constexpr uint32_t ByteCodeMagic = 0x43535654;  // "TVSC"
-constexpr uint16_t ByteCodeVersion = 1;
-constexpr uint32_t MaxByteCodeBytes = 64 * 1024 * 1024;
+constexpr uint16_t ByteCodeVersion = 2;
 
 // Executor
 constexpr int64_t MaxInstructions = 100'000'000;  // per run or call

@@ -163,7 +163,7 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
         break;
       }
       case 'j': {
-        const int64_t target = static_cast<int64_t>(pc) + 1 + in.SC();
+        const int64_t target = static_cast<int64_t>(pc) + 1 + in.Jump();
         if (target < 0 || target >= static_cast<int64_t>(p.Code.size())) return Fail("jump out of range");
         break;
       }

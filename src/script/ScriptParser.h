@@ -10,6 +10,7 @@
 
 #include "ScriptCodeGen.h"
 #include "ScriptLexer.h"
+#include "ScriptLimits.h"
 #include "ScriptTypes.h"
 
 // Symbols visible to a compilation: the host's declarations and the script's own.
@@ -223,6 +224,18 @@ private:
   TProcContext* Ctx = nullptr;
   TProcBuilder& B() { return *Ctx->B; }
   int Depth = 0;
+  // Every recursive path of the parser holds one of these, so deep nesting ends in a message long
+  // before it could exhaust the stack.
+  struct TNesting {
+    TParser& P;
+    TNesting(TParser& p, const char* message) : P(p) {
+      if (P.Depth >= ScriptLimits::MaxNesting) P.Error(message);
+      ++P.Depth;
+    }
+    ~TNesting() { --P.Depth; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+  };
   void LeaveTo(int kind, size_t loop, size_t tryFloor);
   void FinishLeaves(TTry& t);
   TProcContext* InitCtx = nullptr;

@@ -305,7 +305,7 @@ void TParser::InitializeGlobal(int global, TType* type) {
 
 // aggregate = "(" value {"," value} ")" for an array | "(" field ":" value {";" field ":" value} ")"
 void TParser::AggregateInto(int reg, TType* type) {
-  if (++Depth > ScriptLimits::MaxNesting) Error("Constant nested too deeply");
+  const TNesting nesting(*this, "Constant nested too deeply");
   Expect(TTok::LParen);
   auto element = [&](int64_t k, TType* elem) {
     if (k > INT16_MAX) Error("Too many elements");
@@ -339,7 +339,6 @@ void TParser::AggregateInto(int reg, TType* type) {
     } while (Accept(TTok::Semi));
   }
   Expect(TTok::RParen);
-  --Depth;
 }
 
 // types = ident "=" type ";" {...}
@@ -410,6 +409,7 @@ TType* TParser::FindType(const std::string& name) {
 
 // type = enum | array | record | "set" "of" type | subrange | type-name
 TType* TParser::Type() {
+  const TNesting nesting(*this, "Types nested too deeply");
   Mark();
   switch (Tok.Kind) {
     case TTok::LParen: Next(); return EnumType("");

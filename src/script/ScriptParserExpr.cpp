@@ -51,7 +51,7 @@ bool Holds(uint8_t jump, int c) {
 
 // expression = simple [("=" | "<>" | "<" | "<=" | ">" | ">=" | "in" | "is") simple]
 TOperand TParser::Expression() {
-  if (++Depth > ScriptLimits::MaxNesting) Error("Expression too complex");
+  const TNesting nesting(*this, "Expression too complex");
   TOperand l = SimpleExpression();
   for (;;) {
     const TToken at = Here();
@@ -78,7 +78,6 @@ TOperand TParser::Expression() {
       break;
     }
   }
-  --Depth;
   return l;
 }
 
@@ -140,6 +139,7 @@ TOperand TParser::Term() {
 // factor = number | string | "nil" | "(" expression ")" | "not" factor | ("-" | "+") factor
 //        | "[" set "]" | designator
 TOperand TParser::Factor() {
+  const TNesting nesting(*this, "Expression too complex");
   const TToken at = Here();
   switch (Tok.Kind) {
     case TTok::Int: {

@@ -5,7 +5,7 @@
 
 // statement = [compound | if | while | repeat | for | case | with | try | raise | assignment-or-call]
 void TParser::Statement() {
-  if (++Depth > ScriptLimits::MaxNesting) Error("Statements nested too deeply");
+  const TNesting nesting(*this, "Statements nested too deeply");
   Mark();
   switch (Tok.Kind) {
     case TTok::kwBEGIN: CompoundStatement(); break;
@@ -23,7 +23,6 @@ void TParser::Statement() {
       break;  // the empty statement
     default: Error("Statement expected but " + std::string(TokenName(Tok.Kind)) + " found");
   }
-  --Depth;
 }
 
 // statements = statement {";" statement}, up to one of the closing keywords

@@ -129,6 +129,7 @@ std::string TProgram::Serialize() const {
     w.U32(static_cast<uint32_t>(p.Code.size()));
     for (const auto& in : p.Code) {
       w.U8(in.Op);
+      w.U8(in.Pad);
       w.U16(in.A);
       w.U16(in.B);
       w.U16(in.C);
@@ -200,9 +201,10 @@ bool TProgram::Deserialize(const std::string& bytes, std::string& error) {
     p.LocalCount = r.U16();
     p.Registers.resize(r.Count(MaxRegisters, 6));
     for (auto& c : p.Registers) c = r.Cell();
-    p.Code.resize(r.Count(MaxProcInstructions, 7));
+    p.Code.resize(r.Count(MaxProcInstructions, 8));
     for (auto& in : p.Code) {
       in.Op = r.U8();
+      in.Pad = r.U8();
       in.A = r.U16();
       in.B = r.U16();
       in.C = r.U16();

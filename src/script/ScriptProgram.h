@@ -10,7 +10,7 @@
 // Operand letters, checked by the verifier: I int, F float, S string, O object, A array, V variant,
 // R reference register; x any register whose type the instruction checks itself (the loader turns
 // these generic moves, element and global accesses into kind-specific executor instructions); k signed 16-bit
-// immediate; i 32-bit immediate in B:C; j relative jump in C; K/D/T int/float/string constant; g
+// immediate; i 32-bit immediate in B:C; j relative 24-bit jump in Pad:C; K/D/T int/float/string constant; g
 // global; Y type; L class; c small code; - unused. Custom checks for calls and typed element access.
 #define SCRIPT_OPCODES(X)                                                                     \
   X(MOV, "xx-") X(CLONE, "AA-")                                                              \
@@ -57,6 +57,12 @@ struct TInstr {
   int32_t Imm32() const { return static_cast<int32_t>(static_cast<uint32_t>(B) | (static_cast<uint32_t>(C) << 16)); }
   int16_t SB() const { return static_cast<int16_t>(B); }
   int16_t SC() const { return static_cast<int16_t>(C); }
+  // A jump's offset is 24-bit: C holds its low half, Pad its signed high byte.
+  int32_t Jump() const { return static_cast<int32_t>(static_cast<int8_t>(Pad)) * 65536 + C; }
+  void SetJump(int32_t off) {
+    C = static_cast<uint16_t>(static_cast<uint32_t>(off) & 0xFFFF);
+    Pad = static_cast<uint8_t>((static_cast<uint32_t>(off) >> 16) & 0xFF);
+  }
 };
 static_assert(sizeof(TInstr) == 8);
 

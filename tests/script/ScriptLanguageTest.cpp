@@ -109,6 +109,29 @@ const TProgramCase Programs[] = {
      " Origin: TPoint = (X: 5; Y: 6; Name: 'o');"
      "begin WriteLn(Names[2] + IntToStr(Grid[1, 0]) + IntToStr(Origin.X + Origin.Y) + Origin.Name); end.",
      "two311o\n"},
+    {"LeavingThroughFinally",
+     "var S: string;"
+     "procedure P; begin try S := 'p'; Exit; finally S := S + IntToStr(1) + 'f'; end; S := 'no'; end;"
+     "function F(N: Integer): Integer; var I: Integer; begin Result := 0;"
+     "  for I := 1 to 9 do try try if I = 2 then Continue; if I = 5 then Break;"
+     "    Result := Result + I; if I = N then begin Result := 100; Exit; end;"
+     "  finally S := S + 'i' + IntToStr(I); end; finally S := S + 'o'; end; end;"
+     "function G: string; begin try Exit('g'); finally S := S + 'x'; end; end;"
+     "begin P; WriteLn(S); S := ''; WriteLn(IntToStr(F(3)) + S); S := ''; WriteLn(IntToStr(F(0)) + S);"
+     " S := G; WriteLn(S);"
+     " repeat try Continue; finally WriteLn('r'); end; until True; end.",
+     "p1f\n100i1oi2oi3o\n8i1oi2oi3oi4oi5o\ng\nr\n"},
+    {"LeavingOutOfExceptHandlers",
+     "var I: Integer;"
+     "procedure P; begin try raise Exception.Create('e'); except on E: Exception do begin WriteLn('h ' + E.Message); Exit; end; end;"
+     "  WriteLn('no'); end;"
+     "function F: Integer; begin try StrToInt('x'); except Exit(7); end; Result := 1; end;"
+     "begin P; WriteLn(IntToStr(F));"
+     " for I := 1 to 3 do try if I < 3 then raise Exception.Create('c'); WriteLn('three'); except"
+     "   if I = 1 then Continue; WriteLn('two'); Break; end;"
+     " for I := 1 to 2 do try try raise Exception.Create('n'); finally WriteLn('f' + IntToStr(I)); end;"
+     "   except if I = 1 then Continue else Break; end; WriteLn('end'); end.",
+     "h e\n7\ntwo\nf1\nf2\nend\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
