@@ -5,9 +5,10 @@
 
 #include "Errors.h"
 #include "KitFont.h"
+#include "KitRecording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TKitHeadlessContext context;
+  static TKitRecordingContext context;
   SetKitContext(&context);
   std::vector<uint8_t> bytes(data, data + size);
   // Keep the texture embedded: an external one would have the fuzzer open files named by the input.

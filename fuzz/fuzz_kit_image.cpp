@@ -4,9 +4,10 @@
 
 #include "Errors.h"
 #include "KitImage.h"
+#include "KitRecording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TKitHeadlessContext context;
+  static TKitRecordingContext context;
   SetKitContext(&context);
   TKitImage image;
   TKitStream stream(std::vector<uint8_t>(data, data + size));

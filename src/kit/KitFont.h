@@ -69,8 +69,10 @@ public:
   int TextWidth(std::string_view text) const;
   // LineHeight for a non-empty text, else 0.
   int TextHeight(std::string_view text) const;
-  // Draws the text from the pen position (x, y) in the font's colour.
+  // Draws the text from the pen position (x, y) in the font's colour, in one draw call.
   void TextOut(float x, float y, std::string_view text) const;
+  // Appends the sprites TextOut draws.
+  void GlyphSprites(float x, float y, std::string_view text, std::vector<TKitSprite>& glyphs) const;
   // Quad of a character code relative to the pen position, after the last load.
   const TKitQuad& Quads(int code) const;
 

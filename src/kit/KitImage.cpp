@@ -110,16 +110,17 @@ void TKitImage::Build() {
     FQuads.push_back(TexturedQuad(-float(p.PivotX), -float(p.PivotY), {p.X, p.Y, p.Width, p.Height}, FWidth, FHeight));
 }
 
-void TKitImage::Draw(int pattern, float x, float y, const TKitColor& tint) const {
-  if (!FTexture || pattern < 0 || pattern >= int(FQuads.size())) return;
+bool TKitImage::PatternSprite(int pattern, float x, float y, const TKitColor& tint, TKitSprite& sprite) const {
+  if (!FTexture || pattern < 0 || pattern >= int(FQuads.size())) return false;
   TKitQuad q = FQuads[std::size_t(pattern)];
   q.X0 += x, q.X1 += x, q.Y0 += y, q.Y1 += y;
-  FTexture->Draw(q, tint);
+  sprite = {q, tint, pattern};
+  return true;
 }
 
-void TKitImage::DrawStretched(int pattern, float x, float y, float width, float height,
-                              const TKitColor& tint) const {
-  if (!FTexture || pattern < 0 || pattern >= int(FQuads.size())) return;
+bool TKitImage::StretchedSprite(int pattern, float x, float y, float width, float height, const TKitColor& tint,
+                                TKitSprite& sprite) const {
+  if (!FTexture || pattern < 0 || pattern >= int(FQuads.size())) return false;
   TKitQuad q = FQuads[std::size_t(pattern)];
   const TKitPattern& p = FPatterns[std::size_t(pattern)];
   // The pivot scales with the pattern, so a stretched pattern stays anchored at the same point.
@@ -129,7 +130,19 @@ void TKitImage::DrawStretched(int pattern, float x, float y, float width, float 
   q.Y0 = y - float(p.PivotY) * sy;
   q.X1 = q.X0 + width;
   q.Y1 = q.Y0 + height;
-  FTexture->Draw(q, tint);
+  sprite = {q, tint, pattern};
+  return true;
+}
+
+void TKitImage::Draw(int pattern, float x, float y, const TKitColor& tint) const {
+  TKitSprite sprite;
+  if (PatternSprite(pattern, x, y, tint, sprite)) FTexture->DrawSprites({&sprite, 1});
+}
+
+void TKitImage::DrawStretched(int pattern, float x, float y, float width, float height,
+                              const TKitColor& tint) const {
+  TKitSprite sprite;
+  if (StretchedSprite(pattern, x, y, width, height, tint, sprite)) FTexture->DrawSprites({&sprite, 1});
 }
 
 TKitImage* TKitImageList::Find(const std::string& name) const {

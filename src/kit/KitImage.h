@@ -81,6 +81,11 @@ public:
   void Draw(int pattern, float x, float y, const TKitColor& tint = {}) const;
   void DrawStretched(int pattern, float x, float y, float width, float height,
                      const TKitColor& tint = {}) const;
+  // What Draw and DrawStretched would draw, for callers that batch sprites; false when nothing
+  // (no texture, no such pattern).
+  bool PatternSprite(int pattern, float x, float y, const TKitColor& tint, TKitSprite& sprite) const;
+  bool StretchedSprite(int pattern, float x, float y, float width, float height, const TKitColor& tint,
+                       TKitSprite& sprite) const;
 
 private:
   void SetTexture(const QImage& picture);

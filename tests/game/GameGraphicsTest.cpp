@@ -7,6 +7,7 @@
 #include "GameBaseTestSupport.h"
 #include "GameGraphics.h"
 #include "KitLog.h"
+#include "KitRecording.h"
 
 namespace {
 // Pictures become textures only in a drawing context; the binary's tests share a headless one.
@@ -18,7 +19,7 @@ public:
   void TearDown() override {
     if (KitContext() == &FContext) SetKitContext(nullptr);
   }
-  TKitHeadlessContext FContext;
+  TKitRecordingContext FContext;
 };
 auto* const HeadlessKit =
     static_cast<THeadlessKitEnvironment*>(::testing::AddGlobalTestEnvironment(new THeadlessKitEnvironment));
@@ -128,20 +129,20 @@ TEST_F(GameGraphicsTest, GridPatterns) {
   }
 }
 
-TEST_F(GameGraphicsTest, NoDrawingContextRefusesAndKeepsNoEntry) {
+TEST_F(GameGraphicsTest, PicturesLoadWithoutAContextAndUploadWhenDrawn) {
+  TKitImage* grass = nullptr;
   {
     TKitContextScope none(nullptr);
-    try {
-      ImageManager->GetImage("Tiles\\Grass.png");
-      FAIL() << "no error";
-    } catch (const Exception& e) {
-      EXPECT_STREQ(e.what(), "OpenGL not initialized");
-    }
-    EXPECT_EQ(ImageManager->Count(), 0);
-    EXPECT_THROW(ImageManager->GetKitImage("Interface\\Buttons.png"), Exception);
-    EXPECT_EQ(ImageManager->KitImages().Count(), 0);
+    grass = ImageManager->GetImage("Tiles\\Grass.png")->KitImage();
+    ASSERT_NE(grass->Texture(), nullptr);
+    EXPECT_EQ(grass->Texture()->Handle(), 0u);
+    EXPECT_EQ(grass->PatternCount(), 3);
+    EXPECT_NE(ImageManager->GetKitImage("Interface\\Buttons.png")->Texture(), nullptr);
   }
-  EXPECT_NE(ImageManager->GetImage("Tiles\\Grass.png")->KitImage()->Texture(), nullptr);
+  const int before = Textures();
+  grass->Draw(1, 0, 0);
+  EXPECT_EQ(Textures(), before + 1);
+  EXPECT_NE(grass->Texture()->Handle(), 0u);
 }
 
 TEST(GameGraphicsColors, ArgbConversions) {

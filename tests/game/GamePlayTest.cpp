@@ -4,7 +4,7 @@
 
 #include "GameGraphics.h"
 #include "GameMapsTestSupport.h"
-#include "KitContext.h"
+#include "KitRecording.h"
 
 namespace {
 
@@ -238,7 +238,7 @@ TEST_F(GamePlayTest, SetColorPaintsTheShieldsOpaqueWhite) {
   std::filesystem::create_directories(data.Path() / "Common" / "Graphics");
   ASSERT_TRUE(shield.save(QString::fromStdString(data / "Common/Graphics/UnitShield.png")));
 
-  TKitHeadlessContext context;
+  TKitRecordingContext context;
   TKitContextScope scope(&context);
   TPlayer player("Amy", nullptr);
   EXPECT_EQ(player.Shield().Name(), "UnitShield");
@@ -261,7 +261,7 @@ TEST_F(GamePlayTest, SetColorPaintsTheShieldsOpaqueWhite) {
 
 TEST_F(GamePlayTest, SetColorWithoutAShieldFileGivesAnEmptyShield) {
   TTempDataDir data;
-  TKitHeadlessContext context;
+  TKitRecordingContext context;
   TKitContextScope scope(&context);
   TPlayer player("Amy", nullptr);
   player.SetColor(0xFF00AA00);

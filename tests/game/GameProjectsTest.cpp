@@ -16,7 +16,7 @@
 #include "GameMaps.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
-#include "KitContext.h"
+#include "KitRecording.h"
 
 namespace fs = std::filesystem;
 
@@ -348,7 +348,7 @@ TEST_F(GameProjectTest, FreedCatalogPiecesLeaveEveryMap) {
 }
 
 TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableImage) {
-  TKitHeadlessContext context;
+  TKitRecordingContext context;
   TKitContextScope scope(&context);
   QImage strip(224, 128, QImage::Format_ARGB32);
   strip.fill(0xff336699);

@@ -7,6 +7,7 @@
 #include "KitFiles.h"
 #include "KitFont.h"
 #include "KitLog.h"
+#include "KitRecording.h"
 
 namespace {
 class KitFontTest : public ::testing::Test {
@@ -18,7 +19,7 @@ protected:
     font.LoadFromStream(stream, folder);
   }
 
-  TKitHeadlessContext Context;
+  TKitRecordingContext Context;
   TKitContextScope Scope{&Context};
 };
 

@@ -4,12 +4,13 @@
 #include "KitFiles.h"
 #include "KitImage.h"
 #include "KitLog.h"
+#include "KitRecording.h"
 
 namespace {
 class KitImageTest : public ::testing::Test {
 protected:
   void SetUp() override { KitLog().Clear(); }
-  TKitHeadlessContext Context;
+  TKitRecordingContext Context;
   TKitContextScope Scope{&Context};
 };
 
@@ -111,29 +112,38 @@ TEST_F(KitImageTest, UndecodablePictureGivesNoTexture) {
   EXPECT_EQ(image.Quads()[0].U1, 0.0f);
 }
 
-TEST(KitContext, TexturesNeedAContextAndBelongToIt) {
+TEST(KitContext, TexturesWaitForAContextAndFollowTheCurrentOne) {
   ASSERT_EQ(KitContext(), nullptr);
   TKitImage image;
   TKitStream stream(KitImageFile({}, PngBytes(2, 2)).Data);
-  try {
-    image.LoadFromStream(stream);
-    FAIL() << "no error";
-  } catch (const Exception& e) {
-    EXPECT_STREQ(e.what(), "OpenGL not initialized");
-  }
-  EXPECT_EQ(image.Texture(), nullptr);
-
-  auto context = std::make_unique<TKitHeadlessContext>();
-  SetKitContext(context.get());
+  image.LoadFromStream(stream);  // no context yet: the pixels wait
+  ASSERT_NE(image.Texture(), nullptr);
+  EXPECT_EQ(image.Texture()->Handle(), 0u);
   image.AssignPicture(QImage(5, 3, QImage::Format_RGB32));
-  EXPECT_EQ(context->LiveTextures(), 1);
   EXPECT_EQ(image.Patterns(0).Width, 5);
-  EXPECT_EQ(image.Patterns(0).Height, 3);
-  context.reset();  // the surface goes away before the picture
+
+  auto first = std::make_unique<TKitRecordingContext>();
+  auto second = std::make_unique<TKitRecordingContext>();
+  SetKitContext(first.get());
+  image.Draw(0, 1, 1);  // uploaded where it is first drawn
+  EXPECT_EQ(first->LiveTextures(), 1);
+  ASSERT_EQ(first->Records().size(), 1u);
+  EXPECT_EQ(first->TextureSize(first->Records()[0].Texture), (TKitRect{0, 0, 5, 3}));
+
+  SetKitContext(second.get());
+  image.Draw(0, 1, 1);
+  EXPECT_EQ(second->LiveTextures(), 1);
+  EXPECT_EQ(first->LiveTextures(), 1);  // not current: its copy is freed once it is current again
+  SetKitContext(first.get());
+  EXPECT_EQ(first->LiveTextures(), 0);
+
+  SetKitContext(second.get());
+  second.reset();  // the surface goes away before the picture
   EXPECT_EQ(KitContext(), nullptr);
   image.Draw(0, 1, 1);
-  image.Clear();    // must not reach the destroyed context
+  image.Clear();  // must not reach the destroyed context
   EXPECT_EQ(image.Texture(), nullptr);
+  EXPECT_EQ(first->LiveTextures(), 0);
 }
 
 TEST_F(KitImageTest, PatternTableAndDrawing) {

@@ -19,7 +19,7 @@
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "Images.h"
-#include "KitContext.h"
+#include "KitRecording.h"
 #include "ToolRun.h"
 
 namespace {
@@ -34,7 +34,7 @@ public:
   void TearDown() override { FScope.reset(); }
 
 private:
-  TKitHeadlessContext FContext;
+  TKitRecordingContext FContext;
   std::unique_ptr<TKitContextScope> FScope;
 };
 const auto* const KitEnvironment = ::testing::AddGlobalTestEnvironment(new DataKitEnvironment);

@@ -7,7 +7,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "KitContext.h"
+#include "KitRecording.h"
 #include "KitFont.h"
 #include "KitLog.h"
 
@@ -58,7 +58,7 @@ protected:
     KitLog().Clear();
     FFont.LoadFont(std::string(TARN_BIN_DIR) + "/Data/Common/Interface/" + GetParam().File);
   }
-  TKitHeadlessContext FContext;
+  TKitRecordingContext FContext;
   TKitContextScope FScope{&FContext};
   TKitFont FFont;
 };

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "KitContext.h"
+#include "KitRecording.h"
 
 // The engine with a drawing context that keeps textures without a window: piece pictures load as
 // they do in the editor, nothing is shown.
@@ -14,7 +14,7 @@ struct TEngineSession {
   TEngineSession(const TEngineSession&) = delete;
   TEngineSession& operator=(const TEngineSession&) = delete;
 
-  TKitHeadlessContext Context;
+  TKitRecordingContext Context;
   TKitContextScope Scope;
 };
 

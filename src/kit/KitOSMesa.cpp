@@ -1,0 +1,77 @@
+#include "KitOSMesa.h"
+
+#include <GL/osmesa.h>
+#include <dlfcn.h>
+
+#include <vector>
+
+#include "Errors.h"
+
+namespace {
+// OSMesa is opened privately at run time: linked in, its gl* symbols would shadow the system libGL's
+// in a program that also draws on screen through Qt or GLFW.
+struct TOSMesaLibrary {
+  decltype(&::OSMesaCreateContextExt) CreateContextExt = nullptr;
+  decltype(&::OSMesaDestroyContext) DestroyContext = nullptr;
+  decltype(&::OSMesaMakeCurrent) MakeCurrent = nullptr;
+  decltype(&::OSMesaGetProcAddress) GetProcAddress = nullptr;
+
+  TOSMesaLibrary() {
+    void* library = dlopen("libOSMesa.so.8", RTLD_NOW | RTLD_LOCAL);
+    if (!library) library = dlopen("libOSMesa.so", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return;
+    Bind(library, "OSMesaCreateContextExt", CreateContextExt);
+    Bind(library, "OSMesaDestroyContext", DestroyContext);
+    Bind(library, "OSMesaMakeCurrent", MakeCurrent);
+    Bind(library, "OSMesaGetProcAddress", GetProcAddress);
+  }
+  template <class F>
+  static void Bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(dlsym(library, name));
+  }
+  bool Complete() const { return CreateContextExt && DestroyContext && MakeCurrent && GetProcAddress; }
+};
+
+const TOSMesaLibrary& OSMesa() {
+  static const TOSMesaLibrary library;  // never closed: contexts may outlive any owner
+  return library;
+}
+}  // namespace
+
+struct TKitOSMesaSurface::TState {
+  OSMesaContext Context = nullptr;
+  std::vector<uint8_t> Buffer;
+  ~TState() {
+    if (Context) OSMesa().DestroyContext(Context);
+  }
+};
+
+TKitOSMesaSurface::TKitOSMesaSurface(int width, int height)
+    : FState(std::make_unique<TState>()), FWidth(width < 1 ? 1 : width), FHeight(height < 1 ? 1 : height) {
+  if (FWidth > MaxSide || FHeight > MaxSide) throw Exception("Surface too large");
+  if (!OSMesa().Complete()) throw Exception("Could not create OSMesa context!");
+  FState->Context = OSMesa().CreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
+  if (!FState->Context) throw Exception("Could not create OSMesa context!");
+  FState->Buffer.resize(size_t(FWidth) * size_t(FHeight) * 4);
+  MakeCurrent();
+  FContext = std::make_unique<TKitOpenGLContext>(
+      [](const char* name) { return reinterpret_cast<TKitGLProc>(OSMesa().GetProcAddress(name)); });
+  SetKitContext(FContext.get());
+  FContext->Screen().SetSize(FWidth, FHeight);
+}
+
+TKitOSMesaSurface::~TKitOSMesaSurface() {
+  if (KitContext() == FContext.get()) SetKitContext(nullptr);
+  FContext.reset();
+  OSMesa().MakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
+}
+
+void TKitOSMesaSurface::MakeCurrent() {
+  if (!OSMesa().MakeCurrent(FState->Context, FState->Buffer.data(), GL_UNSIGNED_BYTE, FWidth, FHeight))
+    throw Exception("Could not make OSMesa context current!");
+  if (FContext) SetKitContext(FContext.get());
+}
+
+QImage TKitOSMesaSurface::Picture() const {
+  return FContext->ReadPixels(FWidth, FHeight).convertToFormat(QImage::Format_ARGB32);
+}

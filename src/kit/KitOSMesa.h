@@ -1,0 +1,39 @@
+#pragma once
+// Drawing without a display: an OSMesa context rendering into memory, with the kit's OpenGL context
+// on it. The command-line tool, the tests and the benchmarks draw through it exactly as the editor
+// and the game draw on screen.
+#include <memory>
+
+#include <QImage>
+
+#include "KitOpenGL.h"
+
+class TKitOSMesaSurface {
+public:
+  // A width x height RGBA surface with a 16-bit depth buffer, made current and installed as the kit's
+  // context, the kit screen sized to it. Raises Exception "Could not create OSMesa context!" (or
+  // "Could not make OSMesa context current!") when the library refuses, and "Surface too large"
+  // beyond MaxSide a side.
+  TKitOSMesaSurface(int width, int height);
+  // Uninstalls the kit context (when it is the current one) and frees the GL context.
+  ~TKitOSMesaSurface();
+  TKitOSMesaSurface(const TKitOSMesaSurface&) = delete;
+  TKitOSMesaSurface& operator=(const TKitOSMesaSurface&) = delete;
+
+  // The largest side OSMesa renders (its viewport limit).
+  static constexpr int MaxSide = 16384;
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  TKitOpenGLContext& Context() { return *FContext; }
+  // Makes this surface the current GL and kit context again (after another one was used).
+  void MakeCurrent();
+  // What has been drawn, top row first, ARGB32 (not premultiplied).
+  QImage Picture() const;
+
+private:
+  struct TState;
+  std::unique_ptr<TState> FState;
+  int FWidth, FHeight;
+  std::unique_ptr<TKitOpenGLContext> FContext;
+};
