@@ -40,20 +40,19 @@ function(tarn_fuzzer name)
 endfunction()
 
 # A test binary that needs a display (real Qt or GLFW windows): every .cpp in tests/<folder>/, run as
-# one test under a private X server (xvfb-run), so the suite stays headless.
+# one test under a private X server (cmake/run-with-xvfb.sh), so the suite stays headless.
 function(tarn_display_test_binary name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  find_program(TARN_XVFB_RUN xvfb-run REQUIRED)
+  find_program(TARN_XVFB Xvfb REQUIRED)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TARN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
                                              TARN_BIN_DIR="${TARN_BIN_DIR}")
-  add_test(NAME ${name}
-           COMMAND ${TARN_XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp" $<TARGET_FILE:${name}>)
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-with-xvfb.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 300)
 endfunction()

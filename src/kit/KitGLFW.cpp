@@ -2,23 +2,30 @@
 
 #include <GLFW/glfw3.h>
 
+#include <cstdlib>
+
 #include "Errors.h"
 #include "KitLog.h"
 
 namespace {
-int OpenWindows = 0;
-
 void LogGlfwError(int code, const char* description) {
   KitLog().Log(llError, "GLFW", std::to_string(code) + ": " + (description ? description : ""));
+}
+
+// Once per process, terminated at exit: initialising GLFW again after terminating it is fragile.
+void InitGlfw() {
+  static const bool initialised = [] {
+    glfwSetErrorCallback(LogGlfwError);
+    if (!glfwInit()) return false;
+    std::atexit(glfwTerminate);
+    return true;
+  }();
+  if (!initialised) throw Exception("Could not initialise GLFW!");
 }
 }  // namespace
 
 TKitGLFWWindow::TKitGLFWWindow(int width, int height, const std::string& title, bool visible) {
-  if (OpenWindows == 0) {
-    glfwSetErrorCallback(LogGlfwError);
-    if (!glfwInit()) throw Exception("Could not initialise GLFW!");
-  }
-  ++OpenWindows;
+  InitGlfw();
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
@@ -43,7 +50,6 @@ TKitGLFWWindow::TKitGLFWWindow(int width, int height, const std::string& title, 
         [](const char* name) { return reinterpret_cast<TKitGLProc>(glfwGetProcAddress(name)); });
   } catch (...) {
     if (FWindow) glfwDestroyWindow(FWindow);
-    if (--OpenWindows == 0) glfwTerminate();
     throw;
   }
   SetKitContext(FContext.get());
@@ -55,7 +61,6 @@ TKitGLFWWindow::~TKitGLFWWindow() {
   FContext.reset();
   if (glfwGetCurrentContext() == FWindow) glfwMakeContextCurrent(nullptr);
   glfwDestroyWindow(FWindow);
-  if (--OpenWindows == 0) glfwTerminate();
 }
 
 void TKitGLFWWindow::MakeCurrent() {

@@ -12,11 +12,11 @@ struct GLFWwindow;
 
 class TKitGLFWWindow {
 public:
-  // Initialises GLFW when no window exists, opens the window, makes its context current and
+  // Initialises GLFW on first use (terminated at exit), opens the window, makes its context current and
   // installs the kit context, sized to the window. Raises Exception "Could not initialise GLFW!" or
   // "Could not open window!" (the window system's reason is in the kit log).
   TKitGLFWWindow(int width, int height, const std::string& title, bool visible = true);
-  // Uninstalls the kit context (when current), closes the window; the last window terminates GLFW.
+  // Uninstalls the kit context (when current) and closes the window.
   ~TKitGLFWWindow();
   TKitGLFWWindow(const TKitGLFWWindow&) = delete;
   TKitGLFWWindow& operator=(const TKitGLFWWindow&) = delete;

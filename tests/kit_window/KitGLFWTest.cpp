@@ -28,7 +28,6 @@ TEST(KitGLFWWindow, OpensCurrentDrawsAndCloses) {
 }
 
 TEST(KitGLFWWindow, SecondWindowAfterTheFirstClosed) {
-  // GLFW is initialised per first window and terminated with the last one.
   for (int i = 0; i < 2; ++i) {
     TKitGLFWWindow window(32, 32, "again", false);
     EXPECT_EQ(KitContext(), &window.Context());
