@@ -70,6 +70,18 @@ private:
   int64_t FPosition;
 };
 
+// Where the warnings of the load running on this thread go (none when the caller did not ask).
+thread_local std::vector<std::string>* WarningSink = nullptr;
+
+class TWarningScope {
+public:
+  explicit TWarningScope(std::vector<std::string>* sink) : FPrevious(WarningSink) { WarningSink = sink; }
+  ~TWarningScope() { WarningSink = FPrevious; }
+
+private:
+  std::vector<std::string>* FPrevious;
+};
+
 std::string JoinMasks(const std::vector<std::string>& masks, const char* separator) {
   std::string out;
   for (const auto& mask : masks) out += (out.empty() ? "" : separator) + mask;
@@ -112,6 +124,11 @@ bool TImageFileFormat::Load(TImageStream& stream, TImageDataList& images, bool o
     throw;
   }
   if (!loaded) images.resize(before);
+  if (images.size() - before > MaxImagesPerFile) {
+    images.resize(before + MaxImagesPerFile);
+    ReportImageWarning(Format("Only the first %d pictures of this %s file were read: it holds more.",
+                              MaxImagesPerFile, FName));
+  }
   return loaded;
 }
 
@@ -152,13 +169,16 @@ TImageFileFormat* FindImageFileFormatByFileName(const std::string& fileName, boo
 }
 
 TImageFileFormat* DetermineStreamFormat(TImageStream& stream, const std::string& fileName) {
+  // Signatures before plausibility tests; within each, the formats the name matches first.
   std::vector<TImageFileFormat*> candidates;
-  for (auto* format : ImageFileFormats()) {
-    if (format->CanLoad() && !fileName.empty() && format->TestFileName(fileName)) candidates.push_back(format);
-  }
-  for (auto* format : ImageFileFormats()) {
-    if (format->CanLoad() && std::find(candidates.begin(), candidates.end(), format) == candidates.end()) {
-      candidates.push_back(format);
+  for (const bool signature : {true, false}) {
+    for (const bool named : {true, false}) {
+      for (auto* format : ImageFileFormats()) {
+        const bool matchesName = !fileName.empty() && format->TestFileName(fileName);
+        if (format->CanLoad() && format->HasSignature() == signature && matchesName == named) {
+          candidates.push_back(format);
+        }
+      }
     }
   }
   for (auto* format : candidates) {
@@ -168,8 +188,13 @@ TImageFileFormat* DetermineStreamFormat(TImageStream& stream, const std::string&
   return nullptr;
 }
 
+void ReportImageWarning(std::string warning) {
+  if (WarningSink) WarningSink->push_back(std::move(warning));
+}
+
 TImageFileFormat* LoadImagesFromStream(TImageStream& stream, TImageDataList& images, bool onlyFirst,
-                                       const std::string& fileName) {
+                                       const std::string& fileName, std::vector<std::string>* warnings) {
+  const TWarningScope scope(warnings);
   if (TImageFileFormat* format = DetermineStreamFormat(stream, fileName)) {
     if (!format->Load(stream, images, onlyFirst)) {
       throw EImagingError(Format("Error while loading images from \"%s\" (file format: %s).", fileName,
@@ -188,11 +213,12 @@ TImageFileFormat* LoadImagesFromStream(TImageStream& stream, TImageDataList& ima
   }
 }
 
-TImageFileFormat* LoadImagesFromFile(const std::string& fileName, TImageDataList& images, bool onlyFirst) {
+TImageFileFormat* LoadImagesFromFile(const std::string& fileName, TImageDataList& images, bool onlyFirst,
+                                     std::vector<std::string>* warnings) {
   std::error_code error;
   if (fileName.empty() || !std::filesystem::is_regular_file(fileName, error)) return nullptr;
   TImageStream stream = TImageStream::LoadFromFile(fileName);
-  return LoadImagesFromStream(stream, images, onlyFirst, fileName);
+  return LoadImagesFromStream(stream, images, onlyFirst, fileName, warnings);
 }
 
 void SaveImagesToFile(const std::string& fileName, const TImageDataList& images, int first, int last) {

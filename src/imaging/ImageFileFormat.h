@@ -12,6 +12,10 @@
 
 using TImageDataList = std::vector<TImageData>;
 
+// The most pictures one file yields (the kit's limit on patterns too); the rest are left out with a
+// warning.
+constexpr int MaxImagesPerFile = 4096;
+
 class TImageFileFormat {
 public:
   virtual ~TImageFileFormat() = default;
@@ -30,6 +34,9 @@ public:
 
   // Whether the stream's contents at its position are of this format; the position is left unchanged.
   virtual bool TestFormat(TImageStream& stream) const = 0;
+  // False for formats without a signature, whose content test only finds the contents plausible: every
+  // format with a signature is asked first, so a real PNG, BMP or icon is never read as such a format.
+  virtual bool HasSignature() const { return true; }
   // Appends the file's pictures to Images (only the first when OnlyFirst). False when the file cannot
   // be decoded; Images then holds nothing new. May raise EImagingError with a reason.
   virtual bool LoadData(TImageStream& stream, TImageDataList& images, bool onlyFirst) = 0;
@@ -41,7 +48,8 @@ public:
   // Makes the picture savable by this format (called only when it can save).
   virtual void ConvertToSupported(TImageData& image) const = 0;
 
-  // Loads with LoadData, removing anything a failed load left behind.
+  // Loads with LoadData, removing anything a failed load left behind, and keeps at most
+  // MaxImagesPerFile pictures.
   bool Load(TImageStream& stream, TImageDataList& images, bool onlyFirst = false);
   // Converts copies of the unsupported pictures, then SaveData. Last = -1 means the last picture.
   void Save(TImageStream& stream, const TImageDataList& images, int first = 0, int last = -1);
@@ -69,11 +77,16 @@ TImageFileFormat* DetermineStreamFormat(TImageStream& stream, const std::string&
 
 // Loads the pictures of a file: by content, falling back to the file name. Returns the format that
 // read it, or nullptr (Images unchanged) when the file does not exist or no format recognises it.
-// A file that a format recognises but cannot decode raises EImagingError.
+// A file that a format recognises but cannot decode raises EImagingError. Warnings (a file cut short
+// by a limit) are appended to Warnings when given.
 TImageFileFormat* LoadImagesFromFile(const std::string& fileName, TImageDataList& images,
-                                     bool onlyFirst = false);
+                                     bool onlyFirst = false, std::vector<std::string>* warnings = nullptr);
 TImageFileFormat* LoadImagesFromStream(TImageStream& stream, TImageDataList& images,
-                                       bool onlyFirst = false, const std::string& fileName = {});
+                                       bool onlyFirst = false, const std::string& fileName = {},
+                                       std::vector<std::string>* warnings = nullptr);
+// For formats while they load: a warning for the caller of the load running on this thread, if it
+// asked for them.
+void ReportImageWarning(std::string warning);
 // Saves in the format that the file name's extension selects. Raises EImagingError when no format
 // can save that name, or when the format fails.
 void SaveImagesToFile(const std::string& fileName, const TImageDataList& images, int first = 0,

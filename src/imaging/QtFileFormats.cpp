@@ -4,75 +4,71 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include "BmpFormat.h"
 #include "Format.h"
+#include "IconFormat.h"
 #include "PictureHeaders.h"
 
-namespace {
+TQtFileFormat::TQtFileFormat(std::string name, std::vector<std::string> masks, const char* qtFormat, bool canSave,
+                             bool isMultiImage)
+    : TImageFileFormat(std::move(name), std::move(masks), true, canSave, isMultiImage), FQtFormat(qtFormat) {}
 
-// An animation with more frames (or pixels in all) than this is cut short instead of filling memory.
-constexpr int MaxFrames = 4096;
+QByteArray TQtFileFormat::Remainder(const TImageStream& stream) {
+  return QByteArray::fromRawData(reinterpret_cast<const char*>(stream.Data().data()) + stream.Tell(),
+                                 static_cast<qsizetype>(stream.Remaining()));
+}
 
-class TQtFileFormat : public TImageFileFormat {
-public:
-  TQtFileFormat(std::string name, std::vector<std::string> masks, const char* qtFormat, bool canSave,
-                bool isMultiImage)
-      : TImageFileFormat(std::move(name), std::move(masks), true, canSave, isMultiImage), FQtFormat(qtFormat) {}
+bool TQtFileFormat::TestFormat(TImageStream& stream) const {
+  QByteArray bytes = Remainder(stream);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, FQtFormat);
+  reader.setAutoDetectImageFormat(false);
+  return reader.canRead();
+}
 
-  bool TestFormat(TImageStream& stream) const override {
-    QByteArray bytes = Remainder(stream);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, FQtFormat);
-    reader.setAutoDetectImageFormat(false);
-    return reader.canRead();
-  }
-
-  bool LoadData(TImageStream& stream, TImageDataList& images, bool onlyFirst) override {
-    QByteArray bytes = Remainder(stream);
-    const std::span<const uint8_t> view(stream.Data().data() + stream.Tell(), bytes.size());
-    CheckPictureHeader(view, FQtFormat.constData(), ImagePixelBudget(bytes.size()), FName);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, FQtFormat);
-    reader.setAutoDetectImageFormat(false);
-    const size_t before = images.size();
-    int64_t pixels = 0;
-    for (int frame = 0; frame < MaxFrames && pixels <= MaxImagePixels; ++frame) {
-      QImage image;
-      if (!reader.read(&image)) break;
-      pixels += int64_t{image.width()} * image.height();
-      images.emplace_back(image);
-      if (onlyFirst || !FIsMultiImageFormat || !reader.supportsAnimation()) break;
+bool TQtFileFormat::LoadData(TImageStream& stream, TImageDataList& images, bool onlyFirst) {
+  QByteArray bytes = Remainder(stream);
+  const std::span<const uint8_t> view(stream.Data().data() + stream.Tell(), bytes.size());
+  CheckPictureHeader(view, FQtFormat.constData(), ImagePixelBudget(bytes.size()), FName);
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, FQtFormat);
+  reader.setAutoDetectImageFormat(false);
+  const size_t before = images.size();
+  int64_t pixels = 0;
+  bool more = true;
+  while (more) {
+    // One picture past the limit tells Load that there were more.
+    if (images.size() - before > MaxImagesPerFile) break;
+    if (pixels > MaxImagePixels) {
+      ReportImageWarning(Format("Only the first %d pictures of this %s file were read: together they reach the "
+                                "limit of %d pixels.",
+                                static_cast<int>(images.size() - before), FName, static_cast<int>(MaxImagePixels)));
+      break;
     }
-    stream.Seek(stream.Size());
-    return images.size() > before;
+    QImage image;
+    if (!reader.read(&image)) break;
+    pixels += int64_t{image.width()} * image.height();
+    images.emplace_back(Decoded(image, view));
+    // Animations advance as they are read; icons hold their pictures side by side.
+    more = !onlyFirst && FIsMultiImageFormat && (reader.supportsAnimation() || reader.jumpToNextImage());
+    if (more && reader.supportsAnimation() && !reader.canRead()) more = false;
   }
+  stream.Seek(stream.Size());
+  return images.size() > before;
+}
 
-  void SaveData(TImageStream& stream, const TImageDataList& images, int first, int) override {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, FQtFormat);
-    if (!writer.write(images[first].QtImage())) {
-      throw EImagingError(Format("Cannot save the image as %s: %s", FName, writer.errorString().toStdString()));
-    }
-    stream.Write(bytes.constData(), bytes.size());
+void TQtFileFormat::SaveData(TImageStream& stream, const TImageDataList& images, int first, int) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, FQtFormat);
+  if (!writer.write(images[first].QtImage())) {
+    throw EImagingError(Format("Cannot save the image as %s: %s", FName, writer.errorString().toStdString()));
   }
-
-  bool IsSupported(const TImageData& image) const override { return !image.Empty(); }
-  void ConvertToSupported(TImageData& image) const override { image.ConvertTo(ifA8R8G8B8); }
-
-private:
-  // A view of the unread bytes, not a copy: the buffers over it are only read.
-  static QByteArray Remainder(const TImageStream& stream) {
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(stream.Data().data()) + stream.Tell(),
-                                   static_cast<qsizetype>(stream.Remaining()));
-  }
-
-  QByteArray FQtFormat;
-};
-
-}  // namespace
+  stream.Write(bytes.constData(), bytes.size());
+}
 
 std::vector<std::unique_ptr<TImageFileFormat>> CreateQtFileFormats() {
   // Qt's own limit on one decoded picture, in megabytes: the largest picture we accept, 4 bytes a pixel.
@@ -91,12 +87,22 @@ std::vector<std::unique_ptr<TImageFileFormat>> CreateQtFileFormats() {
       {"Joint Photographic Experts Group Image", {"*.jpg", "*.jpeg", "*.jfif", "*.jpe"}, "jpeg", false},
       {"Graphics Interchange Format", {"*.gif"}, "gif", true},
       {"Multiple Network Graphics", {"*.mng"}, "mng", true},
+      {"Windows Icon", {"*.ico"}, "ico", true},
+      {"Windows Cursor", {"*.cur"}, "cur", true},
+      {"X PixMap", {"*.xpm"}, "xpm", false},
   };
   std::vector<std::unique_ptr<TImageFileFormat>> formats;
   for (const auto& e : entries) {
     if (!readable.contains(e.QtFormat)) continue;
-    formats.push_back(std::make_unique<TQtFileFormat>(e.Name, e.Masks, e.QtFormat, writable.contains(e.QtFormat),
-                                                      e.MultiImage));
+    const bool canSave = writable.contains(e.QtFormat);
+    const std::string_view qtFormat = e.QtFormat;
+    if (qtFormat == "bmp") {
+      formats.push_back(CreateBmpFileFormat(e.Name, e.Masks, canSave));
+    } else if (qtFormat == "ico" || qtFormat == "cur") {
+      formats.push_back(CreateIconFileFormat(e.Name, e.Masks, e.QtFormat, canSave));
+    } else {
+      formats.push_back(std::make_unique<TQtFileFormat>(e.Name, e.Masks, e.QtFormat, canSave, e.MultiImage));
+    }
   }
   return formats;
 }

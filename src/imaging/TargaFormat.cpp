@@ -67,6 +67,7 @@ public:
     const int64_t pixels = h.Compressed() ? 1 : int64_t{h.Width} * h.Height * h.PixelBytes();
     return stream.Remaining() >= prefix + pixels;
   }
+  bool HasSignature() const override { return false; }
 
   bool LoadData(TImageStream& stream, TImageDataList& images, bool) override {
     TTargaHeader h;

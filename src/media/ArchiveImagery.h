@@ -42,6 +42,8 @@ public:
 
   // IMG and CIF: the headerless size tables, then a plausible record header.
   bool TestFormat(TImageStream& stream) const override;
+  // Only BSI files carry a signature.
+  bool HasSignature() const override { return false; }
   // 8-bit indexed with exactly the format's palette.
   bool IsSupported(const TImageData& image) const override;
   // Scales pictures above 65535 pixels to fit 320 x 200 (wide) or 200 x 320 (otherwise), bilinear,
@@ -78,6 +80,7 @@ class TBSIFileFormat : public TArchiveFileFormat {
 public:
   TBSIFileFormat();
   bool TestFormat(TImageStream& stream) const override;
+  bool HasSignature() const override { return true; }
   bool LoadData(TImageStream& stream, TImageDataList& images, bool onlyFirst) override;
 };
 

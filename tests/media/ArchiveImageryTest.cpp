@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ArchiveImageryFixtures.h"
+#include "Images.h"
 
 namespace {
 
@@ -40,6 +43,13 @@ TEST(ArchiveImagery, TheLibraryRecognisesEachFormatByContent) {
   TBytes bsi;
   bsi.Text("IFHD").U32BE(0).Text("BHDR").U32BE(16).U16(0).U16(0).U16(1).U16(1).Fill(8, 0);
   bsi.Text("DATA").U32BE(1).U8(9).Text("END ").U32BE(0);
+  // Pictures with a signature are never taken for legacy ones, whatever their name.
+  auto written = [](const char* fileName) {
+    const std::string path = ::testing::TempDir() + fileName;
+    TSingleImage(TImageData(16, 16, ifA8R8G8B8)).SaveToFile(path);
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  };
   struct Case {
     const char* FileName;
     std::vector<uint8_t> File;
@@ -52,6 +62,8 @@ TEST(ArchiveImagery, TheLibraryRecognisesEachFormatByContent) {
       {"sprites.cif", TBytes().Record(2, 1, 0, 2).Fill(2, 1).Record(1, 1, 0, 1).U8(1).Data, "Legacy MultiImage", 2},
       {"TEXTURE.001", texture.Data, "Legacy Texture", 2},
       {"picture.bsi", bsi.Data, "Legacy BSI Image", 1},
+      {"icon.cif", written("icon.ico"), "Windows Icon", 1},
+      {"bitmap.img", written("bitmap.bmp"), "Windows Bitmap", 1},
   };
   for (const Case& c : cases) {
     TImageStream stream(c.File);
@@ -326,6 +338,23 @@ TEST(ArchiveImagery, RefusesMalformedCifFiles) {
     EXPECT_THROW(cif.Load(stream, images), EImagingError) << c.Name;
     EXPECT_TRUE(images.empty()) << c.Name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArchiveImagery, FilesOfManyRecordsYieldAtMostTheLimitWithAWarning) {
+  RegisterArchiveFormats();
+  TBytes cif;
+  for (int i = 0; i < MaxImagesPerFile + 5; ++i) cif.Record(1, 1, 0, 1).U8(1);
+  TImageStream stream(cif.Data);
+  TImageDataList images;
+  std::vector<std::string> warnings;
+  ASSERT_NE(LoadImagesFromStream(stream, images, false, "many.cif", &warnings), nullptr);
+  EXPECT_EQ(images.size(), size_t{MaxImagesPerFile});
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Only the first 4096 pictures"), std::string::npos) << warnings[0];
 }
 
 }  // namespace

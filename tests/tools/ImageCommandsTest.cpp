@@ -88,6 +88,8 @@ TEST_F(ImageCommandsTest, ErrorsExitNonZeroAndWriteNothing) {
   // A PNG signature, then a header chunk longer than the file.
   std::ofstream(File("broken.png"), std::ios::binary).write("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
   std::ofstream(File("noise.xyz"), std::ios::binary) << "not a picture";
+  // The second of two pictures cannot be written: the first is not left behind either.
+  fs::create_directory(File("split_2.png"));
   const std::set<std::string> before = Files();
   const struct {
     QStringList Args;
@@ -102,6 +104,7 @@ TEST_F(ImageCommandsTest, ErrorsExitNonZeroAndWriteNothing) {
       {{"convert", Q("a.png"), Q("out.xyz")}, 1, "no image format can save " + File("out.xyz")},
       {{"convert", Q("two.cif"), Q("out.gif")}, 1, "no image format can save"},
       {{"convert", Q("broken.png"), Q("out.bmp")}, 1, "a chunk runs past the end of the file"},
+      {{"convert", Q("two.cif"), Q("split.png")}, 1, "split_2.png"},
   };
   for (const auto& c : cases) {
     const std::string args = c.Args.join(' ').toStdString();
@@ -111,6 +114,23 @@ TEST_F(ImageCommandsTest, ErrorsExitNonZeroAndWriteNothing) {
     EXPECT_EQ(run.Output.find("Wrote"), std::string::npos) << args;
     EXPECT_EQ(Files(), before) << args;
   }
+}
+
+TEST_F(ImageCommandsTest, FormatsListsWhatTheLibraryReadsAndWrites) {
+  const TToolRun run = Image({"formats"});
+  EXPECT_EQ(run.ExitCode, 0);
+  for (const char* line : {"rw-  Portable Network Graphics  (*.png)\n", "rwm  Windows Icon  (*.ico)\n",
+                           "rwm  Legacy MultiImage  (*.cif *.rci)\n", "r-m  Graphics Interchange Format  (*.gif)\n"}) {
+    EXPECT_NE(run.Output.find(line), std::string::npos) << line << run.Output;
+  }
+}
+
+TEST_F(ImageCommandsTest, InfoReadsKitImagesAndFontsWithTheKitsReader) {
+  const fs::path data = fs::path(TARN_BIN_DIR) / "Data" / "Common" / "Interface";
+  const TToolRun font = Image({"info", QString::fromStdString((data / "Segoe16.phfnt").string())});
+  EXPECT_EQ(font.ExitCode, 0) << font.Output;
+  EXPECT_NE(font.Output.find("Format: Kit font (phfnt)\n"), std::string::npos) << font.Output;
+  EXPECT_NE(font.Output.find("Texture: 256 x 256"), std::string::npos) << font.Output;
 }
 
 }  // namespace

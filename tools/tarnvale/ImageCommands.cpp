@@ -1,23 +1,78 @@
-// tarnvale image info|convert: what the image library makes of a picture file, and conversions.
+// tarnvale image info|convert|formats: what the image library makes of a picture file, conversions, and
+// the formats it knows.
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "ArchiveImagery.h"
 #include "Commands.h"
+#include "Errors.h"
 #include "ImageFileFormat.h"
+#include "KitContext.h"
+#include "KitFont.h"
+#include "KitImage.h"
 
 namespace {
 
-// Reads every picture of a file; reports and returns nullptr when no format recognises it.
+// Reads every picture of a file; reports and returns nullptr when no format recognises it. Warnings of
+// the load (a file cut short by a limit) go to stderr.
 TImageFileFormat* LoadAll(const std::string& fileName, TImageDataList& images) {
   RegisterArchiveFormats();
   if (!std::filesystem::exists(fileName)) {
     std::cerr << "tarnvale: file not found: " << fileName << "\n";
     return nullptr;
   }
-  TImageFileFormat* format = LoadImagesFromFile(fileName, images);
+  std::vector<std::string> warnings;
+  TImageFileFormat* format = LoadImagesFromFile(fileName, images, false, &warnings);
+  for (const auto& warning : warnings) std::cerr << "Warning: " << warning << "\n";
   if (!format) std::cerr << "tarnvale: no image format recognises " << fileName << "\n";
   return format;
+}
+
+// The kit's own files start with a six-byte signature.
+std::string KitSignature(const std::string& fileName) {
+  char signature[6] = {};
+  std::ifstream(fileName, std::ios::binary).read(signature, sizeof signature);
+  return std::string(signature, sizeof signature);
+}
+
+void PrintTexture(const TKitTexture* texture) {
+  if (texture) std::cout << "Texture: " << texture->Width() << " x " << texture->Height() << "\n";
+  else std::cout << "Texture: none\n";
+}
+
+int KitImageInfo(const std::string& fileName) {
+  TKitHeadlessContext context;
+  TKitContextScope scope(&context);
+  TKitImage image;
+  image.LoadFromFile(fileName);
+  if (!image.Texture()) {
+    std::cerr << "tarnvale: cannot read the kit image " << fileName << " (see the messages above)\n";
+    return 1;
+  }
+  std::cout << "Format: Kit image (phximg)\nName: " << image.Name() << "\n";
+  PrintTexture(image.Texture());
+  std::cout << "Patterns: " << image.PatternCount() << "\n";
+  for (int i = 0; i < image.PatternCount(); ++i) {
+    const TKitPattern& p = image.Patterns(i);
+    std::cout << "  " << i + 1 << ": \"" << p.Name << "\" at " << p.X << ";" << p.Y << ", " << p.Width << " x "
+              << p.Height << "\n";
+  }
+  return 0;
+}
+
+int KitFontInfo(const std::string& fileName) {
+  TKitHeadlessContext context;
+  TKitContextScope scope(&context);
+  TKitFont font;
+  font.LoadFont(fileName);
+  int glyphs = 0;
+  for (int code = 0; code < TKitFont::CharacterTableSize; ++code) glyphs += font.Characters(code).Width > 0;
+  std::cout << "Format: Kit font (phfnt)\nName: " << font.Name() << "\nLine height: " << font.LineHeight()
+            << "\nText height: " << font.TextHeight() << "\nCharacters with a glyph: " << glyphs << "\n";
+  PrintTexture(font.Texture());
+  return font.Texture() ? 0 : 1;
 }
 
 int Info(const std::vector<std::string>& args) {
@@ -25,12 +80,29 @@ int Info(const std::vector<std::string>& args) {
     std::cerr << "Usage: tarnvale image info FILE\n";
     return 2;
   }
+  if (std::filesystem::is_regular_file(args[0])) {
+    const std::string signature = KitSignature(args[0]);
+    if (signature == "PHXIMG") return KitImageInfo(args[0]);
+    if (signature == "PHXFNT") return KitFontInfo(args[0]);
+  }
   TImageDataList images;
   TImageFileFormat* format = LoadAll(args[0], images);
   if (!format) return 1;
   std::cout << "Format: " << format->Name() << "\nImages: " << images.size() << "\n";
   for (size_t i = 0; i < images.size(); ++i) std::cout << "  " << i + 1 << ": " << images[i].Description() << "\n";
   return 0;
+}
+
+// The files a conversion writes: one, or OUT_1, OUT_2, ... when a single-image format gets several.
+std::vector<std::filesystem::path> OutputNames(const std::string& out, size_t images, bool together) {
+  if (images == 1 || together) return {out};
+  const std::filesystem::path path(out);
+  std::vector<std::filesystem::path> names;
+  for (size_t i = 0; i < images; ++i) {
+    names.push_back(path);
+    names.back().replace_filename(path.stem().string() + "_" + std::to_string(i + 1) + path.extension().string());
+  }
+  return names;
 }
 
 int Convert(const std::vector<std::string>& args) {
@@ -51,29 +123,54 @@ int Convert(const std::vector<std::string>& args) {
     std::cerr << "tarnvale: " << args[0] << " holds no pictures\n";
     return 1;
   }
-  // A multi-image format keeps the pictures together; otherwise each goes to OUT_1, OUT_2, ...
-  if (images.size() == 1 || target->IsMultiImageFormat()) {
-    SaveImagesToFile(out, images);
+  const auto names = OutputNames(out, images.size(), target->IsMultiImageFormat());
+  // A conversion that fails on one picture writes none: what it wrote before is removed.
+  size_t written = 0;
+  try {
+    for (; written < names.size(); ++written) {
+      if (names.size() == 1) SaveImagesToFile(names[0].string(), images);
+      else SaveImagesToFile(names[written].string(), {images[written]});
+    }
+  } catch (...) {
+    for (size_t i = 0; i < written; ++i) std::filesystem::remove(names[i]);
+    throw;
+  }
+  if (names.size() == 1) {
     std::cout << "Wrote " << out << " (" << images.size() << (images.size() == 1 ? " image)\n" : " images)\n");
-    return 0;
+  } else {
+    for (const auto& name : names) std::cout << "Wrote " << name.string() << "\n";
   }
-  const std::filesystem::path path(out);
-  for (size_t i = 0; i < images.size(); ++i) {
-    std::filesystem::path name = path;
-    name.replace_filename(path.stem().string() + "_" + std::to_string(i + 1) + path.extension().string());
-    SaveImagesToFile(name.string(), {images[i]});
-    std::cout << "Wrote " << name.string() << "\n";
+  return 0;
+}
+
+int Formats(const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    std::cerr << "Usage: tarnvale image formats\n";
+    return 2;
   }
+  RegisterArchiveFormats();
+  for (const TImageFileFormat* format : ImageFileFormats()) {
+    std::string masks;
+    for (const auto& mask : format->Masks()) masks += (masks.empty() ? "" : " ") + mask;
+    std::cout << (format->CanLoad() ? "r" : "-") << (format->CanSave() ? "w" : "-")
+              << (format->IsMultiImageFormat() ? "m" : "-") << "  " << format->Name() << "  (" << masks << ")\n";
+  }
+  std::cout << "r: reads, w: writes, m: holds several pictures\n";
   return 0;
 }
 
 const TCommandRegistration InfoCommand({"image info", "FILE",
                                         "The picture format that reads FILE, its number of images and each "
-                                        "image's size and pixel format.",
+                                        "image's size and pixel format; kit images and fonts with their "
+                                        "patterns and metrics.",
                                         Info});
 const TCommandRegistration ConvertCommand({"image convert", "IN OUT",
                                            "Saves every image of IN as OUT in the format of OUT's extension "
-                                           "(several images become OUT_1, OUT_2, ...).",
+                                           "(several images become OUT_1, OUT_2, ...; a failure writes none).",
                                            Convert});
+const TCommandRegistration FormatsCommand({"image formats", "",
+                                           "Every picture format the image library reads or writes, with "
+                                           "its file names.",
+                                           Formats});
 
 }  // namespace
