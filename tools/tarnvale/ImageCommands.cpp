@@ -9,7 +9,6 @@
 #include "Commands.h"
 #include "Errors.h"
 #include "ImageFileFormat.h"
-#include "KitContext.h"
 #include "KitFont.h"
 #include "KitImage.h"
 
@@ -43,8 +42,6 @@ void PrintTexture(const TKitTexture* texture) {
 }
 
 int KitImageInfo(const std::string& fileName) {
-  TKitHeadlessContext context;
-  TKitContextScope scope(&context);
   TKitImage image;
   image.LoadFromFile(fileName);
   if (!image.Texture()) {
@@ -63,8 +60,6 @@ int KitImageInfo(const std::string& fileName) {
 }
 
 int KitFontInfo(const std::string& fileName) {
-  TKitHeadlessContext context;
-  TKitContextScope scope(&context);
   TKitFont font;
   font.LoadFont(fileName);
   int glyphs = 0;
