@@ -4,6 +4,7 @@
 // zoom, scroll position) and the map file.
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -226,15 +227,23 @@ extern TGameMap* GameMap;
 std::string MapFileName(const std::string& AFileName);
 // Writes the map and its display name; returns the file name actually written.
 std::string SaveMapToFile(const TGameMap& AMap, const std::string& AMapName, const std::string& AFileName);
+// Piece names a map file holds that the project's catalogs lack, with the cells naming each.
+struct TMapUnknownNames {
+  std::map<std::string, int> Tiles;
+  std::map<std::string, int> Objects;
+  bool Empty() const { return Tiles.empty() && Objects.empty(); }
+};
 // The editor's load: a new map holding the file, with the grid shown; AMapName receives "Info.Name".
-// Tiles and objects are looked up in AProject's catalogs; a name they do not hold leaves the cell empty.
+// Tiles and objects are looked up in AProject's catalogs; a name they do not hold leaves the cell empty
+// and is counted in Unknown when given.
 std::unique_ptr<TGameMap> LoadMapForEditor(const std::string& AFileName, const TGameProject& AProject,
-                                           std::string& AMapName);
+                                           std::string& AMapName, TMapUnknownNames* Unknown = nullptr);
 // The game's load into an existing map (GameMap): size, start positions, tiles, objects.
 void LoadMapForGame(TGameMap& AMap, const std::string& AFileName, const TGameProject& AProject);
 // Both loads read the tree through this: size checked before anything is allocated, then start
 // positions, tiles and objects. A start position that is not "X;Y" raises EConvertError
 // "'%s' is not a valid integer value" and leaves the cells not yet read empty.
-void LoadMapFromConfig(TGameMap& AMap, const TConfig& AConfig, const TGameProject& AProject);
+void LoadMapFromConfig(TGameMap& AMap, const TConfig& AConfig, const TGameProject& AProject,
+                       TMapUnknownNames* Unknown = nullptr);
 // The tree the editor saves (exposed for the benchmark and the tool).
 void SaveMapToConfig(const TGameMap& AMap, const std::string& AMapName, TConfig& AConfig);

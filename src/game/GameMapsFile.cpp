@@ -67,7 +67,8 @@ private:
 
 // Places the catalog piece named in each cell; "Empty" and names the catalog lacks leave it empty.
 // Neighbouring cells mostly repeat a name, so each name is looked up in the catalog once.
-void ReadLayer(TGameMap& AMap, const TConfig& AConfig, const char* Layer, const TMapPieceList& ACatalog) {
+void ReadLayer(TGameMap& AMap, const TConfig& AConfig, const char* Layer, const TMapPieceList& ACatalog,
+               std::map<std::string, int>* Unknown) {
   const TConfig* node = AConfig.FindNode(Layer);
   if (!node) return;
   TCellKey key;
@@ -78,7 +79,10 @@ void ReadLayer(TGameMap& AMap, const TConfig& AConfig, const char* Layer, const 
       if (name == SEmptyCell) continue;
       auto it = found.find(name);
       if (it == found.end()) it = found.emplace(name, ACatalog.Objects(name)).first;
-      if (it->second) AMap.PlacePiece(x, y, it->second);
+      if (it->second)
+        AMap.PlacePiece(x, y, it->second);
+      else if (Unknown)
+        ++(*Unknown)[name];
     }
 }
 
@@ -124,26 +128,29 @@ std::string SaveMapToFile(const TGameMap& AMap, const std::string& AMapName, con
   return fileName;
 }
 
-void LoadMapFromConfig(TGameMap& AMap, const TConfig& AConfig, const TGameProject& AProject) {
+void LoadMapFromConfig(TGameMap& AMap, const TConfig& AConfig, const TGameProject& AProject,
+                       TMapUnknownNames* Unknown) {
   // Both sizes are checked before the grid is touched.
   const int width = MapDimension(AConfig, "Info.Width");
   const int height = MapDimension(AConfig, "Info.Height");
   AMap.SetSize(width, height);
   for (int i = 0; i < 4; ++i)
     AMap.SetStartPosition(i, ParseStartPosition(AConfig.ReadString(StartPosKey(i), "0;0")));
-  ReadLayer(AMap, AConfig, "Tiles", AProject.Tiles());
-  ReadLayer(AMap, AConfig, "Objects", AProject.Objects());
+  ReadLayer(AMap, AConfig, "Tiles", AProject.Tiles(), Unknown ? &Unknown->Tiles : nullptr);
+  ReadLayer(AMap, AConfig, "Objects", AProject.Objects(), Unknown ? &Unknown->Objects : nullptr);
 }
 
 std::unique_ptr<TGameMap> LoadMapForEditor(const std::string& AFileName, const TGameProject& AProject,
-                                           std::string& AMapName) {
+                                           std::string& AMapName, TMapUnknownNames* Unknown) {
   TXMLConfig config;
   config.LoadFromFile(AFileName);
   auto map = std::make_unique<TGameMap>();
   map->SetShowGrid(true);
   const std::string name = config.ReadString("Info.Name", "New Map");
-  LoadMapFromConfig(*map, config, AProject);
+  TMapUnknownNames unknown;
+  LoadMapFromConfig(*map, config, AProject, &unknown);
   AMapName = name;
+  if (Unknown) *Unknown = std::move(unknown);
   return map;
 }
 

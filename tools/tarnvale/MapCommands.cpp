@@ -16,34 +16,24 @@ namespace {
 
 const char SInfoUsage[] = "FILE [--project NAME|PATH] [--data DIR]";
 
-struct TLayerCount {
-  int Placed = 0;
-  std::map<std::string, int> Unknown;  // name -> cells, when a project was given
-};
-
-TLayerCount CountLayer(const TConfig& AConfig, const char* ALayer, int W, int H, const TMapPieceList* ACatalog) {
-  TLayerCount count;
+// Cells naming a piece; without a project every name counts, with one only the names its catalog holds.
+int CountPlaced(const TConfig& AConfig, const char* ALayer, int W, int H, const std::map<std::string, int>& AUnknown,
+                bool AChecked) {
   const TConfig* node = AConfig.FindNode(ALayer);
-  if (!node) return count;
+  if (!node) return 0;
+  int placed = 0;
   for (int x = 0; x < W; ++x)
     for (int y = 0; y < H; ++y) {
       const std::string name = node->ReadString("Loc_" + std::to_string(x) + "_" + std::to_string(y), "Empty");
-      if (name == "Empty") continue;
-      if (!ACatalog) {
-        ++count.Placed;
-      } else if (ACatalog->Objects(name)) {
-        ++count.Placed;
-      } else {
-        ++count.Unknown[name];
-      }
+      if (name != "Empty" && !(AChecked && AUnknown.count(name))) ++placed;
     }
-  return count;
+  return placed;
 }
 
-void PrintUnknown(const char* AWhat, const TLayerCount& ACount) {
-  if (ACount.Unknown.empty()) return;
+void PrintUnknown(const char* AWhat, const std::map<std::string, int>& AUnknown) {
+  if (AUnknown.empty()) return;
   std::cout << "Unknown " << AWhat << " (cells left empty):\n";
-  for (const auto& [name, cells] : ACount.Unknown) std::cout << "  " << name << " (" << cells << " cells)\n";
+  for (const auto& [name, cells] : AUnknown) std::cout << "  " << name << " (" << cells << " cells)\n";
 }
 
 int MapInfo(const std::vector<std::string>& Args) {
@@ -59,7 +49,8 @@ int MapInfo(const std::vector<std::string>& Args) {
   config.LoadFromFile(file);
   // The game's own reader checks the size and the start positions.
   TGameMap map;
-  LoadMapFromConfig(map, config, *GameProject);
+  TMapUnknownNames unknown;
+  LoadMapFromConfig(map, config, *GameProject, &unknown);
   const int w = map.Width(), h = map.Height();
 
   std::cout << "Name: " << config.ReadString("Info.Name", "New Map") << "\n";
@@ -69,22 +60,21 @@ int MapInfo(const std::vector<std::string>& Args) {
     std::cout << "Start position " << i + 1 << ": " << p.X << ";" << p.Y << "\n";
   }
   const bool checked = !project.empty();
-  const TLayerCount tiles = CountLayer(config, "Tiles", w, h, checked ? &GameProject->Tiles() : nullptr);
-  const TLayerCount objects = CountLayer(config, "Objects", w, h, checked ? &GameProject->Objects() : nullptr);
-  std::cout << "Tiles placed: " << tiles.Placed << " of " << w * h << " cells\n";
-  std::cout << "Objects placed: " << objects.Placed << "\n";
+  std::cout << "Tiles placed: " << CountPlaced(config, "Tiles", w, h, unknown.Tiles, checked) << " of " << w * h
+            << " cells\n";
+  std::cout << "Objects placed: " << CountPlaced(config, "Objects", w, h, unknown.Objects, checked) << "\n";
   if (!checked) return 0;
 
   std::cout << "Project: " << GameProject->Name() << "\n";
-  PrintUnknown("tiles", tiles);
-  PrintUnknown("objects", objects);
+  PrintUnknown("tiles", unknown.Tiles);
+  PrintUnknown("objects", unknown.Objects);
   for (int i = 0; i < 4; ++i) {
     const TMapPoint p = map.StartPosition(i);
     if (p.X < 1 || p.Y < 1 || p.X > w - 2 || p.Y > h - 2)
       std::cout << "Warning: start position " << i + 1 << " (" << p.X << ";" << p.Y
                 << ") is closer than one cell to an edge; minions around it fall off the map\n";
   }
-  return tiles.Unknown.empty() && objects.Unknown.empty() ? 0 : 1;
+  return unknown.Empty() ? 0 : 1;
 }
 
 const TCommandRegistration MapInfoCommand({
