@@ -1,6 +1,8 @@
 #include "SheetComposer.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -71,6 +73,42 @@ TImageData Keyed(TImageData picture, bool transparent, TColor32 clear) {
       if (picture.PixelARGB(x, y) == key) picture.SetPixelARGB(x, y, clear);
   return picture;
 }
+
+// White where the picture shows its key colour, black elsewhere: magnified by the same programs, its
+// grey levels tell how much of the key each magnified pixel was blended from.
+TImageData KeyMask(const TImageData& picture, TColor32 key) {
+  TImageData mask(picture.Width(), picture.Height(), ifR8G8B8);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      mask.SetPixelARGB(x, y, picture.PixelARGB(x, y) == key ? 0xFFFFFFFFu : 0xFF000000u);
+  return mask;
+}
+
+// A magnified picture with the key taken out of its edges: the key's share of a pixel (from the
+// magnified mask) becomes transparency and its colour is removed from the pixel, so no fringe of the
+// key stays opaque. Pixels of no share keep their colour; the key colour itself becomes Clear.
+TImageData Unkeyed(TImageData picture, const TImageData& keyShare, TColor32 key, TColor32 clear) {
+  picture = Keyed(std::move(picture), true, clear);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const int share = static_cast<int>((keyShare.PixelARGB(x, y) >> 8) & 0xFF);
+      const TColor32 p = picture.PixelARGB(x, y);
+      if (share == 0 || (p >> 24) == 0) continue;
+      if (share == 255) {
+        picture.SetPixelARGB(x, y, clear);
+        continue;
+      }
+      const int alpha = 255 - share;
+      TColor32 unblended = TColor32(alpha) << 24;
+      for (int shift : {16, 8, 0}) {
+        const int c = static_cast<int>((p >> shift) & 0xFF), k = static_cast<int>((key >> shift) & 0xFF);
+        const int value = std::clamp((c * 255 - k * share + alpha / 2) / alpha, 0, 255);
+        unblended |= TColor32(value) << shift;
+      }
+      picture.SetPixelARGB(x, y, unblended);
+    }
+  return picture;
+}
 }  // namespace
 
 std::string ProgramDir() {
@@ -96,21 +134,35 @@ TImageData ComposeSheet(const TImageData& Source, const TSheetOptions& Options) 
   source.ConvertTo(ifR8G8B8);
   source.SaveToFile(origFile);
 
+  TImageData opaque = source;
+  opaque.ConvertTo(ifA8R8G8B8);
+  const TColor32 key = opaque.PixelARGB(0, 0), clear = key & 0x00FFFFFFu;
+  const std::string maskFile = folder + "/mask.tga", mask2File = folder + "/mask2.tga",
+                    mask4File = folder + "/mask4.tga";
+  if (Options.Transparent) TSingleImage(KeyMask(opaque, key)).SaveToFile(maskFile);
+
+  // All runs start before the first is waited for, so they work side by side.
   const std::string dir = Options.MagnifierDir.empty() ? ProgramDir() : Options.MagnifierDir;
   TMagnifierRun run2(dir + "/hq2x", origFile, x2File);
   TMagnifierRun run4(dir + "/hq4x", origFile, x4File);
+  std::optional<TMagnifierRun> mask2, mask4;
+  if (Options.Transparent) {
+    mask2.emplace(dir + "/hq2x", maskFile, mask2File);
+    mask4.emplace(dir + "/hq4x", maskFile, mask4File);
+  }
   const TImageData x2 = run2.Result(Options.TimeoutMs, 2 * w, 2 * h);
   const TImageData x4 = run4.Result(Options.TimeoutMs, 4 * w, 4 * h);
-
-  TImageData opaque = source;
-  opaque.ConvertTo(ifA8R8G8B8);
-  const TColor32 clear = opaque.PixelARGB(0, 0) & 0x00FFFFFFu;
 
   TImageData sheet(7 * w, 4 * h, ifA8R8G8B8);
   sheet.Fill(clear);
   sheet.ReplaceRect(0, 0, Keyed(source, Options.Transparent, clear));
-  sheet.ReplaceRect(w, 0, Keyed(x2, Options.Transparent, clear));
-  sheet.ReplaceRect(3 * w, 0, Keyed(x4, Options.Transparent, clear));
+  if (Options.Transparent) {
+    sheet.ReplaceRect(w, 0, Unkeyed(x2, mask2->Result(Options.TimeoutMs, 2 * w, 2 * h), key, clear));
+    sheet.ReplaceRect(3 * w, 0, Unkeyed(x4, mask4->Result(Options.TimeoutMs, 4 * w, 4 * h), key, clear));
+  } else {
+    sheet.ReplaceRect(w, 0, Keyed(x2, false, clear));
+    sheet.ReplaceRect(3 * w, 0, Keyed(x4, false, clear));
+  }
   return sheet;
 }
 

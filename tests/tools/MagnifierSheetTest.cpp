@@ -42,15 +42,33 @@ TEST(MagnifierSheet, TransparentStripOfThreeSizes) {
   for (auto [x, y] : {std::pair{16, 16}, {64, 32}, {160, 64}}) EXPECT_EQ(sheet.PixelARGB(x, y), Green) << x;
   for (auto [x, y] : {std::pair{0, 0}, {31, 31}, {33, 1}, {97, 126}, {10, 40}, {40, 100}, {95, 127}})
     EXPECT_EQ(sheet.PixelARGB(x, y), Magenta & 0x00FFFFFFu) << x << "," << y;
-  // Alpha is all or nothing: blended edge pixels are opaque.
   int transparent = 0;
   for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 224; ++x) {
-      const uint32_t a = Alpha(sheet, x, y);
-      ASSERT_TRUE(a == 0 || a == 255) << x << "," << y;
-      transparent += a == 0;
-    }
+    for (int x = 0; x < 224; ++x) transparent += Alpha(sheet, x, y) == 0;
   EXPECT_GT(transparent, 224 * 128 / 2);
+}
+
+TEST(MagnifierSheet, EdgesBlendedWithTheKeyKeepNoFringeOfIt) {
+  // A diagonal edge between green and the magenta key.
+  TImageData source(32, 32, ifR8G8B8);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) source.SetPixelARGB(x, y, x > y + 2 ? Green : Magenta);
+  const TImageData sheet = ComposeSheet(source, InBinDir(true));
+  int fringe = 0, partlyTransparent = 0;
+  for (int y = 0; y < 128; ++y)
+    for (int x = 32; x < 160; ++x) {
+      const TColor32 p = sheet.PixelARGB(x, y);
+      if ((p >> 24) == 0) continue;
+      partlyTransparent += (p >> 24) < 255;
+      // Green has little red and blue; any magenta mixed in shows there.
+      fringe += ((p >> 16) & 0xFF) > 0x30 || (p & 0xFF) > 0x30;
+    }
+  EXPECT_EQ(fringe, 0);
+  EXPECT_GT(partlyTransparent, 0);
+  // Flat areas stay as they were.
+  EXPECT_EQ(sheet.PixelARGB(32 + 60, 2), Green);
+  EXPECT_EQ(sheet.PixelARGB(96 + 120, 4), Green);
+  EXPECT_EQ(Alpha(sheet, 32 + 2, 60), 0u);
 }
 
 TEST(MagnifierSheet, OpaqueKeepsTheBackground) {
