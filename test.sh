@@ -9,4 +9,6 @@ cmake/install-packages.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# Sound tests play on SDL's dummy driver (or the disk driver, which they choose themselves): no sound card needed.
+export SDL_AUDIODRIVER=dummy
 ctest --preset "$preset" -j "$(nproc)" --timeout 600

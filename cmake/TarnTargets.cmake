@@ -28,7 +28,7 @@ function(tarn_test_binary name folder)
   target_compile_definitions(${name} PRIVATE TARN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
                                              TARN_BIN_DIR="${TARN_BIN_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # A libFuzzer target built from fuzz/<name>.cpp.
