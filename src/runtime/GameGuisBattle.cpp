@@ -1,0 +1,425 @@
+// The battle's windows: the active unit, its statistics, spell book and examined cell in the
+// right-hand column, the game panel below them, the battle log along the bottom, and the modal
+// level-up window.
+#include <algorithm>
+#include <vector>
+
+#include "Format.h"
+#include "GameGraphics.h"
+#include "GameGuis.h"
+#include "GameMaps.h"
+#include "GamePlay.h"
+#include "GameStates.h"
+#include "GameUnits.h"
+#include "KitGui.h"
+
+namespace {
+constexpr int ColumnWidth = 256;
+
+struct TStatRow {
+  const char* Label;
+  const char* Format;
+  TAttribute* (*Attribute)(TUnit&);
+};
+
+#define TARN_STAT(label, format, member) {label, format, [](TUnit& u) -> TAttribute* { return u.member(); }}
+const TStatRow StatRows[] = {
+    TARN_STAT("LabMAtk", "Melee Attack: %d", MeleeAttack),
+    TARN_STAT("LabRAtk", "Ranged Attack: %d", RangedAttack),
+    TARN_STAT("LabPDef", "Physical Defense: %d", PhysicalDefense),
+    TARN_STAT("LabMDef", "Magic Defense: %d", MagicDefense),
+    TARN_STAT("LabMDmg", "Melee Damage: %d", MeleeDamage),
+    TARN_STAT("LabRDmg", "Ranged Damage: %d", RangedDamage),
+    TARN_STAT("LabRRange", "Ranged Range: %d", RangedRange),
+    TARN_STAT("LabHRegen", "Health Regen.: %d", HealthRegeneration),
+    TARN_STAT("LabMRegen", "Mana Regen.: %d", ManaRegeneration),
+    TARN_STAT("LabStr", "Strength: %d", Strength),
+    TARN_STAT("LabInt", "Intelligence: %d", Intelligence),
+    TARN_STAT("LabCon", "Constitution: %d", Constitution),
+    TARN_STAT("LabAgi", "Agility: %d", Agility),
+    TARN_STAT("LabWis", "Wisdom: %d", Wisdom),
+    TARN_STAT("LabMCombat", "Melee Combat: %d", MeleeCombat),
+    TARN_STAT("LabRCombat", "Ranged Combat: %d", RangedCombat),
+    TARN_STAT("LabOMagic", "Order Magic: %d", OrderMagic),
+    TARN_STAT("LabCMagic", "Chaos Magic: %d", ChaosMagic),
+    TARN_STAT("LabNMagic", "Nature Magic: %d", NatureMagic),
+    TARN_STAT("LabDMagic", "Death Magic: %d", DeathMagic),
+    TARN_STAT("LabMed", "Meditation: %d", Meditation),
+    TARN_STAT("LabEva", "Evasion: %d", Evasion),
+    TARN_STAT("LabSum", "Summoning: %d", Summoning),
+    TARN_STAT("LabArmor", "Armor Rating: %d", ArmorRating),
+    TARN_STAT("LabMWDmg", "Melee Wpn Dmg: %d", MeleeWeaponDamage),
+    TARN_STAT("LabRWDmg", "Ranged Wpn Dmg: %d", RangedWeaponDamage),
+    TARN_STAT("LabRWRange", "Ranged Wpn Range: %d", RangedWeaponRange),
+};
+#undef TARN_STAT
+// The examine window's unit panel shows the first seven.
+constexpr int ExamineStatRows = 7;
+
+// The statistics window's two columns, row by row (empty: no label in that cell).
+const char* const StatsLeft[] = {"LabTitleDerived", "LabMAtk", "LabRAtk", "LabPDef",  "LabMDef", "LabMDmg",
+                                 "LabRDmg",         "LabRRange", "LabHRegen", "LabMRegen", "",     "LabTitleBase",
+                                 "LabStr",          "LabInt",  "LabCon",    "LabAgi",    "LabWis"};
+const char* const StatsRight[] = {"LabTitleSkills", "LabMCombat", "LabRCombat", "LabOMagic", "LabCMagic",
+                                  "LabNMagic",      "LabDMagic",  "LabMed",     "LabEva",    "LabSum",
+                                  "",               "LabTitleItems", "LabArmor", "LabMWDmg", "LabRWDmg",
+                                  "LabRWRange",     ""};
+const std::pair<const char*, const char*> StatTitles[] = {{"LabTitleDerived", "- Derived Attributes -"},
+                                                          {"LabTitleSkills", "- Skills -"},
+                                                          {"LabTitleBase", "- Base Attributes -"},
+                                                          {"LabTitleItems", "- Item Attributes -"}};
+
+const TStatRow* FindStat(const std::string& Label) {
+  for (const TStatRow& row : StatRows)
+    if (Label == row.Label) return &row;
+  return nullptr;
+}
+
+// The placeholder the value labels start with: the format with 5.
+std::string Placeholder(const std::string& Label) {
+  const TStatRow* row = FindStat(Label);
+  return row ? Format(row->Format, 5) : std::string();
+}
+
+void SetStat(const TKitControl* Window, const TStatRow& Row, TUnit& Unit) {
+  Control<TKitLabel>(Window, Row.Label)->SetCaption(Format(Row.Format, Row.Attribute(Unit)->Total()));
+}
+
+TKitColor PlayerColor(const TPlayer* Player) {
+  TKitColor color = GuiColors::Text;
+  if (Player) ARGBToColor(Player->Color(), color);
+  return color;
+}
+
+std::string PoolText(const char* Caption, TAttribute* Pool) {
+  return Format("%s: %d/%d", Caption, Pool->Current(), Pool->Total());
+}
+
+// The name, player and class lines shared by the active-unit window and the examine panel.
+void ShowUnitHeader(const TKitControl* Parent, TUnit* AUnit, const char* NameLabel, const char* PlayerLabel,
+                    const char* ClassLabel, const char* Picture) {
+  ShowPieceImage(Control<TKitPicture>(Parent, Picture), AUnit);
+  Control<TKitLabel>(Parent, NameLabel)->SetCaption(AUnit ? AUnit->Name() : "");
+  TKitLabel* player = Control<TKitLabel>(Parent, PlayerLabel);
+  player->SetCaption(AUnit && AUnit->Player() ? AUnit->Player()->Name() : "");
+  player->SetColor(PlayerColor(AUnit ? AUnit->Player() : nullptr));
+  Control<TKitLabel>(Parent, ClassLabel)
+      ->SetCaption(!AUnit ? "" : dynamic_cast<TMinion*>(AUnit) ? "Minion" : "Hero");
+}
+
+void ShowPools(const TKitControl* Parent, TUnit* AUnit, const char* HP, const char* Mana, const char* AP) {
+  Control<TKitLabel>(Parent, HP)->SetCaption(AUnit ? PoolText("Hitpoints", AUnit->Hitpoints()) : "");
+  Control<TKitLabel>(Parent, Mana)->SetCaption(AUnit ? PoolText("Mana", AUnit->Mana()) : "");
+  Control<TKitLabel>(Parent, AP)->SetCaption(AUnit ? PoolText("Action Points", AUnit->ActionPoints()) : "");
+}
+
+TKitLabel* BoldLabel(const std::string& Name, const std::string& Caption, int Left, int Top, int Width, int Height,
+                     TKitControl* Parent) {
+  TKitLabel* label = CreateLabel(Name, Caption, Left, Top, Width, Height, Parent);
+  label->SetFontName(SFontBold);
+  return label;
+}
+
+TKitLabel* TitleLabel(const std::string& Name, const std::string& Caption, int Left, int Top, int Width, int Height,
+                      TKitControl* Parent) {
+  TKitLabel* label = CreateLabel(Name, Caption, Left, Top, Width, Height, Parent);
+  label->SetFontName(SFontTitle);
+  return label;
+}
+
+void BuildActiveUnitWindow(TInGameState& State, const TGuiMeasures& m) {
+  TKitWindow* w = CreateWindow("WindowActUnit", "Active Unit", m.W - ColumnWidth, 0, ColumnWidth, 256, *Game().GUI());
+  State.FWindowActUnit = w;
+  CreatePicture("UnitImage", "Minions\\Rakshasa.png", 12, 28, 96, 96, w)->SetPattern(2);
+  BoldLabel("LabName", "Unit Name", 120, 28, 128, m.LH, w);
+  const std::pair<const char*, const char*> lines[] = {{"LabPlayer", "Player 1"},
+                                                       {"LabClass", "Adventurer"},
+                                                       {"LabLevel", "Level 1 (12/50)"},
+                                                       {"LabCreatureLevel", "Creature Level 1"}};
+  int k = 1;
+  for (const auto& [name, caption] : lines) CreateLabel(name, caption, 120, 28 + k++ * m.LH, 128, m.LH, w);
+  CreateLabel("LabHP", "Hitpoints: 12/40", 12, 128, 128, m.LH, w);
+  CreateLabel("LabMana", "Mana: 6/20", 12, 128 + m.LH, 128, m.LH, w);
+  CreateLabel("LabAP", "Action Points: 10/20", 12, 128 + 2 * m.LH, 128, m.LH, w);
+  const std::pair<const char*, int> buttons[] = {{"BtnAPMelee", 12}, {"BtnAPRanged", 44}, {"BtnAPSpell", 76},
+                                                 {"BtnStats", 148},  {"BtnSpellBook", 180}, {"BtnExamine", 212}};
+  for (const auto& [name, left] : buttons)
+    CreateBitmapButton(name, std::string("Interface\\") + name + ".png", left, w->Height() - 40, 32, 32, w);
+  Control<TMyBitmapButton>(w, "BtnAPSpell")->SetEnabled(false);
+  CreateBitmapButton("BtnNext", "Interface\\BtnNext.png", 12, w->Height() - 76, 32, 32, w);
+}
+
+void BuildStatsWindow(TInGameState& State, const TGuiMeasures& m) {
+  TKitWindow* w =
+      CreateWindow("WindowStats", "Unit Stats", m.W - ColumnWidth, 256, ColumnWidth, 17 * m.LH + 30, *Game().GUI());
+  State.FWindowStats = w;
+  for (int row = 0; row < 17; ++row) {
+    const int top = 20 + row * m.LH;
+    for (const auto& [column, left] : {std::pair{StatsLeft, 12}, std::pair{StatsRight, 128}}) {
+      const std::string name = column[row];
+      if (name.empty()) continue;
+      TKitLabel* label = CreateLabel(name, Placeholder(name), left, top, 116, m.LH, w);
+      for (const auto& [title, caption] : StatTitles)
+        if (name == title) {
+          label->SetCaption(caption);
+          label->SetColor(GuiColors::Title);
+        }
+    }
+  }
+}
+
+void BuildExamineWindow(TInGameState& State, const TGuiMeasures& m) {
+  TKitWindow* w = CreateWindow("WindowExamine", "Examine Tile", m.W - ColumnWidth, 256, ColumnWidth, 256, *Game().GUI());
+  State.FWindowExamine = w;
+  w->SetVisible(false);
+  CreateLabel("LabEmpty", "Empty", 12, 26, 200, m.LH, w);
+  TKitPanel* tile = CreatePanel("PanelTile", 0, 26, w->Width(), 48, w);
+  CreatePicture("TileImage", "Tiles\\Grass.png", 12, 0, 48, 48, tile)->SetPattern(1);
+  BoldLabel("LabTileName", "Tile Name", 72, 0, 180, m.LH, tile);
+  CreateLabel("LabTileWalkable", "Walkable Or Not", 72, m.LH, 180, m.LH, tile);
+  TKitPanel* object = CreatePanel("PanelObject", 0, 79, w->Width(), 48, w);
+  CreatePicture("ObjectImage", "Objects\\Spruce.png", 12, 0, 48, 48, object)->SetPattern(1);
+  BoldLabel("LabObjectName", "Object Name", 72, 0, 180, m.LH, object);
+  TKitPanel* unit = CreatePanel("PanelUnit", 0, 132, w->Width(), 7 * m.LH + 50, w);
+  CreatePicture("UnitImage", "Minions\\Rakshasa.png", 12, 0, 48, 48, unit)->SetPattern(1);
+  BoldLabel("LabUnitName", "Unit Name", 72, 0, 180, m.LH, unit);
+  CreateLabel("LabUnitPlayer", "Player 1", 72, m.LH, 180, m.LH, unit);
+  CreateLabel("LabUnitClass", "Adventurer", 72, 2 * m.LH, 180, m.LH, unit);
+  const std::pair<const char*, const char*> left[] = {{"LabUnitLevel", "Exp. Level 1"},
+                                                      {"LabUnitCreatureLevel", "Creature Level 1"},
+                                                      {"LabUnitHP", "Hitpoints: 12/40"},
+                                                      {"LabUnitMana", "Mana: 6/20"},
+                                                      {"LabUnitAP", "Action Points: 10/20"}};
+  // Below the picture and the three header lines, whichever reaches lower.
+  const int statsTop = std::max(50, 3 * m.LH + 2);
+  for (int k = 0; k < 5; ++k) CreateLabel(left[k].first, left[k].second, 12, statsTop + k * m.LH, 112, m.LH, unit);
+  for (int k = 0; k < ExamineStatRows; ++k)
+    CreateLabel(StatRows[k].Label, Placeholder(StatRows[k].Label), 128, statsTop + k * m.LH, 124, m.LH, unit);
+  unit->SetHeight(statsTop + 7 * m.LH);
+}
+
+void BuildGameWindow(TInGameState& State, const TGuiMeasures& m) {
+  const int g = 768 - 256 - (17 * m.LH + 30);
+  TKitWindow* w = CreateWindow("WindowGame", "Game", m.W - ColumnWidth, m.H - g, ColumnWidth, g, *Game().GUI());
+  State.FWindowGame = w;
+  CreateButton("BtnHelp", "Help", w->Width() - 104, 28, 96, 25, w);
+  CreateButton("BtnExit", "Abandon Battle", w->Width() - 124, 61, 116, 25, w);
+  CreateButton("BtnEndTurn", "End Turn", w->Width() - 104, w->Height() - 33, 96, 25, w);
+  TitleLabel("LabTurn", "Turn: 3", 12, 28, 128, m.CH, w);
+  CreateLabel("LabPlayerTitle", "Player:", 12, m.CH + 28, 54, m.LH, w);
+  BoldLabel("LabPlayer", "", 66, m.CH + 28, 128, m.LH, w);
+  for (int k = 1; k <= 4; ++k) {
+    CreateLabel(Format("LabTeam%d", k), "", 12, m.CH + 30 + k * m.LH, 116, m.LH, w)->SetVisible(false);
+    CreateLabel(Format("LabPlayer%d", k), "", 12, m.CH + 30 + (k + 4) * m.LH, 116, m.LH, w)->SetVisible(false);
+  }
+}
+
+void BuildLogWindow(TInGameState& State, const TGuiMeasures& m) {
+  TKitWindow* w = CreateWindow("WindowLog", "Battle Log", 0, m.H - 128, m.W - ColumnWidth, 128, *Game().GUI());
+  State.FWindowLog = w;
+  const int lines = std::max(0, (w->Height() - TKitWindow::CaptionHeight - 6) / std::max(1, m.LH));
+  for (int i = 0; i < lines; ++i)
+    CreateLabel(Format("LabLog%d", i), "", 12, TKitWindow::CaptionHeight + 2 + i * m.LH, w->Width() - 24, m.LH, w);
+}
+
+// One attribute or skill of the level-up window: its name, value, allotted points and the + and - buttons.
+void BuildAttributeRow(TAttribute& Attribute, int Top, int Left, int Right, TKitControl* Parent, int LH) {
+  const std::string& n = Attribute.Name();
+  const std::string k = dynamic_cast<TSkill*>(&Attribute) ? "S" : "A";
+  CreateLabel("Lab" + n + "Title", n + ":", Left, Top, Right - 112 - Left, LH, Parent);
+  CreateLabel("Lab" + n + "Curr", std::to_string(Attribute.Current()), Right - 112, Top, 24, LH, Parent)
+      ->SetColor(GuiColors::Title);
+  CreateLabel("Lab" + n + "Bonus", "+1", Right - 88, Top, 24, LH, Parent)->SetColor(GuiColors::Bonus);
+  CreateButton("BtnP" + k + n, "+", Right - 60, Top, 24, LH, Parent);
+  CreateButton("BtnM" + k + n, "-", Right - 36, Top, 24, LH, Parent);
+}
+
+void BuildLevelUpWindow(TInGameState& State, const TGuiMeasures& m) {
+  EventName = "LevelUp";
+  TKitWindow* w = CreateWindow("WindowLevelUp", "Hero Level Up", 0, 0, 512, 420, *Game().ModalGUI());
+  State.FWindowLevelUp = w;
+  w->CenterOnScreen();
+  w->SetVisible(false);
+  CreatePicture("UnitImage", "Heroes\\Ranger.png", 12, 28, 96, 96, w)->SetPattern(2);
+  const int y = (96 - 2 * m.CH) >= 0 ? (96 - 2 * m.CH) / 2 : -((2 * m.CH - 96 + 1) / 2);
+  TitleLabel("LabName", "Unit Name", 120, y + 28, 380, m.CH, w);
+  TitleLabel("LabLevelClass", "is now level 6 Hero", 120, y + m.CH + 28, 380, m.CH, w);
+  CreateLabel("LabHint", "Distribute all your attribute and skill points ", 12, 134, 488, m.LH, w);
+  const int t = 96 + 3 * m.LH + 33;
+  CreateLabel("LabAttrPointsTitle", "Attribute Points:", 12, t, 150, m.LH, w);
+  CreateLabel("LabAttrPoints", "+6", 168, t, 40, m.LH, w)->SetColor(GuiColors::Points);
+  CreateLabel("LabSkillPointsTitle", "Skill Points:", 268, t, 150, m.LH, w);
+  CreateLabel("LabSkillPoints", "+8", 424, t, 40, m.LH, w)->SetColor(GuiColors::Points);
+  THero dummy("Dummy");
+  const int top = 96 + 5 * m.LH + 33;
+  TAttribute* left[] = {dummy.Strength(), dummy.Intelligence(), dummy.Constitution(), dummy.Agility(), dummy.Wisdom()};
+  TAttribute* right[] = {dummy.MeleeCombat(), dummy.RangedCombat(), dummy.OrderMagic(),
+                         dummy.ChaosMagic(),  dummy.NatureMagic(),  dummy.DeathMagic(),
+                         dummy.Meditation(),  dummy.Evasion(),      dummy.Summoning()};
+  for (int i = 0; i < 5; ++i) BuildAttributeRow(*left[i], top + i * m.LH, 12, 256, w, m.LH);
+  for (int i = 0; i < 9; ++i) BuildAttributeRow(*right[i], top + i * m.LH, 268, 500, w, m.LH);
+  CreateButton("BtnAccept", "Accept", w->Width() - 104, w->Height() - 33, 96, 25, w);
+  CreateButton("BtnReset", "Reset", w->Width() - 208, w->Height() - 33, 96, 25, w);
+}
+}  // namespace
+
+// The rows of the level-up window, in the order the window lists them.
+std::vector<TAttribute*> LevelUpAttributes(THero& Hero) {
+  return {Hero.Strength(),   Hero.Intelligence(), Hero.Constitution(), Hero.Agility(),     Hero.Wisdom(),
+          Hero.MeleeCombat(), Hero.RangedCombat(), Hero.OrderMagic(),  Hero.ChaosMagic(),  Hero.NatureMagic(),
+          Hero.DeathMagic(), Hero.Meditation(),   Hero.Evasion(),      Hero.Summoning()};
+}
+
+void BuildBattleGUI(TInGameState& State) {
+  const TGuiMeasures m = GuiMeasures();
+  EventName = "InGame";
+  BuildActiveUnitWindow(State, m);
+  BuildStatsWindow(State, m);
+  TKitWindow* spells = CreateWindow("WindowSpells", "Spell Book", m.W - ColumnWidth, 256, ColumnWidth, 256, *Game().GUI());
+  State.FWindowSpells = spells;
+  spells->SetVisible(false);
+  CreateLabel("LabInfo", "No spels yet!", 12, 26, 200, m.LH, spells);
+  BuildExamineWindow(State, m);
+  BuildLogWindow(State, m);
+  BuildGameWindow(State, m);
+  BuildLevelUpWindow(State, m);
+}
+
+void RefreshActiveUnit(TInGameState& State, TUnit* AUnit) {
+  const TKitWindow* w = State.FWindowActUnit;
+  if (!w) return;
+  ShowUnitHeader(w, AUnit, "LabName", "LabPlayer", "LabClass", "UnitImage");
+  Control<TKitLabel>(w, "LabLevel")
+      ->SetCaption(AUnit ? Format("Exp. Level %d (%d/%d)", AUnit->Level(), AUnit->Experience(),
+                                  TUnit::ExperienceForLevels(AUnit->Level() + 1))
+                         : "");
+  Control<TKitLabel>(w, "LabCreatureLevel")
+      ->SetCaption(AUnit ? Format("Creature Level %d", AUnit->CreatureLevel()) : "");
+  ShowPools(w, AUnit, "LabHP", "LabMana", "LabAP");
+  static const char* const Preferences[] = {"BtnAPMelee", "BtnAPRanged", "BtnAPSpell"};
+  static const char* const Modes[] = {"BtnStats", "BtnSpellBook", "BtnExamine"};
+  if (AUnit) {
+    const int preference = AUnit->ActionPreference();
+    if (preference >= 0 && preference < 3) EventHandlers->InGameClick(Control<TKitControl>(w, Preferences[preference]));
+  } else {
+    for (const char* name : Preferences) Control<TMyBitmapButton>(w, name)->FDown = false;
+  }
+  if (State.FInfoMode >= 0 && State.FInfoMode < 3)
+    EventHandlers->InGameClick(Control<TKitControl>(w, Modes[State.FInfoMode]));
+  if (State.FWindowStats && State.FWindowStats->Visible()) {
+    for (const TStatRow& row : StatRows) {
+      if (AUnit)
+        SetStat(State.FWindowStats, row, *AUnit);
+      else
+        Control<TKitLabel>(State.FWindowStats, row.Label)->SetCaption("");
+    }
+  }
+}
+
+void RefreshExamine(TInGameState& State, int X, int Y, TMapTile* Tile, TMapObject* AObject, TUnit* AUnit) {
+  TKitWindow* w = State.FWindowExamine;
+  if (!w) return;
+  w->SetCaption(X < 0 || Y < 0 ? "Examine Tile [No Tile Selected]" : Format("%s [%d, %d]", "Examine Tile", X, Y));
+  TKitControl* tile = Control<TKitControl>(w, "PanelTile");
+  TKitControl* object = Control<TKitControl>(w, "PanelObject");
+  TKitControl* unit = Control<TKitControl>(w, "PanelUnit");
+  for (TKitControl* panel : {tile, object, unit}) {
+    panel->SetVisible(false);
+    panel->SetTop(26);
+  }
+  w->SetHeight(54);
+  Control<TKitControl>(w, "LabEmpty")->SetVisible(false);
+  if (Tile) {
+    tile->SetVisible(true);
+    Control<TKitLabel>(tile, "LabTileName")->SetCaption(Tile->Name());
+    ShowPieceImage(Control<TKitPicture>(tile, "TileImage"), Tile);
+    Control<TKitLabel>(tile, "LabTileWalkable")->SetCaption(Tile->Walkable() ? "Walkable" : "Unwalkable");
+    object->SetTop(tile->Top() + tile->Height() + 4);
+    unit->SetTop(tile->Top() + tile->Height() + 4);
+    w->SetHeight(unit->Top() + 6);
+  }
+  if (AObject) {
+    object->SetVisible(true);
+    Control<TKitLabel>(object, "LabObjectName")->SetCaption(AObject->Name());
+    ShowPieceImage(Control<TKitPicture>(object, "ObjectImage"), AObject);
+    unit->SetTop(object->Top() + object->Height() + 4);
+    w->SetHeight(unit->Top() + 6);
+  }
+  if (AUnit) {
+    unit->SetVisible(true);
+    ShowUnitHeader(unit, AUnit, "LabUnitName", "LabUnitPlayer", "LabUnitClass", "UnitImage");
+    Control<TKitLabel>(unit, "LabUnitLevel")->SetCaption(Format("Exp. Level %d", AUnit->Level()));
+    Control<TKitLabel>(unit, "LabUnitCreatureLevel")->SetCaption(Format("Creature Level %d", AUnit->CreatureLevel()));
+    ShowPools(unit, AUnit, "LabUnitHP", "LabUnitMana", "LabUnitAP");
+    for (int k = 0; k < ExamineStatRows; ++k) SetStat(unit, StatRows[k], *AUnit);
+    w->SetHeight(unit->Top() + unit->Height() + 10);
+  }
+  if (w->Height() == 54) Control<TKitControl>(w, "LabEmpty")->SetVisible(true);
+}
+
+void RefreshGamePanel(TInGameState& State) {
+  const TKitWindow* w = State.FWindowGame;
+  if (!w) return;
+  const TGuiMeasures m = GuiMeasures();
+  Control<TKitLabel>(w, "LabTurn")->SetCaption(Format("Turn: %d", State.Turn().TurnNumber()));
+  TPlayer* current = State.Turn().CurrentPlayer();
+  TKitLabel* player = Control<TKitLabel>(w, "LabPlayer");
+  player->SetCaption(current ? current->Name() : "");
+  player->SetColor(PlayerColor(current));
+  for (int k = 1; k <= 4; ++k) {
+    Control<TKitControl>(w, Format("LabTeam%d", k))->SetVisible(false);
+    Control<TKitControl>(w, Format("LabPlayer%d", k))->SetVisible(false);
+  }
+  int top = m.CH + m.FH + 30;
+  TTeamList& teams = GameMap->Teams();
+  for (int i = 0; i < teams.Count() && i < 4; ++i) {
+    TTeam* team = teams.ObjectsByIndex(i);
+    TKitLabel* label = Control<TKitLabel>(w, Format("LabTeam%d", i + 1));
+    label->SetCaption(Format("Team %d: %s", i + 1, team->Name()));
+    label->SetVisible(true);
+    label->SetTop(top);
+    team->SetTag(i + 1);  // the team's label, by number
+    top += m.FH + m.FH * team->Players().Count();
+  }
+  TPlayerList& players = GameMap->Players();
+  for (int j = 0; j < players.Count() && j < 4; ++j) {
+    TPlayer* p = players.ObjectsByIndex(j);
+    TKitLabel* label = Control<TKitLabel>(w, Format("LabPlayer%d", j + 1));
+    label->SetCaption("     " + p->Name());
+    label->SetColor(PlayerColor(p));
+    label->SetVisible(true);
+    const int teamLabel = p->Team() ? p->Team()->Tag() : 0;
+    if (teamLabel < 1 || teamLabel > 4) continue;
+    const int place = p->Team()->Players().IndexOf(p);
+    label->SetTop(m.FH + Control<TKitLabel>(w, Format("LabTeam%d", teamLabel))->Top() + m.FH * place);
+  }
+}
+
+void RefreshLevelUp(TInGameState& State, THero* AHero) {
+  const TKitWindow* w = State.FWindowLevelUp;
+  if (!w || !AHero) return;
+  ShowPieceImage(Control<TKitPicture>(w, "UnitImage"), AHero);
+  Control<TKitLabel>(w, "LabName")->SetCaption(AHero->Name());
+  Control<TKitLabel>(w, "LabLevelClass")->SetCaption(Format("is now Level  %d  Hero", AHero->Level() + 1));
+  Control<TKitLabel>(w, "LabAttrPoints")->SetCaption("+" + std::to_string(State.FAttributePoints));
+  Control<TKitLabel>(w, "LabSkillPoints")->SetCaption("+" + std::to_string(State.FSkillPoints));
+  for (TAttribute* attribute : LevelUpAttributes(*AHero)) {
+    const std::string& n = attribute->Name();
+    Control<TKitLabel>(w, "Lab" + n + "Curr")->SetCaption(std::to_string(attribute->Current()));
+    Control<TKitLabel>(w, "Lab" + n + "Bonus")->SetCaption("+" + std::to_string(State.FLevelUpPoints[n]));
+  }
+  Control<TKitControl>(w, "BtnAccept")->SetEnabled(State.FAttributePoints == 0 && State.FSkillPoints == 0);
+}
+
+void RefreshBattleLog(TInGameState& State) {
+  const TKitWindow* w = State.FWindowLog;
+  if (!w || !GameMap) return;
+  const std::vector<std::string>& messages = GameMap->Messages();
+  int lines = 0;
+  while (w->FindControl(Format("LabLog%d", lines))) ++lines;
+  const int first = std::max(0, int(messages.size()) - lines);
+  for (int i = 0; i < lines; ++i) {
+    const int index = first + i;
+    Control<TKitLabel>(w, Format("LabLog%d", i))->SetCaption(index < int(messages.size()) ? messages[size_t(index)] : "");
+  }
+}

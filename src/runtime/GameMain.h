@@ -1,0 +1,158 @@
+#pragma once
+// The game object: the stack of screens and everything a running game shares (map, fonts, input,
+// timer, scores, sound, the two GUI engines), the frame of a screen and the drawing of the GUI.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameScores.h"
+#include "KitInput.h"
+#include "KitTimer.h"
+#include "KitTypes.h"
+#include "StateProcessing.h"
+
+class TConfig;
+class TGameMap;
+class TKitFontList;
+class TKitGui;
+class TKitImage;
+
+// The drawing surface as the game sees it: its size, the colour a frame starts from, and a way to
+// show what has been drawn at once (the intro shows its splash before loading the rest).
+struct TGameScreen {
+  int Width = 1024;
+  int Height = 768;
+  TKitColor ClearColor{0, 0, 0, 1};
+  std::function<void()> Present;
+};
+
+class TGameState : public TAbstractState {
+public:
+  void Activate(bool Resumed) override;
+  void Deactivate(bool Paused) override;
+  // Update, Render, UpdateCursor, then the cursor at the mouse point, on top of everything.
+  void Process(float FrameTime) override;
+
+  virtual void Update(float FrameTime) { (void)FrameTime; }
+  virtual void Render(float FrameTime) { (void)FrameTime; }
+  // The default arrow.
+  virtual void UpdateCursor();
+  virtual void KeyPressed(int Key) { (void)Key; }
+  virtual void MouseDown(int X, int Y, int Button) { (void)X, (void)Y, (void)Button; }
+  virtual void MouseUp(int X, int Y, int Button) { (void)X, (void)Y, (void)Button; }
+  // The wheel's new absolute position.
+  virtual void MouseWheel(int Position) { (void)Position; }
+  virtual void MouseMoved() {}
+
+  TKitImage* Cursor() const { return FCursor; }
+
+protected:
+  TKitImage* FCursor = nullptr;  // owned by the image manager
+};
+
+class TGameClass {
+public:
+  // Hands the input events to the GUI engines first and to the current screen when they pass them on.
+  class TInputHandler {
+  public:
+    explicit TInputHandler(TGameClass& AGame) : FGame(&AGame) {}
+    void Dispatch(const TKitInputEvent& Event);
+
+  private:
+    TGameClass* FGame;
+  };
+
+  TGameClass();
+  ~TGameClass();
+  TGameClass(const TGameClass&) = delete;
+  TGameClass& operator=(const TGameClass&) = delete;
+
+  // Registers the state (the game object owns it from now on) and returns it.
+  template <class T>
+  T* AddState(std::unique_ptr<T> AState) {
+    T* state = AState.get();
+    FStates.push_back(std::move(AState));
+    return state;
+  }
+
+  // Input goes to the modal GUI until HideModalGUI; the main GUI stops reacting.
+  void ShowModalGUI();
+  void HideModalGUI();
+  bool ModalGUIActive() const;
+  // The main GUI; with the modal GUI active, the 40 % black veil and the modal GUI over it.
+  void RenderGUI();
+
+  // One frame of the host's loop: the input events of the frame, then the current screen.
+  void ProcessFrame(float FrameTime);
+
+  TStateManager& StateManager() { return *FStateManager; }
+  TConfig& Config() { return *FConfig; }
+  TInputHandler& InputHandler() { return *FInputHandler; }
+  TGameMap& Map() { return *FMap; }
+  TScoreList& Scores() { return FScores; }
+  int ScrollSpeed() const { return FScrollSpeed; }
+  void SetScrollSpeed(int Value) { FScrollSpeed = Value; }
+  TGameScreen* Screen() const { return FScreen; }
+  void SetScreen(TGameScreen* Value) { FScreen = Value; }
+  TKitTimer& Timer() { return *FTimer; }
+  TKitFontList& Fonts() { return *FFonts; }
+  TKitInput& Input() { return *FInput; }
+  TKitGui* GUI() const { return FGUI; }
+  TKitGui* ModalGUI() const { return FModalGUI; }
+  void SetGUI(TKitGui* Value) { FGUI = Value; }
+  void SetModalGUI(TKitGui* Value) { FModalGUI = Value; }
+
+  // Designer keys in battle (A: a level, W: the others' heroes die); players do not get them.
+  bool Cheats() const { return FCheats; }
+  void SetCheats(bool Value) { FCheats = Value; }
+  // Whether the mouse at a screen edge scrolls the battle map (the host turns it off while the
+  // cursor is outside its window or the window has no focus).
+  bool EdgeScrolling() const { return FEdgeScrolling; }
+  void SetEdgeScrolling(bool Value) { FEdgeScrolling = Value; }
+  // The battle map, resolved through the project's look-up.
+  const std::string& BattleMapFile() const { return FBattleMapFile; }
+  void SetBattleMapFile(const std::string& Value) { FBattleMapFile = Value; }
+  // The main menu's "Exit": the host ends its loop.
+  bool Terminated() const { return FTerminated; }
+  void Terminate() { FTerminated = true; }
+  // Music by its project-relative file name; nothing without a sound system.
+  void LoadMusic(const std::string& AFileName);
+  void PlayMusic(const std::string& AFileName, bool Loop);
+  // Where the high scores are kept; empty keeps them for this run only.
+  const std::string& ScoreFile() const { return FScoreFile; }
+  // Sets the file and loads the list from it.
+  void SetScoreFile(const std::string& Value);
+  // Writes the list to the score file; a failure is logged, the game goes on.
+  void SaveScores();
+  // Shows the frame drawn so far at once, when the host can.
+  void Present();
+
+private:
+  std::unique_ptr<TStateManager> FStateManager;
+  std::vector<std::unique_ptr<TGameState>> FStates;
+  std::unique_ptr<TConfig> FConfig;
+  std::unique_ptr<TInputHandler> FInputHandler;
+  std::unique_ptr<TGameMap> FMap;
+  TGameMap* FPreviousMap;  // GameMap before this object took the role
+  TScoreList FScores;
+  int FScrollSpeed = 0;
+  TGameScreen* FScreen = nullptr;
+  std::unique_ptr<TKitTimer> FTimer;
+  std::unique_ptr<TKitFontList> FFonts;
+  std::unique_ptr<TKitInput> FInput;
+  TKitGui* FGUI = nullptr;
+  TKitGui* FModalGUI = nullptr;
+  bool FCheats = false;
+  bool FEdgeScrolling = true;
+  bool FTerminated = false;
+  std::string FScoreFile;
+  std::string FBattleMapFile = "Scenarios\\Old Ruins.gamemap";
+};
+
+// The one game object, created on the first call.
+TGameClass& Game();
+// True while the game object exists.
+bool GameExists();
+// Frees the game object (states first, then the map, ...); Game() makes a new one afterwards.
+void FreeGame();

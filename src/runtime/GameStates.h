@@ -1,0 +1,198 @@
+#pragma once
+// The eight screens of the game: intro, main menu, new game, battle, win, high scores, credits and
+// the two-page help over the battle.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "GameMain.h"
+#include "GameMaps.h"
+
+class TKitControl;
+class TKitImage;
+class TKitFont;
+class TKitWindow;
+class THero;
+class TTurn;
+class TUnit;
+class TMapTile;
+class TMapObject;
+class TGameProject;
+
+// One new-game slot as the battle reads it.
+struct TPlayerInfo {
+  std::string Name;
+  bool Enabled = false;
+  int32_t Team = 0;     // 0..3
+  uint32_t Color = 0;   // packed ARGB
+  int32_t Faction = 0;  // 0 Order, 1 Chaos, 2 Nature, 3 Death
+};
+using TPlayerSlots = std::array<TPlayerInfo, 4>;
+
+class TIntroState : public TGameState {
+public:
+  void Activate(bool Resumed) override;
+  void Render(float FrameTime) override;
+  void KeyPressed(int Key) override;
+  void MouseDown(int X, int Y, int Button) override;
+  bool Ready() const { return FReady; }
+
+private:
+  void Continue();
+  TKitImage* FSplash = nullptr;
+  TKitFont* FFont = nullptr;
+  bool FReady = false;
+};
+
+class TMainMenuState : public TGameState {
+public:
+  void Activate(bool Resumed) override;
+  void Deactivate(bool Paused) override;
+  void Render(float FrameTime) override;
+  // The menu's backdrop, shared by the screens outside the battle.
+  void DrawBackground();
+
+  TKitWindow* FWindow = nullptr;
+  TKitImage* FLogo = nullptr;
+  TKitImage* FBackground = nullptr;
+};
+
+class TWinState : public TGameState {
+public:
+  void Activate(bool Resumed) override;
+  void Deactivate(bool Paused) override;
+  void Render(float FrameTime) override;
+  TKitWindow* FWindow = nullptr;
+};
+
+// Scores and credits: one window, shown again on later visits.
+class TScoreState : public TGameState {
+public:
+  void Activate(bool Resumed) override;
+  void Deactivate(bool Paused) override;
+  void Render(float FrameTime) override;
+  TKitWindow* FWindow = nullptr;
+};
+
+class TCreditsState : public TGameState {
+public:
+  void Activate(bool Resumed) override;
+  void Deactivate(bool Paused) override;
+  void Render(float FrameTime) override;
+  TKitWindow* FWindow = nullptr;
+};
+
+class THelpState : public TGameState {
+public:
+  void Activate(bool Resumed) override;
+  void Render(float FrameTime) override;
+  void KeyPressed(int Key) override;
+  void MouseDown(int X, int Y, int Button) override;
+
+  TKitImage* FPage1 = nullptr;
+  TKitImage* FPage2 = nullptr;
+  int32_t FPage = 1;
+};
+
+class TNewGameState : public TGameState {
+public:
+  void Activate(bool Resumed) override;
+  void Deactivate(bool Paused) override;
+  void Render(float FrameTime) override;
+  // The four slots as their windows show them.
+  TPlayerSlots ReadSlots() const;
+  // "Start Battle": checks the slots and either starts the battle or says why not.
+  void StartBattle();
+  // The reason the last start was refused, shown under the slots; empty hides it.
+  void ShowMessage(const std::string& Text);
+
+  std::array<TKitWindow*, 4> FSlotWindows{};
+};
+
+class TInGameState : public TGameState {
+public:
+  TInGameState();
+  ~TInGameState() override;
+
+  void Activate(bool Resumed) override;
+  void Deactivate(bool Paused) override;
+  void Update(float FrameTime) override;
+  void Render(float FrameTime) override;
+  void UpdateCursor() override;
+  void KeyPressed(int Key) override;
+  void MouseDown(int X, int Y, int Button) override;
+  void MouseWheel(int Position) override;
+  void MouseMoved() override;
+
+  // The slots the next battle starts with (checked by the caller).
+  void SetSlots(const TPlayerSlots& Slots) { FSlots = Slots; }
+
+  void EndTurn();
+  void NextUnit();
+  void SelectUnit(TUnit* AUnit);
+  void SetInfoMode(int AMode);
+  void UpdatePlan();
+  void UpdateExamine();
+  void ShowLevelUp(THero* AHero, int ALevels);
+  // The level-up window's buttons.
+  void ChangeLevelUpPoint(const std::string& AName, bool ASkill, int ADelta);
+  void ResetLevelUpPoints();
+  void AcceptLevelUp();
+  // Closes the window without confirming anything (its hero is gone).
+  void CloseLevelUp();
+
+  TUnit* ActiveUnit() const;
+  // Queued actions still to run: the turn's input waits for them.
+  bool Busy() const;
+  TTurn& Turn() { return *FTurn; }
+
+  int32_t FInfoMode = 0;
+  std::unique_ptr<TTurn> FTurn;
+  TKitWindow* FWindowActUnit = nullptr;
+  TKitWindow* FWindowLog = nullptr;
+  TKitWindow* FWindowGame = nullptr;
+  TKitWindow* FWindowStats = nullptr;
+  TKitWindow* FWindowExamine = nullptr;
+  TKitWindow* FWindowSpells = nullptr;
+  TKitWindow* FWindowLevelUp = nullptr;
+  int32_t FLastWheel = 0;
+  // Points allotted per attribute or skill name in the level-up window.
+  std::map<std::string, int> FLevelUpPoints;
+  int32_t FAttributePoints = 0;
+  int32_t FSkillPoints = 0;
+  THero* FLevelUpHero = nullptr;
+  int32_t FLevelUpLevels = 0;
+
+private:
+  void StartBattle();
+  void Scroll(float FrameTime);
+  bool LevelUpHeroAlive() const;
+  TPlayerSlots FSlots;
+};
+
+extern TIntroState* IntroState;
+extern TMainMenuState* MainMenuState;
+extern TWinState* WinState;
+extern TScoreState* ScoreState;
+extern TCreditsState* CreditsState;
+extern THelpState* HelpState;
+extern TNewGameState* NewGameState;
+extern TInGameState* InGameState;
+
+// Creates the eight screens and registers them with the game object.
+void CreateGameStates();
+
+extern const char* const FactionNames[4];  // "Order", "Chaos", "Nature", "Death"
+// The slots the new-game screen starts with.
+TPlayerSlots DefaultPlayerSlots();
+// The armies of the factions: the hero, then the minions of kinds 1 to 3.
+const std::array<const char*, 4>& FactionArmy(int Faction);
+// Why the slots cannot start a battle on the map file (project-relative), or empty when they can.
+std::string CheckBattleSetup(const TPlayerSlots& Slots, const TGameProject& Project, const std::string& MapFile);
+// The cells of an army around its start position: the hero first, then the six minions.
+std::array<TMapPoint, 7> ArmyCells(TMapPoint Start);
+// Loads the battle map into GameMap and sets up the teams, players and armies of the slots, which
+// CheckBattleSetup accepted.
+void SetUpBattle(const TPlayerSlots& Slots);
