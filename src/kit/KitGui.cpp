@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QImage>
-
 #include "KitContext.h"
 #include "KitFont.h"
 #include "KitImage.h"
@@ -264,14 +262,6 @@ void TKitGui::BeginDrag(TKitControl* Window, int X, int Y) {
 void TKitGui::FillRect(const TKitRect& Rect, const TKitColor& Color) const {
   TKitContext* context = KitContext();
   if (!context || Rect.Width <= 0 || Rect.Height <= 0) return;
-  if (!FWhite || FWhiteSerial != context->Serial()) {
-    QImage pixel(1, 1, QImage::Format_ARGB32);
-    pixel.fill(0xFFFFFFFF);
-    FWhite = std::make_unique<TKitTexture>(pixel);
-    FWhiteSerial = context->Serial();
-  }
-  TKitQuad quad = TexturedQuad(float(Rect.X), float(Rect.Y), {0, 0, 1, 1}, 1, 1);
-  quad.X1 = float(Rect.X + Rect.Width);
-  quad.Y1 = float(Rect.Y + Rect.Height);
-  FWhite->Draw(quad, Color);
+  context->SetColor(Color);
+  context->FillRect(float(Rect.X), float(Rect.Y), float(Rect.X + Rect.Width), float(Rect.Y + Rect.Height));
 }

@@ -15,7 +15,6 @@ class TKitFont;
 class TKitFontList;
 class TKitImage;
 class TKitImageList;
-class TKitTexture;
 class TKitGui;
 
 class TKitControl {
@@ -204,7 +203,4 @@ private:
   TKitControl* FDragged = nullptr;
   int FDragX = 0, FDragY = 0;
   int FMouseX = 0, FMouseY = 0;
-  // A white pixel tinted to fill rectangles; made in the context current at first use.
-  mutable std::unique_ptr<TKitTexture> FWhite;
-  mutable uint64_t FWhiteSerial = 0;
 };

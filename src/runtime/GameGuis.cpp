@@ -5,6 +5,7 @@
 #include "GameMain.h"
 #include "KitFont.h"
 #include "KitGui.h"
+#include "KitScreen.h"
 #include "KitImage.h"
 #include "KitInput.h"
 
@@ -25,9 +26,9 @@ TGuiMeasures GuiMeasures() {
   m.LH = game.GUI() ? game.GUI()->TextHeight(SFontNormal, "WM") : 0;
   m.FH = height(SFontNormal);
   m.CH = height(SFontTitle);
-  if (TGameScreen* screen = game.Screen()) {
-    m.W = screen->Width;
-    m.H = screen->Height;
+  if (TKitScreen* screen = game.Screen()) {
+    m.W = screen->Width();
+    m.H = screen->Height();
   }
   return m;
 }

@@ -71,8 +71,8 @@ void BuildWinWindow(TWinState& State) {
   State.FWindow = w;
   CreateButton("BtnOK", "OK", 409, 368, 96, 25, w);
   const TTeam* winner = GameMap->Winner();
-  TKitLabel* title = CreateLabel("LabTitle", Format("Team \"%s\" has won the battle", winner ? winner->Name() : ""),
-                                 32, 32, 468, 50, w);
+  Game().SetBattleResult(Format("Team \"%s\" has won the battle", winner ? winner->Name() : ""));
+  TKitLabel* title = CreateLabel("LabTitle", Game().BattleResult(), 32, 32, 468, 50, w);
   title->SetFontName(SFontTitle);
   int top = 100;
   TTeamList& teams = GameMap->Teams();

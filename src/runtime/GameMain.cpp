@@ -7,6 +7,7 @@
 #include "KitGui.h"
 #include "KitImage.h"
 #include "KitLog.h"
+#include "KitScreen.h"
 
 namespace {
 TGameClass* TheGame = nullptr;
@@ -19,7 +20,7 @@ constexpr TKitColor ModalVeil{1, 1, 1, 0.4f};
 
 void TGameState::Activate(bool Resumed) {
   TAbstractState::Activate(Resumed);
-  if (TGameScreen* screen = Game().Screen()) screen->ClearColor = {0, 0, 0, 1};
+  if (TKitScreen* screen = Game().Screen()) screen->SetClearColor({0, 0, 0, 1});
   UpdateCursor();
 }
 
@@ -118,7 +119,7 @@ void TGameClass::RenderGUI() {
   if (FGUI) FGUI->Render();
   if (!ModalGUIActive()) return;
   if (TKitImage* black = ImageManager ? ImageManager->GetKitImage("Interface\\Black.png") : nullptr; black && FScreen)
-    black->DrawStretched(0, 0, 0, float(FScreen->Width), float(FScreen->Height), ModalVeil);
+    black->DrawStretched(0, 0, 0, float(FScreen->Width()), float(FScreen->Height()), ModalVeil);
   FModalGUI->Render();
 }
 
@@ -149,7 +150,7 @@ void TGameClass::SaveScores() {
 }
 
 void TGameClass::Present() {
-  if (FScreen && FScreen->Present) FScreen->Present();
+  if (FPresenter) FPresenter();
 }
 
 TGameClass& Game() {

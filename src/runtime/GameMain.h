@@ -17,15 +17,7 @@ class TGameMap;
 class TKitFontList;
 class TKitGui;
 class TKitImage;
-
-// The drawing surface as the game sees it: its size, the colour a frame starts from, and a way to
-// show what has been drawn at once (the intro shows its splash before loading the rest).
-struct TGameScreen {
-  int Width = 1024;
-  int Height = 768;
-  TKitColor ClearColor{0, 0, 0, 1};
-  std::function<void()> Present;
-};
+class TKitScreen;
 
 class TGameState : public TAbstractState {
 public:
@@ -93,8 +85,10 @@ public:
   TScoreList& Scores() { return FScores; }
   int ScrollSpeed() const { return FScrollSpeed; }
   void SetScrollSpeed(int Value) { FScrollSpeed = Value; }
-  TGameScreen* Screen() const { return FScreen; }
-  void SetScreen(TGameScreen* Value) { FScreen = Value; }
+  TKitScreen* Screen() const { return FScreen; }
+  void SetScreen(TKitScreen* Value) { FScreen = Value; }
+  // Shows the frame drawn so far (the host's buffer swap); the intro shows its splash at once.
+  void SetPresenter(std::function<void()> Value) { FPresenter = std::move(Value); }
   TKitTimer& Timer() { return *FTimer; }
   TKitFontList& Fonts() { return *FFonts; }
   TKitInput& Input() { return *FInput; }
@@ -125,6 +119,9 @@ public:
   void SetScoreFile(const std::string& Value);
   // Writes the list to the score file; a failure is logged, the game goes on.
   void SaveScores();
+  // The line of the last battle's win ('Team "Team 1" has won the battle'), empty before.
+  const std::string& BattleResult() const { return FBattleResult; }
+  void SetBattleResult(const std::string& Value) { FBattleResult = Value; }
   // Shows the frame drawn so far at once, when the host can.
   void Present();
 
@@ -137,7 +134,8 @@ private:
   TGameMap* FPreviousMap;  // GameMap before this object took the role
   TScoreList FScores;
   int FScrollSpeed = 0;
-  TGameScreen* FScreen = nullptr;
+  TKitScreen* FScreen = nullptr;
+  std::function<void()> FPresenter;
   std::unique_ptr<TKitTimer> FTimer;
   std::unique_ptr<TKitFontList> FFonts;
   std::unique_ptr<TKitInput> FInput;
@@ -147,6 +145,7 @@ private:
   bool FEdgeScrolling = true;
   bool FTerminated = false;
   std::string FScoreFile;
+  std::string FBattleResult;
   std::string FBattleMapFile = "Scenarios\\Old Ruins.gamemap";
 };
 

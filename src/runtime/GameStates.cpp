@@ -6,6 +6,7 @@
 #include "GameProjects.h"
 #include "KitFont.h"
 #include "KitGui.h"
+#include "KitScreen.h"
 #include "KitImage.h"
 
 TIntroState* IntroState = nullptr;
@@ -42,11 +43,11 @@ void DrawText(const char* FontName, float X, float Y, std::string_view Text, con
 void DrawCentredText(const char* FontName, int Y, std::string_view Text, const TKitColor& Color) {
   const TKitFont* font = InterfaceFont(FontName);
   if (!font || !Game().Screen()) return;
-  DrawText(FontName, float((Game().Screen()->Width - font->TextWidth(Text)) / 2), float(Y), Text, Color);
+  DrawText(FontName, float((Game().Screen()->Width() - font->TextWidth(Text)) / 2), float(Y), Text, Color);
 }
 
-int ScreenWidth() { return Game().Screen() ? Game().Screen()->Width : 0; }
-int ScreenHeight() { return Game().Screen() ? Game().Screen()->Height : 0; }
+int ScreenWidth() { return Game().Screen() ? Game().Screen()->Width() : 0; }
+int ScreenHeight() { return Game().Screen() ? Game().Screen()->Height() : 0; }
 
 void SetShown(TKitControl* Control, bool Visible) {
   if (Control) Control->SetVisible(Visible);
@@ -76,12 +77,16 @@ void TIntroState::Activate(bool Resumed) {
   FFont = InterfaceFont(SFontBold);
   Render(0);
   Game().Present();
+  LoadScreenPictures();
+  FReady = true;
+}
+
+void LoadScreenPictures() {
   Game().LoadMusic("Music\\gh-cof.mo3");
   MainMenuState->FBackground = Picture("Interface\\MenuBackground.jng");
   MainMenuState->FLogo = Picture("Interface\\Logo.png");
   HelpState->FPage1 = Picture("Interface\\HelpScreen.png");
   HelpState->FPage2 = Picture("Interface\\HelpScreen2.png");
-  FReady = true;
 }
 
 void TIntroState::Render(float) {

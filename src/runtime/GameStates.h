@@ -183,6 +183,8 @@ extern TInGameState* InGameState;
 
 // Creates the eight screens and registers them with the game object.
 void CreateGameStates();
+// What the intro loads while its splash is shown: the music, the menu's pictures, the help pages.
+void LoadScreenPictures();
 
 extern const char* const FactionNames[4];  // "Order", "Chaos", "Nature", "Death"
 // The slots the new-game screen starts with.

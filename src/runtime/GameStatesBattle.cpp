@@ -10,6 +10,7 @@
 #include "GameStates.h"
 #include "GameUnits.h"
 #include "KitGui.h"
+#include "KitScreen.h"
 #include "KitInput.h"
 #include "PlanMaker.h"
 
@@ -55,7 +56,7 @@ void TInGameState::Activate(bool Resumed) {
     SetInfoMode(FInfoMode);
   }
   if (!Resumed) StartBattle();
-  if (TGameScreen* screen = Game().Screen()) screen->ClearColor = {0.36549f, 0.36549f, 0.33882f, 1};
+  if (TKitScreen* screen = Game().Screen()) screen->SetClearColor({0.36549f, 0.36549f, 0.33882f, 1});
 }
 
 void TInGameState::StartBattle() {
@@ -137,7 +138,7 @@ void TInGameState::Scroll(float FrameTime) {
     if (input.KeyDown(key.Key)) GameMap->ScrollTo(GameMap->MapX() + key.DX * step, GameMap->MapY() + key.DY * step);
   if (!Game().EdgeScrolling()) return;
   const int mx = input.MouseX(), my = input.MouseY();
-  const int w = Game().Screen() ? Game().Screen()->Width : 0, h = Game().Screen() ? Game().Screen()->Height : 0;
+  const int w = Game().Screen() ? Game().Screen()->Width() : 0, h = Game().Screen() ? Game().Screen()->Height() : 0;
   if (mx < EdgeScroll) GameMap->ScrollTo(GameMap->MapX() - step, GameMap->MapY());
   if (mx > w - EdgeScroll) GameMap->ScrollTo(GameMap->MapX() + step, GameMap->MapY());
   if (my < EdgeScroll) GameMap->ScrollTo(GameMap->MapX(), GameMap->MapY() - step);
