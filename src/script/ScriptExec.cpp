@@ -11,10 +11,33 @@ namespace {
 bool SameName(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
+
+// What a parameter cell takes from the host, in the words of the argument table.
+const char* ArgumentKindName(TValueKind k) {
+  switch (k) {
+    case TValueKind::Int: return "an ordinal";
+    case TValueKind::Float: return "a real";
+    case TValueKind::Str: return "a string";
+    case TValueKind::Obj: return "an object";
+    default: return "a value the host cannot pass";
+  }
+}
+
+// "P(an ordinal, a string)": a procedure and the arguments it expects.
+std::string ExpectedCall(const TProc& p, const std::string& name) {
+  std::string s = (name.empty() ? std::string("the procedure") : name) + "(";
+  for (size_t i = 1; i <= p.ParamCount; ++i) {
+    if (i > 1) s += ", ";
+    s += p.Registers[i].Kind == TValueKind::Ref ? "a variable" : ArgumentKindName(p.Registers[i].Kind);
+  }
+  return s + ")";
+}
 }  // namespace
 
 TScriptExec::TScriptExec()
-    : FState(std::make_unique<TExecState>()), FInstructionLimit(ScriptLimits::MaxInstructions) {}
+    : FState(std::make_unique<TExecState>()),
+      FInstructionLimit(ScriptLimits::MaxInstructions),
+      FMemoryLimit(ScriptLimits::MaxScriptMemory) {}
 
 TScriptExec::~TScriptExec() { Clear(); }
 
@@ -88,7 +111,10 @@ bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, T
   }
   const TProc& p = s.Prog.Procs[procIndex];
   if (args.size() != p.ParamCount) {
-    SetError(TScriptError::ParameterMismatch, "Invalid number of parameters", procIndex, 0);
+    SetError(TScriptError::ParameterMismatch,
+             Format("Invalid number of parameters: %s expects %d, %d given", ExpectedCall(p, p.Name).c_str(),
+                    static_cast<int>(p.ParamCount), static_cast<int>(args.size())),
+             procIndex, 0);
     return false;
   }
   if (StackReentry() >= ScriptLimits::MaxHostReentry || !StackTop()) {
@@ -124,7 +150,10 @@ bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, T
     if (have != want) {
       if (have != TValueKind::Ref) ReleaseCell(cell, have);  // the converted value that does not fit
       for (size_t k = 1; k <= i; ++k) ReleaseCell(base[k], p.Registers[k].Kind);
-      SetError(TScriptError::ParameterMismatch, Format("Invalid parameter %d", static_cast<int>(i + 1)), procIndex, 0);
+      SetError(TScriptError::ParameterMismatch,
+               Format("Invalid parameter %d: %s expects %s there", static_cast<int>(i + 1),
+                      ExpectedCall(p, p.Name).c_str(), ArgumentKindName(want)),
+               procIndex, 0);
       return false;
     }
   }
@@ -169,7 +198,7 @@ std::string TScriptExec::ErrorText() const {
     case TScriptError::InstructionLimit: return FErrorMessage;
     case TScriptError::CallDepth: return FErrorMessage;
     case TScriptError::StackOverflow: return FErrorMessage;
-    case TScriptError::OutOfMemory: return "Out of memory";
+    case TScriptError::OutOfMemory: return FErrorMessage.empty() ? "Out of memory" : "Out of memory: " + FErrorMessage;
   }
   return FErrorMessage;
 }

@@ -75,8 +75,13 @@ public:
   std::string ErrorText() const;
 
   // Instructions one run or call may execute before it ends with TScriptError::InstructionLimit.
+  // Zero: no limit. Copying, comparing and scanning count one instruction per few bytes touched.
   void SetInstructionLimit(int64_t limit) { FInstructionLimit = limit; }
   int64_t InstructionLimit() const { return FInstructionLimit; }
+  // Bytes of strings, arrays, records and objects one run or call may add before it ends with
+  // TScriptError::OutOfMemory. Zero: no limit.
+  void SetMemoryLimit(int64_t bytes) { FMemoryLimit = bytes; }
+  int64_t MemoryLimit() const { return FMemoryLimit; }
 
   // Bytes held by the loaded program and the executor (for the memory budget of a compiled script).
   size_t MemoryUse() const;
@@ -93,4 +98,5 @@ private:
   std::string FErrorMessage;
   int FErrorProc = 0, FErrorPos = 0;
   int64_t FInstructionLimit;
+  int64_t FMemoryLimit;
 };

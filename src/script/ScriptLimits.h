@@ -28,6 +28,10 @@ constexpr uint16_t ByteCodeVersion = 2;
 
 // Executor
 constexpr int64_t MaxInstructions = 100'000'000;  // per run or call
+constexpr int64_t MaxScriptMemory = 256 * 1024 * 1024;  // bytes a run or call may add to what scripts hold
+constexpr int64_t ObjectBytes = 256;          // what a constructed object counts against that budget
+constexpr int64_t BytesPerInstruction = 16;   // copying, comparing, scanning: one instruction per 16 bytes
+constexpr int64_t RaiseInstructions = 2000;   // raising an exception and unwinding to its handler
 constexpr int MaxCallDepth = 10'000;
 constexpr int StackCells = 1 << 20;      // register cells shared by all scripts of a thread
 constexpr int MaxHostReentry = 64;       // script -> host -> script nesting

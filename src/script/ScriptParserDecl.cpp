@@ -514,6 +514,8 @@ TType* TParser::ArrayType() {
     t->Low = indexes[i]->Low;
     t->High = indexes[i]->High;
     t->Elem = elem;
+    t->StaticCells = (t->High - t->Low + 1) * elem->StaticCells;  // both factors below the limit
+    if (t->StaticCells > ScriptLimits::MaxStaticArrayCells) Error("Array too large");
     elem = t;
   }
   return elem;
@@ -522,6 +524,7 @@ TType* TParser::ArrayType() {
 // record = "record" {ident {"," ident} ":" type ";"} "end"
 TType* TParser::RecordType() {
   TType* t = S.Types.New(TTypeKind::Record);
+  t->StaticCells = 0;
   while (Tok.Kind == TTok::Ident) {
     std::vector<std::string> names;
     do names.push_back(ExpectIdent());
@@ -532,6 +535,8 @@ TType* TParser::RecordType() {
       for (auto& f : t->Fields)
         if (UpperName(f.Name) == UpperName(n)) Error("Duplicate field '" + n + "'");
       t->Fields.push_back(TField{n, ft});
+      t->StaticCells += ft->StaticCells;
+      if (t->StaticCells > ScriptLimits::MaxStaticArrayCells) Error("Record too large");
     }
     if (!Accept(TTok::Semi)) break;
   }

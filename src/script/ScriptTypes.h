@@ -34,6 +34,8 @@ struct TType {
   std::vector<TField> Fields;  // records
   TClassType* Class = nullptr;
   int Runtime = -1;  // index of the array or record type in the program being compiled
+  // Cells a value holds inline: a static array's or record's nested static parts, 1 for the rest.
+  int64_t StaticCells = 1;
 
   bool IsOrdinal() const {
     return Kind == TTypeKind::Int || Kind == TTypeKind::Bool || Kind == TTypeKind::Char || Kind == TTypeKind::Enum;

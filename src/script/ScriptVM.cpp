@@ -54,6 +54,11 @@ thread_local std::unordered_set<void*> Freed;
 
 inline bool IsFreed(void* o) { return !Freed.empty() && Freed.count(o) != 0; }
 
+// The bytes a string comparison reads at most.
+inline size_t StrCompareBytes(const TStrObj* a, const TStrObj* b) {
+  return std::min(StrText(a).size(), StrText(b).size());
+}
+
 // Releases a leaving frame's managed registers (leaving them null).
 inline void ReleaseManaged(const TProc* p, TValue* base) {
   for (uint16_t r : p->Managed) ReleaseCell(base[r], p->Registers[r].Kind);
@@ -106,6 +111,7 @@ private:
 };
 
 TScriptException* TInterpreter::MakeError(TScriptError code, const std::string& message) {
+  ScriptHeapBytes += ScriptLimits::ObjectBytes;  // freed by its handler like any object
   TScriptException* e;
   switch (code) {
     case TScriptError::DivisionByZero: e = new TScriptDivByZero(message); break;
@@ -120,6 +126,7 @@ TScriptException* TInterpreter::MakeError(TScriptError code, const std::string& 
 
 // Called inside a catch block: the C++ exception in flight as a script exception.
 TScriptException* TInterpreter::FromCpp() {
+  ScriptHeapBytes += ScriptLimits::ObjectBytes;
   try {
     throw;
   } catch (const EConvertError& e) {
@@ -194,7 +201,10 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
   TValue* R = base;
   const TInstr* ip = proc->Code.data();
   const TInstr* in = nullptr;
-  int64_t budget = Exec.InstructionLimit();
+  // Zero limits mean none (a pipeline's long run).
+  int64_t budget = Exec.InstructionLimit() > 0 ? Exec.InstructionLimit() : INT64_MAX;
+  const int64_t heapCeiling =
+      Exec.MemoryLimit() > 0 ? ScriptHeapBytes + Exec.MemoryLimit() : INT64_MAX;
   TValue exc{{0}, nullptr};  // the exception being raised
   TScriptError fatal = TScriptError::None;
   std::string fatalMessage;
@@ -209,7 +219,13 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
   do {                               \
     ip += (off);                     \
     if (budget < 0) goto L_LIMIT;    \
+    HEAP_CHECK;                      \
   } while (0)
+// After an instruction that allocates: the memory budget ends the run.
+#define HEAP_CHECK \
+  if (ScriptHeapBytes > heapCeiling) goto L_MEMORY
+// Instructions that copy, compare or scan pay for the bytes they touch.
+#define CHARGE(bytes) budget -= static_cast<int64_t>(bytes) / ScriptLimits::BytesPerInstruction
 #define RA R[in->A]
 #define RB R[in->B]
 #define RC R[in->C]
@@ -241,6 +257,8 @@ L_CLONE: {
   TArrObj* c = CloneArray(RB.A);
   ReleaseArr(RA.A);
   RA.A = c;
+  if (c) CHARGE(c->Items.size() * sizeof(TValue));
+  HEAP_CHECK;
   NEXT;
 }
 L_LOADI: RA.I = in->Imm32(); NEXT;
@@ -252,6 +270,8 @@ L_NEWARR: {
   TArrObj* a = NewArray(P.Types, in->B, P.Types[in->B].Count());
   ReleaseArr(RA.A);
   RA.A = a;
+  CHARGE(a->Items.size() * sizeof(TValue));
+  HEAP_CHECK;
   NEXT;
 }
 #define I32(x) static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(x)))
@@ -362,22 +382,27 @@ L_SCAT: {
       THROW(TScriptError::OutOfMemory, "String too long");
     if (in->A == in->B && b->RefCount == 1) {
       b->Text += c->Text;  // appending to a string nobody else holds
+      b->Recharge();
+      CHARGE(c->Text.size());
     } else {
-      TStrObj* n = new TStrObj{1, std::string()};
-      n->Text.reserve(b->Text.size() + c->Text.size());
-      n->Text.append(b->Text).append(c->Text);
+      std::string t;
+      t.reserve(b->Text.size() + c->Text.size());
+      t.append(b->Text).append(c->Text);
+      CHARGE(t.size());
+      TStrObj* n = new TStrObj(std::move(t));
       ReleaseStr(RA.S);
       RA.S = n;
     }
+    HEAP_CHECK;
   }
   NEXT;
 }
-L_SEQ: RA.I = StrText(RB.S) == StrText(RC.S); NEXT;
-L_SNE: RA.I = StrText(RB.S) != StrText(RC.S); NEXT;
-L_SLT: RA.I = StrText(RB.S) < StrText(RC.S); NEXT;
-L_SLE: RA.I = StrText(RB.S) <= StrText(RC.S); NEXT;
-L_SGT: RA.I = StrText(RB.S) > StrText(RC.S); NEXT;
-L_SGE: RA.I = StrText(RB.S) >= StrText(RC.S); NEXT;
+L_SEQ: CHARGE(StrCompareBytes(RB.S, RC.S)); RA.I = StrText(RB.S) == StrText(RC.S); NEXT;
+L_SNE: CHARGE(StrCompareBytes(RB.S, RC.S)); RA.I = StrText(RB.S) != StrText(RC.S); NEXT;
+L_SLT: CHARGE(StrCompareBytes(RB.S, RC.S)); RA.I = StrText(RB.S) < StrText(RC.S); NEXT;
+L_SLE: CHARGE(StrCompareBytes(RB.S, RC.S)); RA.I = StrText(RB.S) <= StrText(RC.S); NEXT;
+L_SGT: CHARGE(StrCompareBytes(RB.S, RC.S)); RA.I = StrText(RB.S) > StrText(RC.S); NEXT;
+L_SGE: CHARGE(StrCompareBytes(RB.S, RC.S)); RA.I = StrText(RB.S) >= StrText(RC.S); NEXT;
 L_SLEN: RA.I = RB.S ? static_cast<int64_t>(RB.S->Text.size()) : 0; NEXT;
 L_SGETC: {
   const TStrObj* s = RB.S;
@@ -393,15 +418,17 @@ L_SSETC: {
   if (!s || i < 1 || i > static_cast<int64_t>(s->Text.size()))
     THROW(TScriptError::RangeError, Format("String index out of range (%d)", i));
   if (s->RefCount > 1) {  // copy on write
-    TStrObj* n = new TStrObj{1, s->Text};
+    TStrObj* n = new TStrObj(s->Text);
     ReleaseStr(s);
     RA.S = s = n;
+    CHARGE(n->Text.size());
+    HEAP_CHECK;
   }
   s->Text[i - 1] = static_cast<char>(RC.I);
   NEXT;
 }
 L_CH2S: {
-  TStrObj* n = new TStrObj{1, std::string(1, static_cast<char>(RB.I))};
+  TStrObj* n = new TStrObj(std::string(1, static_cast<char>(RB.I)));
   ReleaseStr(RA.S);
   RA.S = n;
   NEXT;
@@ -432,6 +459,7 @@ L_OFREE: {
   if (!c || !c->Destroy) THROW(TScriptError::InvalidCast, "Invalid class typecast");
   if (Freed.size() >= ScriptLimits::MaxFreedRemembered) Freed.clear();  // bounded memory over long runs
   Freed.insert(o);
+  ScriptHeapBytes -= ScriptLimits::ObjectBytes;
   if (!Delivered.empty()) Undeliver(o);
   try {
     c->Destroy(o);
@@ -455,10 +483,13 @@ L_ACOPY: {
   TArrObj* c = from && !from->Items.empty() ? NewArray(P.Types, type, 0) : nullptr;
   if (c) {
     c->Items.resize(from->Items.size());
+    c->Recharge();
     for (size_t i = 0; i < from->Items.size(); ++i) CopyCellInto(c->Items[i], from->Items[i], P.Types[type].Items[0]);
+    CHARGE(c->Items.size() * sizeof(TValue));
   }
   ReleaseArr(RA.A);
   RA.A = c;
+  HEAP_CHECK;
   NEXT;
 }
 L_ALEN: RA.I = RB.A ? static_cast<int64_t>(RB.A->Items.size()) : 0; NEXT;
@@ -490,6 +521,9 @@ L_SETLEN: {
     a->Items.resize(n, TValue{{0}, nullptr});
     for (size_t i = old; i < static_cast<size_t>(n); ++i) InitCell(a->Items[i], item, P.Types);
   }
+  a->Recharge();
+  CHARGE(static_cast<size_t>(n) * sizeof(TValue));
+  HEAP_CHECK;
   NEXT;
 }
 #define ELEM(arr, index)                                                                          \
@@ -552,7 +586,7 @@ L_GSET_S: { TValue& g = S.Globals[in->B]; RetainStr(RA.S); ReleaseStr(g.S); g.S 
 L_GSET_A: { TValue& g = S.Globals[in->B]; if (RA.A) ++RA.A->RefCount; ReleaseArr(g.A); g.A = RA.A; NEXT; }
 L_GSET_V: { TValue& g = S.Globals[in->B]; if (RA.V) ++RA.V->RefCount; ReleaseVar(g.V); g.V = RA.V; NEXT; }
 L_VBOX: {
-  auto* v = new TVarObj{1, false, static_cast<TValueKind>(in->Pad), RB};
+  auto* v = new TVarObj(static_cast<TValueKind>(in->Pad), RB);
   if (v->Kind == TValueKind::Str) RetainStr(v->Value.S);
   ReleaseVar(RA.V);
   RA.V = v;
@@ -643,12 +677,18 @@ L_CALLV: {
     Tag(exc, FromCpp());
     ok = false;
   }
+  if (ok && b.Class && !b.HasSelf) ScriptHeapBytes += ScriptLimits::ObjectBytes;  // a constructed object
   for (size_t k = 1; k < sig.size(); ++k) {
     TValue& a = args[k - 1 + (b.HasSelf ? 1 : 0)];
-    if (sig[k] == 'S') ReleaseStr(a.S);
+    if (sig[k] == 'S') {
+      CHARGE(StrText(a.S).size());
+      ReleaseStr(a.S);
+    }
   }
+  if (ok && sig[0] == 'S') CHARGE(StrText(out->S).size());
   std::memset(static_cast<void*>(args), 0, sizeof(TValue) * b.ArgCount);
   if (!ok) goto L_RAISE_PENDING;
+  HEAP_CHECK;
   NEXT;
 }
 L_CALLN: {
@@ -673,12 +713,21 @@ L_CALLN: {
   }
   for (size_t k = 1; sig[k]; ++k) {
     TValue& a = args[k - 1];
-    if (sig[k] == 'S') ReleaseStr(a.S);
-    else if (sig[k] == 'W') ReleaseArr(a.A);
-    else if (sig[k] >= 'a' && sig[k] <= 'z') ReleaseArr(static_cast<TArrObj*>(a.X));
+    if (sig[k] == 'S') {
+      CHARGE(StrText(a.S).size());
+      ReleaseStr(a.S);
+    } else if (sig[k] == 'W') {
+      if (a.A) CHARGE(a.A->Items.size() * sizeof(TValue));
+      ReleaseArr(a.A);
+    } else if (sig[k] >= 'a' && sig[k] <= 'z') {
+      if (sig[k] == 's' && a.R) CHARGE(StrText(a.R->S).size());
+      ReleaseArr(static_cast<TArrObj*>(a.X));
+    }
     a = TValue{{0}, nullptr};
   }
+  if (ok && sig[0] == 'S') CHARGE(StrText(R[in->A].S).size());
   if (!ok) goto L_RAISE_PENDING;
+  HEAP_CHECK;
   NEXT;
 }
 
@@ -717,7 +766,9 @@ L_ENDFIN: {
 }
 
 L_RAISE_PENDING:
-  // A fresh exception: note where it was raised.
+  // A fresh exception: note where it was raised, and pay for the unwinding to come.
+  budget -= ScriptLimits::RaiseInstructions;
+  HEAP_CHECK;
   if (exc.O && exc.X && Importer) {
     TScriptClass* base = Importer->FindClass("Exception");
     if (base && static_cast<TScriptClass*>(exc.X)->InheritsFrom(base)) {
@@ -774,6 +825,15 @@ L_UNWIND:
 L_LIMIT:
   fatal = TScriptError::InstructionLimit;
   fatalMessage = Format("Instruction limit of %d exceeded", Exec.InstructionLimit());
+  goto L_FATAL;
+L_MEMORY:
+  if (exc.O && !IsFreed(exc.O)) {  // an exception on its way to a handler goes with the run
+    TScriptClass* c = ActualClass(Importer, exc);
+    if (c && c->Destroy) c->Destroy(exc.O);
+    exc = TValue{{0}, nullptr};
+  }
+  fatal = TScriptError::OutOfMemory;
+  fatalMessage = Format("Memory limit of %d bytes exceeded", Exec.MemoryLimit());
 L_FATAL:
   result.Code = fatal;
   result.Message = fatalMessage;
@@ -816,8 +876,18 @@ TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object)
 }
 
 bool RunProc(TScriptExec& exec, int proc, TValue* base, TRunResult& result) {
-  TInterpreter vm(exec);
-  return vm.Run(proc, base, result);
+  const size_t frames = Stack.FrameCount;
+  try {
+    TInterpreter vm(exec);
+    return vm.Run(proc, base, result);
+  } catch (const std::bad_alloc&) {
+    // The system refused memory inside the budget: the run ends; what it held leaks rather than the
+    // whole program ending.
+    Stack.FrameCount = frames;
+    result.Code = TScriptError::OutOfMemory;
+    result.Message = "Out of memory";
+    return false;
+  }
 }
 
 TValue* StackTop() { return Stack.Top; }

@@ -36,31 +36,64 @@ struct TValue {
 };
 static_assert(sizeof(TValue) == 16);
 
+// Bytes held by the script strings, arrays, records, variants and objects of this thread. A run
+// measures its growth against the executor's memory budget; each heap object remembers what it was
+// charged, so what it gives back is exactly that.
+inline thread_local int64_t ScriptHeapBytes = 0;
+
 struct TStrObj {
-  int32_t RefCount;
+  int32_t RefCount = 1;
+  int64_t Charged = 0;
   std::string Text;
+  explicit TStrObj(std::string text) : Text(std::move(text)) { Recharge(); }
+  ~TStrObj() { ScriptHeapBytes -= Charged; }
+  TStrObj(const TStrObj&) = delete;
+  TStrObj& operator=(const TStrObj&) = delete;
+  // After the text grew in place.
+  void Recharge() {
+    const int64_t now = static_cast<int64_t>(sizeof(TStrObj) + Text.capacity());
+    ScriptHeapBytes += now - Charged;
+    Charged = now;
+  }
 };
 
 // Arrays (static and dynamic) and records: a row of cells of the kinds its type lists.
 struct TArrayType;
 struct TArrObj {
-  int32_t RefCount;
+  int32_t RefCount = 1;
+  int64_t Charged = 0;
   const TArrayType* Type;  // in the program's type table
   std::vector<TValue> Items;
+  TArrObj(const TArrayType* type, size_t length) : Type(type), Items(length, TValue{{0}, nullptr}) { Recharge(); }
+  ~TArrObj() { ScriptHeapBytes -= Charged; }
+  TArrObj(const TArrObj&) = delete;
+  TArrObj& operator=(const TArrObj&) = delete;
+  // After the row was resized.
+  void Recharge() {
+    const int64_t now = static_cast<int64_t>(sizeof(TArrObj) + Items.capacity() * sizeof(TValue));
+    ScriptHeapBytes += now - Charged;
+    Charged = now;
+  }
 };
 
 // A variant: a tagged cell of kind Int, Float, Str or Obj; Empty when Kind is absent.
 struct TVarObj {
-  int32_t RefCount;
+  int32_t RefCount = 1;
   bool Empty = true;
   TValueKind Kind = TValueKind::Int;
   TValue Value{};
+  TVarObj(TValueKind kind, TValue value) : Empty(false), Kind(kind), Value(value) {
+    ScriptHeapBytes += sizeof(TVarObj);
+  }
+  ~TVarObj() { ScriptHeapBytes -= sizeof(TVarObj); }
+  TVarObj(const TVarObj&) = delete;
+  TVarObj& operator=(const TVarObj&) = delete;
 };
 
 // Strings: null is the empty string.
 inline TStrObj* NewStr(std::string text) {
   if (text.empty()) return nullptr;
-  return new TStrObj{1, std::move(text)};
+  return new TStrObj(std::move(text));
 }
 inline const std::string& StrText(const TStrObj* s) {
   static const std::string empty;

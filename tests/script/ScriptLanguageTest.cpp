@@ -170,6 +170,9 @@ const TErrorCase CompileErrors[] = {
     {"begin\n  WriteLn(IntToStr(1, 2));\nend.", "[Error] (2:11): Too many actual parameters"},
     {"begin\n  raise;\nend.", "[Error] (2:8): Re-raising an exception only allowed in exception handlers"},
     {"begin", "[Error] (1:6): 'end' expected but end of file found"},
+    {"type T = array[0..2048] of array[0..2047] of Integer;\nbegin end.", "[Error] (1:53): Array too large"},
+    {"type R = record A: array[0..2047] of Integer; B, C: array[0..2047, 0..1023] of Byte; end;\nbegin end.",
+     "[Error] (1:84): Record too large"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {

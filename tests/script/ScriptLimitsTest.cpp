@@ -79,3 +79,92 @@ TEST(LongProcedureTest, FortyThousandStatementsInOneLoopRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runaway scripts of every kind end with a runtime error, quickly: memory held past the budget, and
+// instructions that copy, compare or raise paying for what they cost.
+struct TRunawayCase {
+  const char* Name;
+  const char* Source;
+  TScriptError Code;
+};
+
+const TRunawayCase Runaways[] = {
+    {"StringsKeptInAnArray",
+     "var L: array of string; I: Integer; begin SetLength(L, 100000);"
+     " for I := 0 to High(L) do L[I] := StringOfChar('x', 100000) + IntToStr(I); end.",
+     TScriptError::OutOfMemory},
+    {"OneStringDoubling", "var S: string; begin S := 'x'; while True do S := S + S; end.", TScriptError::OutOfMemory},
+    {"StringGrowingInPlace",
+     "procedure P; var S: string; begin while True do S := S + StringOfChar('y', 4096); end; begin P; end.",
+     TScriptError::OutOfMemory},
+    {"DynamicArraysOfArrays",
+     "var A: array of array of Integer; I: Integer; begin SetLength(A, 1000000);"
+     " for I := 0 to High(A) do SetLength(A[I], 1000); end.",
+     TScriptError::OutOfMemory},
+    {"ObjectsNeverFreed", "var L: TStringList; begin while True do L := TStringList.Create; end.", TScriptError::OutOfMemory},
+    {"ExceptionsKeptByLeavingTheirHandler",
+     "var I: Integer; begin for I := 1 to 100000000 do try raise Exception.Create('x'); except Continue; end; end.",
+     TScriptError::OutOfMemory},
+    {"CopyingLongStrings",
+     "var S, T: string; I: Integer; begin S := StringOfChar('x', 400000); for I := 1 to 100000000 do T := S + 'y'; end.",
+     TScriptError::InstructionLimit},
+    {"ComparingLongStrings",
+     "var S, T: string; I, N: Integer; begin S := StringOfChar('x', 400000); T := S;"
+     " for I := 1 to 100000000 do if S = T then N := N + 1; end.",
+     TScriptError::InstructionLimit},
+    {"ScanningLongStrings",
+     "var S: string; I, N: Integer; begin S := StringOfChar('x', 400000);"
+     " for I := 1 to 100000000 do N := N + Pos('y', S); end.",
+     TScriptError::InstructionLimit},
+    {"RaisingAndCatching",
+     "var I, N: Integer; begin for I := 1 to 100000000 do try StrToInt('x'); except N := N + 1; end; end.",
+     TScriptError::InstructionLimit},
+};
+
+class RunawayTest : public ::testing::TestWithParam<TRunawayCase> {};
+
+TEST_P(RunawayTest, EndsWithARuntimeError) {
+  TTestHost host;
+  host.Exec.SetMemoryLimit(2 * 1024 * 1024);  // the defaults' behaviour, reached sooner
+  // Memory runaways must end by the memory budget alone.
+  host.Exec.SetInstructionLimit(GetParam().Code == TScriptError::OutOfMemory ? 0 : 10'000'000);
+  const TRunOutcome r = host.Run(GetParam().Source);
+  ASSERT_TRUE(r.Compiled && r.Loaded) << r.Messages;
+  EXPECT_FALSE(r.Ran);
+  EXPECT_EQ(host.Exec.ErrorCode(), GetParam().Code) << r.Messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, RunawayTest, ::testing::ValuesIn(Runaways),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(MemoryBudgetTest, DefaultsToAQuarterGibibyteAndSaysSo) {
+  TTestHost host;
+  EXPECT_EQ(host.Exec.MemoryLimit(), 256 * 1024 * 1024);
+  host.Exec.SetMemoryLimit(1024 * 1024);
+  const TRunOutcome r = host.Run("var S: string; begin S := StringOfChar('x', 2000000); end.");
+  EXPECT_FALSE(r.Ran);
+  EXPECT_EQ(r.Messages, "Out of memory: Memory limit of 1048576 bytes exceeded");
+}
+
+TEST(MemoryBudgetTest, WhatARunFreesItMayUseAgain) {
+  TTestHost host;
+  host.Exec.SetMemoryLimit(4 * 1024 * 1024);
+  const TRunOutcome r = host.Run(
+      "var S: string; L: TStringList; I: Integer; begin for I := 1 to 1000 do begin"
+      " S := StringOfChar('x', 1000000); L := TStringList.Create; L.Free;"
+      " try raise Exception.Create('e'); except end; end; WriteLn('done'); end.");
+  EXPECT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output, "done\n");
+}
+
+TEST(InstructionLimitTest, ZeroMeansNoLimit) {
+  TTestHost host;
+  host.Exec.SetInstructionLimit(0);
+  const TRunOutcome r = host.Run("var I, N: Integer; begin for I := 1 to 30000000 do N := N + 1; WriteLn(IntToStr(N)); end.");
+  EXPECT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output, "30000000\n");
+}
+
+}  // namespace

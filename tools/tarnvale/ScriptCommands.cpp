@@ -7,25 +7,41 @@
 #include "Commands.h"
 #include "EngineStartup.h"
 #include "GameScripts.h"
+#include "ScriptLimits.h"
 
 namespace {
 
 const char SScriptSuccess[] = "Execution successful ";
 
+const char SUsage[] = "Usage: tarnvale script run FILE.pas [--call PROC] [--max-instructions N]\n";
+
+// A count of instructions: digits only, 0 for no limit.
+bool ParseInstructionCount(const std::string& text, int64_t& out) {
+  if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stoll(text);
+  return true;
+}
+
 int ScriptRun(const std::vector<std::string>& Args) {
   std::string file, call;
+  int64_t maxInstructions = ScriptLimits::MaxInstructions;
   for (size_t i = 0; i < Args.size(); ++i) {
     if (Args[i] == "--call" && i + 1 < Args.size()) {
       call = Args[++i];
+    } else if (Args[i] == "--max-instructions" && i + 1 < Args.size()) {
+      if (!ParseInstructionCount(Args[++i], maxInstructions)) {
+        std::cerr << "tarnvale: --max-instructions needs a whole number (0 for no limit), not '" << Args[i] << "'\n";
+        return 2;
+      }
     } else if (file.empty() && Args[i].rfind("--", 0) != 0) {
       file = Args[i];
     } else {
-      std::cerr << "Usage: tarnvale script run FILE.pas [--call PROC]\n";
+      std::cerr << SUsage;
       return 2;
     }
   }
   if (file.empty()) {
-    std::cerr << "Usage: tarnvale script run FILE.pas [--call PROC]\n";
+    std::cerr << SUsage;
     return 2;
   }
   std::ifstream in(file, std::ios::binary);
@@ -46,6 +62,7 @@ int ScriptRun(const std::vector<std::string>& Args) {
   int code;
   {
     std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Test", text.str());
+    if (auto* pascal = dynamic_cast<TPascalScript*>(script.get())) pascal->Exec().SetInstructionLimit(maxInstructions);
     if (call.empty()) script->Run();
     else script->CallProcedure(call, {});
     std::cout.flush();
@@ -56,9 +73,10 @@ int ScriptRun(const std::vector<std::string>& Args) {
   return code;
 }
 
-const TCommandRegistration Registration({"script run", "FILE.pas [--call PROC]",
+const TCommandRegistration Registration({"script run", "FILE.pas [--call PROC] [--max-instructions N]",
                                          "Compile and run a script as Try Compile does; WriteLn prints to stdout, "
-                                         "the script's messages go to stderr.",
+                                         "the script's messages go to stderr. N instructions at most (default "
+                                         "the game's 100000000; 0: no limit).",
                                          ScriptRun});
 
 }  // namespace
