@@ -22,7 +22,8 @@ std::vector<TGameMap*>& LiveMaps() {
 TGameMap::TGameMap()
     : FPlayers(std::make_unique<TPlayerList>(true, true, false)),
       FTeams(std::make_unique<TTeamList>(true, true, false)),
-      FPlanMaker(std::make_unique<TPlanMaker>(*this)) {
+      FPlanMaker(std::make_unique<TPlanMaker>(*this)),
+      FCursor(std::make_unique<TMapCursor>(this)) {
   LiveMaps().push_back(this);
 }
 

@@ -25,6 +25,10 @@ class TTeamList;
 class TPlanMaker;
 class TConfig;
 class TGameProject;
+class TGameMap;
+class TKitImage;
+class TKitFont;
+class TKitSpriteBatch;
 
 struct TMapPoint {
   int32_t X = 0;
@@ -93,6 +97,28 @@ private:
   std::unordered_map<const TMapPiece*, int> FHeld;  // cells per piece, for pieces on the layer
   int FWidth = 0;
   int FHeight = 0;
+};
+
+// The in-game mouse cursor chosen from the plan under the mouse.
+class TMapCursor {
+public:
+  explicit TMapCursor(TGameMap* AMap) : FMap(AMap) {}
+
+  // The eleven cursor pictures, from the image manager.
+  void LoadImages();
+  // Chooses the cursor for a mouse position and the unit the current player commands (nullptr when
+  // none), from the plan the map's plan maker holds.
+  void Update(int ScreenX, int ScreenY, TUnit* AUnit);
+  // nullptr: no special cursor (also once the image manager has freed the pictures).
+  TKitImage* Image() const;
+
+private:
+  TKitImage* FImage = nullptr;
+  uint64_t FImagesGeneration = 0;
+  TGameMap* FMap;
+  TKitImage *FCurGo = nullptr, *FCurGoFar = nullptr, *FCurFly = nullptr, *FCurFlyFar = nullptr;
+  TKitImage *FCurSword = nullptr, *FCurSwordFar = nullptr, *FCurBow = nullptr, *FCurBowFar = nullptr;
+  TKitImage *FCurSpell = nullptr, *FCurSpellFar = nullptr, *FCurSwitch = nullptr;
 };
 
 class TGameMap {
@@ -196,7 +222,22 @@ public:
   // Top-left screen position of a cell for the given range; also for cells outside it.
   TMapPoint CellScreenPos(const TVisibleRange& Range, int CellX, int CellY) const;
 
+  // Drawing (GameMapsRender.cpp). LoadImages needs the font "Interface\Segoe16.phfnt" in the
+  // interface fonts; without it, it raises "Font Interface\Segoe16.phfnt not found " and keeps the
+  // images loaded before. It also loads the cursor's pictures.
+  void LoadImages();
+  // One frame into the viewport of the current kit context; FrameTime is not used. Images and the
+  // font that are not loaded (or were freed since) are skipped.
+  void Render(float FrameTime);
+  TMapCursor& Cursor() const { return *FCursor; }
+
 private:
+  struct TFrame;
+  void RenderCells(const TVisibleRange& Range, TFrame& Frame) const;
+  void RenderPlan(const TVisibleRange& Range, TFrame& Frame) const;
+  void RenderGrid(const TVisibleRange& Range) const;
+  void RenderStartPositions(const TVisibleRange& Range, TFrame& Frame) const;
+
   void Forget(const std::unordered_set<const TMapPiece*>& Pieces);
 
   int FWidth = 0;
@@ -216,6 +257,13 @@ private:
   std::vector<std::string> FMessages;
   bool FShowGrid = false;
   TMapPoint FStartPositions[4];
+  std::unique_ptr<TMapCursor> FCursor;
+  // Owned by the image manager and the interface fonts; valid while their generations are these.
+  TKitImage *FMarkMove = nullptr, *FMarkMoveFar = nullptr, *FMarkAttack = nullptr, *FMarkAlly = nullptr;
+  TKitImage *FUnitImage = nullptr, *FStartPosImage = nullptr;
+  TKitFont* FFont = nullptr;
+  uint64_t FImagesGeneration = 0, FFontsGeneration = 0;
+  std::shared_ptr<TFrame> FFrame;  // memory reused from frame to frame (made by the first Render)
 };
 
 // The map the game's pieces and units act on. Created at start-up (by the game object once it exists).

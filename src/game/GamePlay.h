@@ -15,8 +15,9 @@ class TPieceImage;
 class TKitImage;
 class TTeam;
 
-// One step of a plan: Kind 0 moves into the cell, 1 acts on it with the unit's action preference;
-// any other kind is ignored.
+// One step of a plan: Kind akMove (0) moves into the cell, akAttack (1) acts on it with the unit's
+// action preference; any other kind is ignored.
+enum TActionKind { akMove = 0, akAttack = 1 };
 struct TActionData {
   int32_t Kind = 0;
   int32_t X = 0;

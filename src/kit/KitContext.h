@@ -17,7 +17,8 @@
 #include "KitTypes.h"
 
 // One textured rectangle: where, which part of the texture, in which tint. Pattern is the kit image
-// pattern it shows, -1 for a font glyph or a whole picture; only the recording context looks at it.
+// pattern it shows, a font glyph's character code, or -1 for a whole picture; only the recording
+// context looks at it.
 struct TKitSprite {
   TKitQuad Quad;
   TKitColor Tint;

@@ -101,21 +101,22 @@ int TKitFont::TextWidth(std::string_view text) const {
 
 int TKitFont::TextHeight(std::string_view text) const { return text.empty() ? 0 : FLineHeight; }
 
-void TKitFont::TextOut(float x, float y, std::string_view text) const {
+void TKitFont::TextOut(float x, float y, std::string_view text, const TKitColor& color) const {
   if (!FTexture) return;
   thread_local std::vector<TKitSprite> glyphs;
   glyphs.clear();
-  GlyphSprites(x, y, text, glyphs);
-  FTexture->DrawText(text, x, y, FColor, glyphs);
+  GlyphSprites(x, y, text, color, glyphs);
+  FTexture->DrawText(text, x, y, color, glyphs);
 }
 
-void TKitFont::GlyphSprites(float x, float y, std::string_view text, std::vector<TKitSprite>& glyphs) const {
+void TKitFont::GlyphSprites(float x, float y, std::string_view text, const TKitColor& color,
+                            std::vector<TKitSprite>& glyphs) const {
   for (unsigned char ch : Utf8ToCharset(text)) {
     if (ch == 0) break;
     if (ch >= CharacterTableSize) continue;
     TKitQuad q = FQuads[ch];
     q.X0 += x, q.X1 += x, q.Y0 += y, q.Y1 += y;
-    glyphs.push_back({q, FColor, -1});
+    glyphs.push_back({q, color, ch});
     x += float(FCharacters[ch].Advance);
   }
 }

@@ -69,10 +69,13 @@ public:
   int TextWidth(std::string_view text) const;
   // LineHeight for a non-empty text, else 0.
   int TextHeight(std::string_view text) const;
-  // Draws the text from the pen position (x, y) in the font's colour, in one draw call.
-  void TextOut(float x, float y, std::string_view text) const;
-  // Appends the sprites TextOut draws.
-  void GlyphSprites(float x, float y, std::string_view text, std::vector<TKitSprite>& glyphs) const;
+  // Draws the text from the pen position (x, y) in the font's colour (or the colour given), in one
+  // draw call.
+  void TextOut(float x, float y, std::string_view text) const { TextOut(x, y, text, FColor); }
+  void TextOut(float x, float y, std::string_view text, const TKitColor& color) const;
+  // Appends the sprites TextOut draws; each glyph's Pattern is its character code.
+  void GlyphSprites(float x, float y, std::string_view text, const TKitColor& color,
+                    std::vector<TKitSprite>& glyphs) const;
   // Quad of a character code relative to the pen position, after the last load.
   const TKitQuad& Quads(int code) const;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The common part of the kit's image and font lists: an ordered list that owns its items and knows
 // them by the names their users gave them (not unique; look-ups compare exactly and find the first).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,12 @@ public:
     return -1;
   }
   // Frees every item; pointers held elsewhere are invalid afterwards.
-  void Clear() { FItems.clear(); }
+  void Clear() {
+    FItems.clear();
+    ++FGeneration;
+  }
+  // Counts the Clear calls, so a holder of item pointers can tell whether they still live.
+  uint64_t Generation() const { return FGeneration; }
 
 protected:
   T* Append(std::unique_ptr<T> item) {
@@ -33,4 +39,5 @@ protected:
 
 private:
   std::vector<std::unique_ptr<T>> FItems;
+  uint64_t FGeneration = 0;
 };

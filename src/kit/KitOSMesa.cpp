@@ -47,7 +47,7 @@ struct TKitOSMesaSurface::TState {
 };
 
 TKitOSMesaSurface::TKitOSMesaSurface(int width, int height)
-    : FState(std::make_unique<TState>()), FWidth(width < 1 ? 1 : width), FHeight(height < 1 ? 1 : height) {
+    : FState(std::make_unique<TState>()), FPrevious(KitContext()), FWidth(width < 1 ? 1 : width), FHeight(height < 1 ? 1 : height) {
   if (FWidth > MaxSide || FHeight > MaxSide) throw Exception("Surface too large");
   if (!OSMesa().Complete()) throw Exception("Could not create OSMesa context!");
   FState->Context = OSMesa().CreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
@@ -61,7 +61,7 @@ TKitOSMesaSurface::TKitOSMesaSurface(int width, int height)
 }
 
 TKitOSMesaSurface::~TKitOSMesaSurface() {
-  if (KitContext() == FContext.get()) SetKitContext(nullptr);
+  if (KitContext() == FContext.get()) SetKitContext(FPrevious);
   FContext.reset();
   OSMesa().MakeCurrent(nullptr, nullptr, GL_UNSIGNED_BYTE, 0, 0);
 }

@@ -15,7 +15,7 @@ public:
   // "Could not make OSMesa context current!") when the library refuses, and "Surface too large"
   // beyond MaxSide a side.
   TKitOSMesaSurface(int width, int height);
-  // Uninstalls the kit context (when it is the current one) and frees the GL context.
+  // Frees the GL context; when its kit context is still current, the one current before it returns.
   ~TKitOSMesaSurface();
   TKitOSMesaSurface(const TKitOSMesaSurface&) = delete;
   TKitOSMesaSurface& operator=(const TKitOSMesaSurface&) = delete;
@@ -34,6 +34,7 @@ public:
 private:
   struct TState;
   std::unique_ptr<TState> FState;
+  TKitContext* FPrevious;
   int FWidth, FHeight;
   std::unique_ptr<TKitOpenGLContext> FContext;
 };

@@ -1,0 +1,13 @@
+#include "InterfaceFonts.h"
+
+#include "GameProjects.h"
+
+TKitFontList* InterfaceFonts = nullptr;
+
+TKitFont* LoadInterfaceFont(const std::string& FileName, const TKitColor& Color) {
+  TKitFont* font = InterfaceFonts->Add();
+  font->LoadFont(GameProject->FindFile(FileName));
+  font->SetName(FileName);
+  font->SetColor(Color);
+  return font;
+}
