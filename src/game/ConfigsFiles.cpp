@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "ConfigsDrivers.h"
 #include "Errors.h"
 #include "Format.h"
+#include "SafeFileWrite.h"
 #include "GameUtility.h"
 
 namespace {
@@ -128,37 +128,6 @@ std::string ReadWholeStream(std::istream& AStream) {
     data.append(chunk, static_cast<size_t>(AStream.gcount()));
   }
   return data;
-}
-
-// Writes Text to a fresh file beside the target and renames it over the target, so an interrupted save
-// leaves the previous file as it was.
-void ReplaceFile(const std::string& AFileName, const std::string& Path, std::string_view Text) {
-  static std::atomic<unsigned> counter{0};
-  const size_t slash = Path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : Path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? Path : Path.substr(slash + 1);
-  const std::string temp = Format("%s.%s.%d-%d.tmp", folder, base, static_cast<int>(getpid()), counter++);
-  const auto fail = [&](int error) {
-    unlink(temp.c_str());
-    throw EFCreateError(Format("Cannot create file \"%s\". %s", AFileName, std::strerror(error)));
-  };
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) throw EFCreateError(Format("Cannot create file \"%s\". %s", AFileName, std::strerror(errno)));
-  struct stat old;
-  if (stat(Path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
-  size_t done = 0;
-  while (done < Text.size()) {
-    const ssize_t n = write(fd, Text.data() + done, Text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      close(fd);
-      fail(error);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0 || close(fd) != 0) fail(errno);
-  if (rename(temp.c_str(), Path.c_str()) != 0) fail(errno);
 }
 
 [[noreturn]] void ThrowPositioned(std::string_view Original, const TXMLPositionError& Error) {
@@ -323,5 +292,5 @@ void TConfig::SaveToStream(std::ostream& AStream) const {
 void TConfig::SaveToFile(const std::string& AFileName) const {
   // The text is complete before the file is touched: a tree that cannot be written leaves no file behind.
   const std::string text = SaveToString();
-  ReplaceFile(AFileName, NativePath(AFileName), text);
+  WriteFileSafely(NativePath(AFileName), text, AFileName);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include <QProcess>
@@ -9,6 +10,7 @@
 
 #include "Format.h"
 #include "Images.h"
+#include "SafeFileWrite.h"
 
 namespace fs = std::filesystem;
 
@@ -129,6 +131,13 @@ TImageData ComposeSheet(const TImageData& Source, const TSheetOptions& Options) 
   if (!temp.isValid()) throw Exception("Could not create a temporary folder for the magnifiers.");
   const std::string folder = temp.path().toStdString();
   const std::string origFile = folder + "/orig.tga", x2File = folder + "/x2.tga", x4File = folder + "/x4.tga";
+  const std::string maskFile = folder + "/mask.tga", mask2File = folder + "/mask2.tga",
+                    mask4File = folder + "/mask4.tga";
+  // Ended by a signal, the program still leaves no working files behind (the folder goes last).
+  std::vector<std::unique_ptr<TRemoveOnSignal>> removeOnSignal;
+  for (const std::string& path : {folder, origFile, x2File, x4File, maskFile, mask2File, mask4File}) {
+    removeOnSignal.push_back(std::make_unique<TRemoveOnSignal>(path));
+  }
 
   TSingleImage source(Source);
   source.ConvertTo(ifR8G8B8);
@@ -137,8 +146,6 @@ TImageData ComposeSheet(const TImageData& Source, const TSheetOptions& Options) 
   TImageData opaque = source;
   opaque.ConvertTo(ifA8R8G8B8);
   const TColor32 key = opaque.PixelARGB(0, 0), clear = key & 0x00FFFFFFu;
-  const std::string maskFile = folder + "/mask.tga", mask2File = folder + "/mask2.tga",
-                    mask4File = folder + "/mask4.tga";
   if (Options.Transparent) TSingleImage(KeyMask(opaque, key)).SaveToFile(maskFile);
 
   // All runs start before the first is waited for, so they work side by side.

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <fstream>
 
-#include <QSaveFile>
 
 #include "Format.h"
+#include "SafeFileWrite.h"
 #include "ImageData.h"
 
 namespace {
@@ -79,9 +79,9 @@ TImageStream TImageStream::LoadFromFile(const std::string& fileName) {
 }
 
 void TImageStream::SaveToFile(const std::string& fileName) const {
-  QSaveFile file(QString::fromStdString(fileName));
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(reinterpret_cast<const char*>(FData.data()), Size()) != Size() || !file.commit()) {
-    throw EImagingError(Format("Cannot write file \"%s\": %s", fileName, file.errorString().toStdString()));
+  try {
+    WriteFileSafely(fileName, std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()));
+  } catch (const EFCreateError& error) {
+    throw EImagingError(error.what());
   }
 }

@@ -169,7 +169,9 @@ TEST(ForeignPictures, AnimationsCutShortByTheLimitSaySo) {
               nullptr);
     EXPECT_EQ(images.size(), c.Images) << c.Frames;
     EXPECT_EQ(warnings.size(), c.Warned ? 1u : 0u) << c.Frames;
-    if (c.Warned) EXPECT_NE(warnings[0].find("Only the first 4096 pictures"), std::string::npos) << warnings[0];
+    if (c.Warned) {
+      EXPECT_NE(warnings[0].find("Only the first 4096 pictures"), std::string::npos) << warnings[0];
+    }
   }
 }
 

@@ -77,6 +77,7 @@ TEST_F(ConfigCommands, FailuresGoToStderrAndWriteNothing) {
       {"config dump " + (Dir / "missing.xml").string(), 1, "Cannot open file"},
       {"config dump", 2, "usage"},
       {"config convert " + catalog, 2, "usage"},
+      {"config convert " + catalog + " /dev/null", 1, "It is not a regular file."},
   };
   for (const Case& c : cases) {
     const TToolRunApart run = Run(c.Args);
@@ -86,6 +87,7 @@ TEST_F(ConfigCommands, FailuresGoToStderrAndWriteNothing) {
   }
   EXPECT_FALSE(fs::exists(Dir / "lines.cfg"));
   EXPECT_FALSE(fs::exists(Dir / "x.xml"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 2);  // no temporaries
 }
 

@@ -1,5 +1,7 @@
 #include "FontAtlas.h"
 
+#include "SafeFileWrite.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -86,12 +88,5 @@ void WriteKitFont(const std::string& fileName, const TRasterFont& font, const TF
   if (!atlas.Texture.save(&buffer, "PNG")) throw std::runtime_error("cannot encode the texture as PNG");
   out.append(png.constData(), static_cast<size_t>(png.size()));
 
-  // Written beside the target and renamed over it, so a failed run never leaves half a font.
-  const std::string temporary = fileName + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    if (!file) throw std::runtime_error("cannot write " + temporary);
-  }
-  if (std::rename(temporary.c_str(), fileName.c_str()) != 0) throw std::runtime_error("cannot write " + fileName);
+  WriteFileSafely(fileName, out);
 }
