@@ -161,6 +161,8 @@ void TMapDocument::PlacePiece(int X, int Y, const TMapPiece& Piece) {
   TCellContent after = Cell(X, Y);
   if (Piece.ClassType()->InheritsFrom(TUnit::ClassInfo())) {
     after.Unit = CloneUnit(Piece);
+    std::erase_if(FClones, [](const std::weak_ptr<TUnit>& c) { return c.expired(); });
+    FClones.push_back(after.Unit);
   } else if (Piece.ClassType()->InheritsFrom(TMapTile::ClassInfo())) {
     after.Tile = Piece.Name();
   } else if (Piece.ClassType()->InheritsFrom(TMapObject::ClassInfo())) {
@@ -227,7 +229,11 @@ void TMapDocument::NewMap(int Width, int Height) {
       if (!before.Empty()) edit.Cells.push_back({x, y, std::move(before), {}});
     }
   Push(std::move(edit));
+  // Nothing of an empty map can be lost: it starts out saved.
+  FUndoStack.setClean();
+  FRestored = false;
   emit Reshaped();
+  emit ModifiedChanged(Modified());
 }
 
 void TMapDocument::Replace(std::unique_ptr<TGameMap> Map, const std::string& Name, const std::string& FileName) {
@@ -243,6 +249,17 @@ void TMapDocument::Replace(std::unique_ptr<TGameMap> Map, const std::string& Nam
   emit Reshaped();
   emit Changed();
   emit ModifiedChanged(Modified());
+}
+
+void TMapDocument::Reset() {
+  auto map = std::make_unique<TGameMap>();
+  map->SetSize(8, 8);
+  Replace(std::move(map), "New Map", "");
+}
+
+void TMapDocument::ForEachUnit(const std::function<void(TUnit&)>& Action) {
+  for (const std::weak_ptr<TUnit>& clone : FClones)
+    if (std::shared_ptr<TUnit> unit = clone.lock()) Action(*unit);
 }
 
 void TMapDocument::Load(const std::string& FileName, TMapUnknownNames* Unknown) {

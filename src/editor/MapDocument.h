@@ -2,7 +2,9 @@
 // The map page's map and everything the page keeps about it: its display name, the file it was
 // loaded from or saved to, the unit clones placed on it, and the undo history of its edits. No
 // widgets: the page shows it, tests drive it directly.
+#include <functional>
 #include <memory>
+#include <vector>
 #include <string>
 #include <unordered_map>
 
@@ -51,6 +53,11 @@ public:
   // An empty map of that size, start positions 0;0, named "New Map", saved nowhere yet.
   void NewMap(int Width, int Height);
 
+  // An empty 8 x 8 map named "New Map" with no history (another project's catalogs come).
+  void Reset();
+  // Every clone the page still owns, on the map or kept by the history.
+  void ForEachUnit(const std::function<void(TUnit&)>& Action);
+
   // Replaces the map with the file's (the previous map stays when the load fails); the history
   // starts again. Unknown receives the piece names the catalogs lack.
   void Load(const std::string& FileName, TMapUnknownNames* Unknown = nullptr);
@@ -81,6 +88,7 @@ private:
   std::string FFileName;
   // The clones on the map, by address; history holds the ones taken off it.
   std::unordered_map<const TUnit*, std::shared_ptr<TUnit>> FUnits;
+  std::vector<std::weak_ptr<TUnit>> FClones;  // every clone made, alive or not
   QUndoStack FUndoStack;
   std::optional<TMapEdit> FPending;
   std::unordered_map<int, size_t> FPendingIndex;  // cell -> its change in FPending

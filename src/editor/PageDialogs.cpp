@@ -31,6 +31,10 @@ std::optional<TSaveChoice> TWidgetDialogs::SaveFileName(const std::string& Capti
 
 void TWidgetDialogs::ShowError(const std::string& Text) { QMessageBox::critical(FParent, "EditTarnvale", Q(Text)); }
 
+void TWidgetDialogs::ShowMessage(const std::string& Text) {
+  QMessageBox::information(FParent, "EditTarnvale", Q(Text));
+}
+
 bool TWidgetDialogs::Confirm(const std::string& Text) {
   return QMessageBox::question(FParent, "EditTarnvale", Q(Text)) == QMessageBox::Yes;
 }

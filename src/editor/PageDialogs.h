@@ -25,6 +25,7 @@ public:
                                                   const std::string& Filter, const std::string& ProposedName,
                                                   const std::string& SelectedFilter) = 0;
   virtual void ShowError(const std::string& Text) = 0;
+  virtual void ShowMessage(const std::string& Text) = 0;
   // A yes/no question; true for yes.
   virtual bool Confirm(const std::string& Text) = 0;
   // Save, discard or keep working on unsaved changes.
@@ -41,6 +42,7 @@ public:
                                           const std::string& Filter, const std::string& ProposedName,
                                           const std::string& SelectedFilter) override;
   void ShowError(const std::string& Text) override;
+  void ShowMessage(const std::string& Text) override;
   bool Confirm(const std::string& Text) override;
   TDiscardAnswer AskDiscard(const std::string& Text) override;
 

@@ -39,7 +39,7 @@ inline ::testing::Environment* const EditorTestEnvironment =
 class TScriptedDialogs : public TPageDialogs {
 public:
   struct TLog {
-    std::vector<std::string> Errors, Confirms, Discards;
+    std::vector<std::string> Errors, Messages, Confirms, Discards;
     std::vector<TSaveChoice> SaveOffers;  // name proposed and filter entry selected, as offered
     std::vector<std::string> Folders;
   };
@@ -60,6 +60,7 @@ public:
     return Next(SaveAnswers, "save dialog");
   }
   void ShowError(const std::string& Text) override { Log->Errors.push_back(Text); }
+  void ShowMessage(const std::string& Text) override { Log->Messages.push_back(Text); }
   bool Confirm(const std::string& Text) override {
     Log->Confirms.push_back(Text);
     return Next(ConfirmAnswers, "question");
