@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Format.h"
+
 namespace {
 
 int Percent(int volume) { return std::clamp(volume, 0, 100); }
@@ -103,7 +105,10 @@ void TBassSoundSystem::SetSoundValue(TBaseSound* sound, TSoundValue what, int va
 }
 
 std::unique_ptr<TSample> TBassSoundSystem::NewSample(TAudioHandle chunk, const std::string& name) {
-  if (!chunk) return nullptr;
+  if (!chunk) {
+    ReportError(0, "TBassSoundSystem.LoadSample", Format("Sample \"%s\" was not loaded successfuly", name));
+    return nullptr;
+  }
   auto sample = std::make_unique<TSample>(this, chunk, name);
   sample->AfterConstruction();
   return sample;

@@ -71,7 +71,12 @@ public:
   TAudioHandle LoadChunk(const std::string& fileName) override { return Handle(Mix_LoadWAV(fileName.c_str())); }
   TAudioHandle LoadChunkFromMemory(const void* data, int size) override {
     if (!data || size <= 0) return 0;
-    return Handle(Mix_LoadWAV_RW(SDL_RWFromConstMem(data, size), 1));
+    // Closed here: SDL_mixer does not free the source on every failure path.
+    SDL_RWops* source = SDL_RWFromConstMem(data, size);
+    if (!source) return 0;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
+    return Handle(chunk);
   }
   void FreeChunk(TAudioHandle chunk) override { Mix_FreeChunk(AsChunk(chunk)); }
   int ChunkBytes(TAudioHandle chunk) override { return static_cast<int>(AsChunk(chunk)->alen); }

@@ -67,13 +67,14 @@ TRenderResult RenderSound(const std::string& fileName, const TRenderOptions& opt
   if (options.AsSample) {
     system.SetSampleVolume(options.Volume);
     sound = system.Add(system.LoadSample(fileName));
-    if (!sound) result.Error = Format("Sample \"%s\" was not loaded successfuly", fileName);
   } else {
     system.SetMusicVolume(options.Volume);
     sound = system.GetMusic(fileName);
-    if (!sound) result.Error = Format("Music \"%s\" did not load", fileName);
   }
-  if (!sound) return result;
+  if (!sound) {
+    result.Error = Format("nothing to play: \"%s\" did not load", fileName);
+    return result;
+  }
   system.UpdateVolumes();
 
   TBufferRecorder recorder(size_t(std::llround(options.Seconds * MixerRate)) * MixerChannels);

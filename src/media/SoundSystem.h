@@ -95,6 +95,7 @@ public:
   virtual void UpdateVolumes() = 0;
   virtual int GetSoundValue(TBaseSound* sound, TSoundValue what) = 0;
   virtual void SetSoundValue(TBaseSound* sound, TSoundValue what, int value) = 0;
+  // A loaded sample belongs to the caller until it is added; it must not outlive the system.
   virtual std::unique_ptr<TSample> LoadSample(const std::string& fileName) = 0;
   virtual std::unique_ptr<TSample> LoadSampleFromMemory(const std::string& name, const void* data, int size) = 0;
   virtual bool PlaySample(TSample* sample) = 0;

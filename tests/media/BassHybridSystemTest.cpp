@@ -192,4 +192,22 @@ TEST_F(SoundSystemTest, FinalizeReleasesTheDeviceButKeepsTheSoundsRegistered) {
   EXPECT_NE(System->LoadSample(File("other.wav")), nullptr);
 }
 
+TEST_F(SoundSystemTest, StopAllStopsTheGroupAskedFor) {
+  TBaseSound* click = System->Add(System->LoadSample(File("click.wav")));
+  TMusic* theme = System->LoadMusicFromFile(File("theme.ogg"));
+  const struct {
+    TSoundGroup Group;
+    bool SampleStops, MusicStops;
+  } cases[] = {{sgSamples, true, false}, {sgMusic, false, true}, {sgAll, true, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(System->Play(click, true));
+    ASSERT_TRUE(System->Play(theme, true));
+    FLog.Calls.clear();
+    System->StopAll(c.Group);
+    EXPECT_EQ(!Matching(FLog.Calls, "HaltChannel").empty(), c.SampleStops) << c.Group;
+    EXPECT_EQ(!Matching(FLog.Calls, "PauseMusic").empty(), c.MusicStops) << c.Group;
+    System->StopAll(sgAll);
+  }
+}
+
 }  // namespace

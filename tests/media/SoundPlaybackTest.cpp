@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "BassHybridSystem.h"
+#include "KitLog.h"
 #include "SoundRender.h"
 #include "Tunes.h"
 
@@ -64,7 +65,10 @@ TEST_F(SoundPlayback, SamplesDecodeFromFilesAndMemory) {
   EXPECT_EQ(fromMemory->Length(), fromFile->Length());
   EXPECT_EQ(fromFile->Volume(), 100);
   EXPECT_EQ(system.LoadSampleFromMemory("junk", "not a sound", 11), nullptr);
-  EXPECT_EQ(system.LoadSample((FDir / "missing.wav").string()), nullptr);
+  const std::string missing = (FDir / "missing.wav").string();
+  EXPECT_EQ(system.LoadSample(missing), nullptr);
+  EXPECT_TRUE(KitLog().Contains("Sample \"" + missing + "\" was not loaded successfuly"));
+  EXPECT_TRUE(KitLog().Contains("Sample \"junk\" was not loaded successfuly"));
   TBaseSound* beep = system.Add(std::move(fromFile));
   for (int i = 0; i < 6; ++i) EXPECT_TRUE(system.Play(beep, false));
   EXPECT_EQ(static_cast<TSample*>(beep)->Channels().size(), 4u);

@@ -91,10 +91,7 @@ int Info(const std::vector<std::string>& args) {
   system.Initialize();
   if (options.Render.AsSample) {
     TBaseSound* sample = system.Add(system.LoadSample(file));
-    if (!sample) {
-      std::cerr << "tarnvale: Sample \"" << file << "\" was not loaded successfuly\n";
-      return 1;
-    }
+    if (!sample) return 1;  // the sound system's warning is on standard error
     std::cout << "Kind: sample\n";
     PrintValues(system, sample, true);
     return 0;
