@@ -270,13 +270,14 @@ void TGameProject::SaveToFile() {
     throw EFCreateError(
         Format("Cannot save project \"%s\": its folder \"%s\" lies outside the data folder", name, FDirectory));
 
-  FConfig->WriteString("name", name);
-  FConfig->WriteString("directory", FDirectory);
-  FConfig->SaveToFile(NativePath(FDataDir + "/" + name + "." + SProjectExt));
+  // The project file goes last: it is what lists the project, so a failed catalog write leaves none.
   SavePieces(SHeroesFile, *FHeroes);
   SavePieces(SMinionsFile, *FMinions);
   SavePieces(STilesFile, *FTiles);
   SavePieces(SObjectsFile, *FObjects);
+  FConfig->WriteString("name", name);
+  FConfig->WriteString("directory", FDirectory);
+  FConfig->SaveToFile(NativePath(FDataDir + "/" + name + "." + SProjectExt));
 }
 
 void TGameProject::SavePieces(const std::string& ARelName, const TMapPieceList& AList) const {

@@ -61,7 +61,7 @@ public:
   // A failure to read the project file raises "Error loading project file: %s" and keeps the
   // previous content; catalog errors reach the caller as they are.
   void LoadFromFile(const std::string& AFileName);
-  // Writes DataDir + separator + Name + ".gameproj" and the four catalogs.
+  // Writes the four catalogs, then DataDir + separator + Name + ".gameproj" (last: it lists the project).
   void SaveToFile();
 
   // Called for each catalog piece as it is loaded (its set-up chain has just run), before a later

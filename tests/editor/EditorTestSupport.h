@@ -1,6 +1,6 @@
 #pragma once
-// Editor tests: one QApplication and the engine for the whole binary, and dialogs that answer from
-// a script instead of waiting for a person.
+// Editor tests: one application object and the engine for the whole binary, dialogs that answer from
+// a script (or real message boxes answered) instead of waiting for a person, scratch data folders.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -9,27 +9,33 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
 
-#include "EngineStartup.h"
+#include "EditorApplication.h"
+#include "EditorStartup.h"
 #include "PageDialogs.h"
 
+// As the program starts: the editor's application object (its error guard), then the engine with the
+// archive formats.
 class TEditorTestEnvironment : public ::testing::Environment {
 public:
   void SetUp() override {
     static int argc = 1;
     static char name[] = "editor_tests";
     static char* argv[] = {name, nullptr};
-    FApp = std::make_unique<QApplication>(argc, argv);
-    StartEngine();
+    FApp = std::make_unique<TEditorApplication>(argc, argv);
+    FEngine = std::make_unique<TEditorEngine>();
   }
   void TearDown() override {
-    StopEngine();
+    FEngine.reset();
     FApp.reset();
   }
 
 private:
-  std::unique_ptr<QApplication> FApp;
+  std::unique_ptr<TEditorApplication> FApp;
+  std::unique_ptr<TEditorEngine> FEngine;
 };
 
 inline ::testing::Environment* const EditorTestEnvironment =
@@ -81,4 +87,45 @@ private:
     Answers.pop_front();
     return answer;
   }
+};
+
+// A fresh data folder in the temporary directory, removed with everything in it afterwards.
+class TScratchDataDir {
+public:
+  TScratchDataDir();
+  ~TScratchDataDir();
+  const std::string& Path() const { return FPath; }
+  // Copies the bundled sample project (Tutorial.gameproj and its folder) in.
+  void AddTutorial() const;
+  void WriteFile(const std::string& ARelative, const std::string& AText) const;
+  bool Exists(const std::string& ARelative) const;
+
+private:
+  std::string FPath;
+};
+
+// While it lives, answers every modal message box with AButton and records each box's text.
+class TMessageBoxAnswerer {
+public:
+  explicit TMessageBoxAnswerer(QMessageBox::StandardButton AButton);
+  ~TMessageBoxAnswerer();
+  const QStringList& Texts() const { return FTexts; }
+  void SetButton(QMessageBox::StandardButton AButton) { FButton = AButton; }
+
+private:
+  QMessageBox::StandardButton FButton;
+  QStringList FTexts;
+  QTimer FTimer;
+};
+
+// The engine's project pointed at ADataDir (restored to the program's data folder afterwards), with the
+// editor's windows made on it.
+class TEditorOnDataDir {
+public:
+  explicit TEditorOnDataDir(const std::string& ADataDir);
+  ~TEditorOnDataDir();
+  TEditor& Editor() { return *FEditor; }
+
+private:
+  std::unique_ptr<TEditor> FEditor;
 };

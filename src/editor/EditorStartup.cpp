@@ -1,0 +1,21 @@
+#include "EditorStartup.h"
+
+#include "ArchiveImagery.h"
+#include "EngineStartup.h"
+#include "MainFormUnit.h"
+#include "ProjectFormUnit.h"
+
+TEditorEngine::TEditorEngine() {
+  // The archive formats join the image library before any picture is read; the engine's globals
+  // then come in their own order (Dice, GameProject, GameMap, ImageManager, ScriptEngine).
+  RegisterArchiveFormats();
+  StartEngine();
+}
+
+TEditorEngine::~TEditorEngine() { StopEngine(); }
+
+TEditor::TEditor() : FMainForm(std::make_unique<TMainForm>()) {
+  FProjectForm = new TProjectForm(*FMainForm);
+}
+
+TEditor::~TEditor() = default;

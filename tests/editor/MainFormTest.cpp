@@ -1,0 +1,149 @@
+// The main window: caption and tabs, the tab lock, embedding pages at their size, the idle heartbeat.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
+#include "EditorPage.h"
+#include "EditorTestSupport.h"
+#include "MainFormUnit.h"
+#include "ProjectFormUnit.h"
+
+namespace {
+
+// A page that counts its idle ticks and answers as told.
+class TCountingPage : public TEditorPage {
+public:
+  TCountingPage(TMainForm& AMainForm, const char* ACaption, QSize ASize) : TEditorPage(AMainForm, ACaption, ASize) {}
+  bool Idle(float AElapsed) override {
+    ++Ticks;
+    LastElapsed = AElapsed;
+    return Answer;
+  }
+  int Ticks = 0;
+  float LastElapsed = -1;
+  bool Answer = true;
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+  MainFormTest() : Editor(Data.Path()) { Data.AddTutorial(); }
+  TMainForm& Main() { return Editor.Editor().MainForm(); }
+  TProjectForm& Project() { return Editor.Editor().ProjectForm(); }
+  void OpenTutorial() {
+    Project().FillProjectList();
+    ASSERT_TRUE(Project().OpenListedProject("Tutorial"));
+    ASSERT_TRUE(Project().ProjectOpen());
+  }
+  QSize PageArea() { return Main().TabControl()->size(); }
+
+  TScratchDataDir Data;
+  TEditorOnDataDir Editor;
+};
+
+TEST_F(MainFormTest, CaptionTabsAndFirstShow) {
+  EXPECT_EQ(Main().windowTitle(), "EditTarnvale - Tarnvale Editor");
+  QTabBar* tabs = Main().MainTabBars();
+  ASSERT_EQ(tabs->count(), 8);
+  const char* expected[] = {"Project", "Campaign", "Map", "Tiles/Objects/Units", "RPG Stats", "Spells", "Languages", "Tools"};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(tabs->tabText(i), expected[i]);
+  EXPECT_EQ(Main().CurrentPage(), nullptr);
+  Main().show();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(Main().CurrentPage(), &Project());
+  EXPECT_TRUE(Project().isVisible());
+  QTRY_COMPARE(PageArea(), QSize(775, 506));
+  EXPECT_EQ(Project().size(), QSize(775, 506));
+}
+
+TEST_F(MainFormTest, TabsStayLockedUntilAProjectIsOpen) {
+  TCountingPage map(Main(), "Map", QSize(992, 614));
+  Main().show();
+  QTabBar* tabs = Main().MainTabBars();
+  for (int i = 1; i < 8; ++i) EXPECT_FALSE(tabs->isTabEnabled(i)) << i;
+  EXPECT_FALSE(Main().SelectTab("Map"));
+  // A change that reaches the tab bar by other means is put back.
+  tabs->setCurrentIndex(2);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(Main().CurrentPage(), &Project());
+  EXPECT_FALSE(map.isVisible());
+
+  OpenTutorial();
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(tabs->isTabEnabled(i)) << i;
+  EXPECT_TRUE(Main().SelectTab("Map"));
+  EXPECT_EQ(Main().CurrentPage(), &map);
+  EXPECT_TRUE(map.isVisible());
+  EXPECT_FALSE(Project().isVisible());
+}
+
+TEST_F(MainFormTest, EachPageGetsItsSizeAndPageLessTabsLeaveTheAreaEmpty) {
+  TCountingPage map(Main(), "Map", QSize(992, 614));
+  Main().show();
+  OpenTutorial();
+  QTRY_COMPARE(PageArea(), QSize(775, 506));
+  ASSERT_TRUE(Main().SelectTab("Map"));
+  QTRY_COMPARE(PageArea(), QSize(992, 614));
+  EXPECT_EQ(map.size(), QSize(992, 614));
+
+  const QSize windowSize = Main().size();
+  ASSERT_TRUE(Main().SelectTab("Campaign"));
+  EXPECT_FALSE(map.isVisible());
+  EXPECT_FALSE(Project().isVisible());
+  QTest::qWait(20);
+  EXPECT_EQ(Main().size(), windowSize);
+
+  ASSERT_TRUE(Main().SelectTab("Project"));
+  QTRY_COMPARE(PageArea(), QSize(775, 506));
+  ASSERT_TRUE(Main().SelectTab("Map"));
+  QTRY_COMPARE(PageArea(), QSize(992, 614));
+}
+
+TEST_F(MainFormTest, IdleAsksOnlyTheVisiblePageAndRepeatsWhileItAnswersFalse) {
+  TCountingPage map(Main(), "Map", QSize(992, 614));
+  TCountingPage pieces(Main(), "Tiles/Objects/Units", QSize(961, 615));
+  Main().show();
+  OpenTutorial();
+  ASSERT_TRUE(Main().SelectTab("Map"));
+  QTest::qWait(50);
+  EXPECT_EQ(pieces.Ticks, 0);
+
+  // Answering true: ticks stop once the events of the change are handled.
+  QTest::qWait(50);
+  const int settled = map.Ticks;
+  QTest::qWait(200);
+  EXPECT_EQ(map.Ticks, settled);
+
+  // Answering false: ticked again at once, with the time since the previous tick.
+  map.Answer = false;
+  Main().Heartbeat().Wake();
+  QTest::qWait(100);
+  EXPECT_GT(map.Ticks, settled + 20);
+  EXPECT_GE(map.LastElapsed, 0.0f);
+  EXPECT_LT(map.LastElapsed, 0.05f);
+  map.Answer = true;
+  QTest::qWait(20);
+  const int stopped = map.Ticks;
+  QTest::qWait(100);
+  EXPECT_EQ(map.Ticks, stopped);
+  EXPECT_EQ(pieces.Ticks, 0);
+
+  // An input event wakes the heartbeat.
+  QTest::mouseMove(Main().TabControl(), QPoint(10, 10));
+  QTest::qWait(20);
+  EXPECT_GT(map.Ticks, stopped);
+}
+
+TEST_F(MainFormTest, APageLessTabIsNotTicked) {
+  TCountingPage map(Main(), "Map", QSize(992, 614));
+  Main().show();
+  OpenTutorial();
+  ASSERT_TRUE(Main().SelectTab("Spells"));
+  map.Answer = false;
+  Main().Heartbeat().Wake();
+  QTest::qWait(50);
+  EXPECT_EQ(map.Ticks, 0);
+  EXPECT_TRUE(Main().AppEventsIdle());
+}
+
+}  // namespace
