@@ -1,0 +1,153 @@
+#include "BattleSetup.h"
+
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Format.h"
+#include "GameMaps.h"
+#include "GamePlay.h"
+#include "GameProjects.h"
+#include "GameUnits.h"
+
+namespace {
+
+const char* const FactionNames[FactionCount] = {"Order", "Chaos", "Nature", "Death"};
+
+// The Nature kind-2 minion is "Zvířka" (UTF-8 in memory, as the catalogs hold it).
+const TFactionArmy Armies[FactionCount] = {
+    {"Wizard", {"Naga Warrior", "Crystal Golem", "Angel"}},
+    {"Diabolist", {"Imp", "Rakshasa", "Hydra Lord"}},
+    {"Ranger", {"Giant Frogu", "Zv\xC3\xAD\xC5\x99ka", "Green Drake"}},
+    {"Lich", {"Wraith", "Mummy Guardian", "Vampyre"}},
+};
+
+const uint32_t SlotColors[SlotCount] = {0xFF00CCCC, 0xFFAA0000, 0xFF00AA00, 0xFFBB00BB};
+
+// The enabled slots in order: the I-th of them takes start position I.
+std::vector<const TPlayerInfo*> EnabledSlots(const TPlayerSlots& ASlots) {
+  std::vector<const TPlayerInfo*> enabled;
+  for (const TPlayerInfo& slot : ASlots)
+    if (slot.Enabled) enabled.push_back(&slot);
+  return enabled;
+}
+
+std::string MissingUnit(const TGameProject& AProject, int32_t Faction) {
+  const TFactionArmy& army = FactionArmy(Faction);
+  if (!AProject.Heroes().Objects(army.Hero))
+    return Format("The hero catalog has no \"%s\", the hero of %s", army.Hero, FactionName(Faction));
+  for (const char* minion : army.Minions)
+    if (!AProject.Minions().Objects(minion))
+      return Format("The minion catalog has no \"%s\", a minion of %s", minion, FactionName(Faction));
+  return {};
+}
+
+std::string StartText(int Index, TMapPoint P) { return Format("start position %d (%d;%d)", Index + 1, P.X, P.Y); }
+
+}  // namespace
+
+const char* FactionName(int32_t Faction) {
+  return Faction >= 0 && Faction < FactionCount ? FactionNames[Faction] : "";
+}
+
+int32_t FactionByName(std::string_view Name) {
+  for (int32_t f = 0; f < FactionCount; ++f)
+    if (AsciiSameText(Name, FactionNames[f])) return f;
+  return -1;
+}
+
+const TFactionArmy& FactionArmy(int32_t Faction) { return Armies[Faction >= 0 && Faction < FactionCount ? Faction : 0]; }
+
+const std::array<TArmyPost, 7> ArmyFormation = {{
+    {0, 0, 0}, {3, 0, 1}, {2, -1, 0}, {2, 1, 0}, {1, -1, -1}, {1, 0, -1}, {1, 1, -1},
+}};
+
+TPlayerSlots DefaultPlayerSlots() {
+  TPlayerSlots slots;
+  for (int i = 0; i < SlotCount; ++i) {
+    slots[i].Name = Format("Player %d", i + 1);
+    slots[i].Enabled = i < 2;
+    slots[i].Team = i % 2;
+    slots[i].Color = SlotColors[i];
+    slots[i].Faction = i;
+  }
+  return slots;
+}
+
+std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProject, const TPlayerSlots& ASlots) {
+  const std::vector<const TPlayerInfo*> enabled = EnabledSlots(ASlots);
+  if (enabled.empty()) return "No player slot is enabled";
+  std::set<std::pair<int32_t, std::string>> names;  // team, name folded to lower case
+  for (const TPlayerInfo* slot : enabled) {
+    if (slot->Team < 0 || slot->Team >= TeamCount)
+      return Format("Player \"%s\" chose team %d; the teams are 1 to %d", slot->Name, slot->Team + 1, TeamCount);
+    if (slot->Faction < 0 || slot->Faction >= FactionCount)
+      return Format("Player \"%s\" has no faction (%d)", slot->Name, slot->Faction);
+    std::string folded = slot->Name;
+    for (char& c : folded)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!names.emplace(slot->Team, folded).second)
+      return Format("Two players of Team %d are named \"%s\"", slot->Team + 1, slot->Name);
+    if (std::string missing = MissingUnit(AProject, slot->Faction); !missing.empty()) return missing;
+  }
+  std::vector<std::pair<TMapPoint, int>> taken;  // cell, start position index
+  for (int i = 0; i < static_cast<int>(enabled.size()); ++i) {
+    const TMapPoint start = AMap.StartPosition(i);
+    for (const TArmyPost& post : ArmyFormation) {
+      const TMapPoint cell{start.X + post.DX, start.Y + post.DY};
+      if (cell.X < 0 || cell.Y < 0 || cell.X >= AMap.Width() || cell.Y >= AMap.Height())
+        return Format("The army at %s would stand off the %d x %d map: keep start positions one cell from every edge",
+                      StartText(i, start), AMap.Width(), AMap.Height());
+      for (const auto& [other, index] : taken)
+        if (other == cell)
+          return Format("The armies at %s and %s overlap", StartText(index, AMap.StartPosition(index)),
+                        StartText(i, start));
+    }
+    for (const TArmyPost& post : ArmyFormation) taken.push_back({{start.X + post.DX, start.Y + post.DY}, i});
+  }
+  return {};
+}
+
+void SetUpBattle(TGameMap& AMap, const TGameProject& AProject, const TPlayerSlots& ASlots, const std::string& AMapFile,
+                 bool AShields) {
+  AMap.SetSize(0, 0);
+  LoadMapForGame(AMap, AProject.FindFile(AMapFile), AProject);
+  if (std::string refusal = BattleSetupRefusal(AMap, AProject, ASlots); !refusal.empty())
+    throw EBattleSetupError(refusal);
+
+  std::array<std::unique_ptr<TTeam>, TeamCount> teams;
+  for (int t = 0; t < TeamCount; ++t) teams[t] = std::make_unique<TTeam>(Format("Team %d", t + 1));
+  std::array<bool, TeamCount> used{};
+  for (const TPlayerInfo* slot : EnabledSlots(ASlots)) {
+    auto player = std::make_unique<TPlayer>(slot->Name, teams[slot->Team].get());
+    teams[slot->Team]->Players().AddObject(player.get());
+    used[slot->Team] = true;
+    if (AShields) player->SetColor(slot->Color);
+    player->SetFaction(slot->Faction);
+    AMap.Players().AddObject(player.release());
+  }
+  for (int t = 0; t < TeamCount; ++t)
+    if (used[t]) AMap.Teams().AddObject(teams[t].release());
+
+  TPlayerList& players = AMap.Players();
+  for (int i = 0; i < players.Count(); ++i) {
+    TPlayer* player = players.ObjectsByIndex(i);
+    const TFactionArmy& army = FactionArmy(player->Faction());
+    const TMapPoint start = AMap.StartPosition(i);
+    THero* hero = nullptr;
+    for (const TArmyPost& post : ArmyFormation) {
+      if (post.Kind == 0) {
+        std::unique_ptr<TMapPiece> copy = Clone(*AProject.Heroes().Objects(army.Hero));
+        hero = CheckedCast<THero>(copy.get());
+        player->Heroes().AddObject(copy.release());
+        AMap.PlacePiece(start.X, start.Y, hero);
+      } else {
+        std::unique_ptr<TMapPiece> copy = Clone(*AProject.Minions().Objects(army.Minions[post.Kind - 1]));
+        TMinion* minion = CheckedCast<TMinion>(copy.release());
+        minion->SetOwner(hero);  // the hero's minion list owns it from here
+        AMap.PlacePiece(start.X + post.DX, start.Y + post.DY, minion);
+      }
+    }
+  }
+}
