@@ -79,18 +79,23 @@ std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProjec
   const std::vector<const TPlayerInfo*> enabled = EnabledSlots(ASlots);
   if (enabled.empty()) return "No player slot is enabled";
   std::set<std::pair<int32_t, std::string>> names;  // team, name folded to lower case
+  std::set<int32_t> teams;
   for (const TPlayerInfo* slot : enabled) {
+    if (slot->Name.empty()) return Format("Player %d needs a name", static_cast<int>(slot - ASlots.data()) + 1);
     if (slot->Team < 0 || slot->Team >= TeamCount)
       return Format("Player \"%s\" chose team %d; the teams are 1 to %d", slot->Name, slot->Team + 1, TeamCount);
     if (slot->Faction < 0 || slot->Faction >= FactionCount)
       return Format("Player \"%s\" has no faction (%d)", slot->Name, slot->Faction);
+    teams.insert(slot->Team);
     std::string folded = slot->Name;
     for (char& c : folded)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (!names.emplace(slot->Team, folded).second)
       return Format("Two players of Team %d are named \"%s\"", slot->Team + 1, slot->Name);
-    if (std::string missing = MissingUnit(AProject, slot->Faction); !missing.empty()) return missing;
   }
+  if (teams.size() < 2) return "A battle needs players in at least two teams";
+  for (const TPlayerInfo* slot : enabled)
+    if (std::string missing = MissingUnit(AProject, slot->Faction); !missing.empty()) return missing;
   std::vector<std::pair<TMapPoint, int>> taken;  // cell, start position index
   for (int i = 0; i < static_cast<int>(enabled.size()); ++i) {
     const TMapPoint start = AMap.StartPosition(i);
@@ -107,6 +112,16 @@ std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProjec
     for (const TArmyPost& post : ArmyFormation) taken.push_back({{start.X + post.DX, start.Y + post.DY}, i});
   }
   return {};
+}
+
+std::string CheckBattleSetup(const TPlayerSlots& ASlots, const TGameProject& AProject, const std::string& AMapFile) {
+  TGameMap map;
+  try {
+    LoadMapForGame(map, AProject.FindFile(AMapFile), AProject);
+  } catch (const std::exception& error) {
+    return Format("The battle map \"%s\" cannot be read: %s", AMapFile, error.what());
+  }
+  return BattleSetupRefusal(map, AProject, ASlots);
 }
 
 void SetUpBattle(TGameMap& AMap, const TGameProject& AProject, const TPlayerSlots& ASlots, const std::string& AMapFile,
@@ -149,5 +164,6 @@ void SetUpBattle(TGameMap& AMap, const TGameProject& AProject, const TPlayerSlot
         AMap.PlacePiece(start.X + post.DX, start.Y + post.DY, minion);
       }
     }
+    player->RebuildUnits();
   }
 }

@@ -61,9 +61,14 @@ class EBattleSetupError : public Exception {
 };
 
 // Why these slots cannot fight on this (loaded) map with this project's catalogs, or empty when
-// they can: no enabled slot, a team outside 1..4, two players of one team named alike, a unit the
-// catalogs lack, a start position whose army would stand off the map, two armies sharing a cell.
+// they can: a team outside 1..4, a player without a name, two players of one team named alike
+// (ignoring case), fewer than two teams, a unit the catalogs lack, a start position whose army
+// would stand off the map, two armies sharing a cell.
 std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProject, const TPlayerSlots& ASlots);
+// The same for the map file (through the project's look-up), read into a map of its own; a file
+// that cannot be read is a refusal too.
+std::string CheckBattleSetup(const TPlayerSlots& ASlots, const TGameProject& AProject,
+                             const std::string& AMapFile = SBattleMapFile);
 
 // The battle screen's set-up: empties the map, loads AMapFile (through the project's look-up), then,
 // unless BattleSetupRefusal objects (EBattleSetupError, no player made), creates "Team 1" .. "Team 4",

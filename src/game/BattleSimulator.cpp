@@ -101,7 +101,6 @@ TBattleLineUp LineUpOf(const TPlayerSlots& ASlots) {
     }
     if (!entry.Factions.empty()) lineUp.Teams.push_back(std::move(entry));
   }
-  if (lineUp.Teams.size() < 2) throw EBattleSetupError("A battle needs players in at least two teams");
   lineUp.Kinds.assign(kinds.begin(), kinds.end());
   return lineUp;
 }
@@ -210,10 +209,10 @@ TSimulationReport Summarize(const TBattleOptions& AOptions, const TBattleLineUp&
 }
 
 TSimulationReport SimulateBattles(const TBattleOptions& AOptions) {
+  // Checked here first, so a refused set-up is reported once, before any process starts.
+  if (std::string refusal = CheckBattleSetup(AOptions.Slots, *GameProject, AOptions.MapFile); !refusal.empty())
+    throw EBattleSetupError(refusal);
   const TBattleLineUp lineUp = LineUpOf(AOptions.Slots);
-  // One set-up here first, so a refused one is reported once, before any process starts.
-  SetUpBattle(*GameMap, *GameProject, AOptions.Slots, AOptions.MapFile, false);
-  GameMap->Clear();
   const int jobs = AOptions.Jobs > 0 ? AOptions.Jobs : DefaultJobCount();
   std::vector<TBattleOutcome> outcomes = RunInProcesses(
       AOptions.Runs, jobs, [&](int ARun) { return PlayBattle(AOptions, lineUp, ARun); });

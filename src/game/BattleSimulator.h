@@ -31,7 +31,6 @@ struct TBattleLineUp {
   std::vector<TBattleTeam> Teams;
   std::vector<std::string> Kinds;
 };
-// EBattleSetupError when fewer than two teams get players: such a battle is over before it starts.
 TBattleLineUp LineUpOf(const TPlayerSlots& ASlots);
 
 struct TUnitKindTally {
@@ -85,5 +84,6 @@ TSimulationReport Summarize(const TBattleOptions& AOptions, const TBattleLineUp&
                             std::vector<TBattleOutcome> AOutcomes);
 
 // Plays AOptions.Runs battles, spread over AOptions.Jobs processes, and summarizes them; the report
-// is the same for any number of processes.
+// is the same for any number of processes. A set-up CheckBattleSetup refuses raises
+// EBattleSetupError before any battle is played.
 TSimulationReport SimulateBattles(const TBattleOptions& AOptions);

@@ -26,28 +26,7 @@ TKitWindow* ResultWindow(const std::string& Name, const std::string& Caption, in
   w->SetTop(std::clamp(w->Top(), 0, std::max(0, m.H - w->Height())));
   return w;
 }
-
-// The slot of the new-game screen: caption, colour and faction.
-struct TSlotLook {
-  const char* Caption;
-  uint32_t Color;
-  const char* Faction;
-};
-const TSlotLook SlotLooks[4] = {{"Player 1", 0xFF00CCCC, "Order"},
-                                {"Player 2", 0xFFAA0000, "Chaos"},
-                                {"Player 3", 0xFF00AA00, "Nature"},
-                                {"Player 4", 0xFFBB00BB, "Death"}};
 }  // namespace
-
-const char* const FactionNames[4] = {"Order", "Chaos", "Nature", "Death"};
-
-TPlayerSlots DefaultPlayerSlots() {
-  TPlayerSlots playerSlots;
-  for (int i = 0; i < 4; ++i) {
-    playerSlots[size_t(i)] = {SlotLooks[i].Caption, i < 2, i % 2, SlotLooks[i].Color, i};
-  }
-  return playerSlots;
-}
 
 void BuildMenuWindow(TMainMenuState& State) {
   const TGuiMeasures m = GuiMeasures();
@@ -136,11 +115,12 @@ void BuildCreditsWindow(TCreditsState& State) {
 }
 
 namespace {
+// Slot holds the slot's defaults: its name is the window's caption, its faction and colour the label's.
 void BuildPlayerSlot(int Index, const TPlayerInfo& Slot, const TGuiMeasures& m) {
-  const TSlotLook& look = SlotLooks[Index];
+  const char* factionName = FactionName(Slot.Faction);
   const int left = m.W / 2 - (Index % 2 == 0 ? 280 : 0);
   const int top = m.H / 2 - (Index < 2 ? 216 : 0);
-  TKitWindow* w = CreateWindow(Format("WindowP%d", Index + 1), look.Caption, left, top, 280, 216, *Game().GUI());
+  TKitWindow* w = CreateWindow(Format("WindowP%d", Index + 1), Slot.Name, left, top, 280, 216, *Game().GUI());
   NewGameState->FSlotWindows[size_t(Index)] = w;
   CreateLabel("LabName", "Name:", 12, 28, 50, m.FH, w)->SetFontName(SFontBold);
   CreateEdit("EditName", Slot.Name, 68, 26, 200, m.FH + 4, w);
@@ -151,12 +131,12 @@ void BuildPlayerSlot(int Index, const TPlayerInfo& Slot, const TGuiMeasures& m) 
   TKitListBox* teams = CreateListBox("ListTeams", 12, 4 * m.FH + 34, 256, 4 * m.FH + 6, w);
   teams->Items() = {"Team 1", "Team 2", "Team 3", "Team 4"};
   teams->SetItemIndex(Slot.Team);
-  TKitLabel* faction = CreateLabel("LabFaction", look.Faction, 0, 0, 0, m.CH, w);
+  TKitLabel* faction = CreateLabel("LabFaction", factionName, 0, 0, 0, m.CH, w);
   faction->SetFontName(SFontTitle);
   TKitColor color;
-  ARGBToColor(look.Color, color);
+  ARGBToColor(Slot.Color, color);
   faction->SetColor(color);
-  const int e = faction->Gui().TextWidth(SFontTitle, look.Faction);
+  const int e = faction->Gui().TextWidth(SFontTitle, factionName);
   faction->SetBounds((w->Width() - e) / 2, w->Height() - m.CH - 10, e, m.CH);
 }
 }  // namespace

@@ -254,8 +254,8 @@ TPlayerSlots TNewGameState::ReadSlots() const {
     const TKitLabel* faction = Control<TKitLabel>(w, "LabFaction");
     slot.Color = ColorToARGB(faction->Color());
     slot.Faction = 0;
-    for (int f = 0; f < 4; ++f)
-      if (faction->Caption() == FactionNames[f]) slot.Faction = f;
+    for (int f = 0; f < FactionCount; ++f)
+      if (faction->Caption() == FactionName(f)) slot.Faction = f;
   }
   return playerSlots;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BattleSetup.h"
 #include "GameMain.h"
 #include "GameMaps.h"
 
@@ -20,16 +21,6 @@ class TUnit;
 class TMapTile;
 class TMapObject;
 class TGameProject;
-
-// One new-game slot as the battle reads it.
-struct TPlayerInfo {
-  std::string Name;
-  bool Enabled = false;
-  int32_t Team = 0;     // 0..3
-  uint32_t Color = 0;   // packed ARGB
-  int32_t Faction = 0;  // 0 Order, 1 Chaos, 2 Nature, 3 Death
-};
-using TPlayerSlots = std::array<TPlayerInfo, 4>;
 
 class TIntroState : public TGameState {
 public:
@@ -186,15 +177,7 @@ void CreateGameStates();
 // What the intro loads while its splash is shown: the music, the menu's pictures, the help pages.
 void LoadScreenPictures();
 
-extern const char* const FactionNames[4];  // "Order", "Chaos", "Nature", "Death"
-// The slots the new-game screen starts with.
-TPlayerSlots DefaultPlayerSlots();
-// The armies of the factions: the hero, then the minions of kinds 1 to 3.
-const std::array<const char*, 4>& FactionArmy(int Faction);
-// Why the slots cannot start a battle on the map file (project-relative), or empty when they can.
-std::string CheckBattleSetup(const TPlayerSlots& Slots, const TGameProject& Project, const std::string& MapFile);
-// The cells of an army around its start position: the hero first, then the six minions.
-std::array<TMapPoint, 7> ArmyCells(TMapPoint Start);
-// Loads the battle map into GameMap and sets up the teams, players and armies of the slots, which
-// CheckBattleSetup accepted.
+// The slots, factions, armies and the set-up checks are the engine's (BattleSetup.h), shared with
+// the battle simulator. This loads the game's battle map into GameMap, sets up the teams, players
+// and armies of the slots, which CheckBattleSetup accepted, and scrolls the map to its corner.
 void SetUpBattle(const TPlayerSlots& Slots);

@@ -75,10 +75,12 @@ TEST_F(BattleSimulatorTest, ArmiesStandAroundTheStartPositionsOfTheEnabledSlots)
   TPlayerSlots slots = DefaultPlayerSlots();
   slots[1].Enabled = false;
   slots[2].Enabled = true;  // Nature, the second enabled slot: start position 2 (index 1)
+  slots[2].Team = 3;
   SetUpBattle(FMap, *GameProject, slots, MapFile(), false);
   ASSERT_EQ(FMap.Players().Count(), 2);
-  ASSERT_EQ(FMap.Teams().Count(), 1);  // slots 1 and 3 both chose Team 1
+  ASSERT_EQ(FMap.Teams().Count(), 2);  // only the teams chosen, in team order
   EXPECT_EQ(FMap.Teams().ObjectsByIndex(0)->Name(), "Team 1");
+  EXPECT_EQ(FMap.Teams().ObjectsByIndex(1)->Name(), "Team 4");
   TPlayer* nature = FMap.Players().ObjectsByIndex(1);
   EXPECT_EQ(nature->Name(), "Player 3");
   EXPECT_EQ(nature->Faction(), fcNature);
@@ -104,6 +106,7 @@ TEST_F(BattleSimulatorTest, RefusesSetUpsThatCannotBePlayed) {
   };
   const TCase cases[] = {
       {"No player slot is enabled", [](TPlayerSlots& s) { s[0].Enabled = s[1].Enabled = false; }},
+      {"Player 2 needs a name", [](TPlayerSlots& s) { s[1].Name.clear(); }},
       {"the teams are 1 to 4", [](TPlayerSlots& s) { s[1].Team = 4; }},
       {"Two players of Team 1 are named \"PLAYER 1\"", [](TPlayerSlots& s) { s[1].Team = 0; s[1].Name = "PLAYER 1"; }},
       {"minion catalog has no \"Imp\"", [](TPlayerSlots&) {}, {2, 2}, "Imp"},
@@ -129,9 +132,15 @@ TEST_F(BattleSimulatorTest, RefusesSetUpsThatCannotBePlayed) {
     EXPECT_EQ(FMap.Players().Count(), 0);
     if (missing) GameProject->Minions().AddObject(missing);
   }
+  // The check on a map file says the same as the set-up, and a file it cannot read is a refusal too.
   TPlayerSlots oneTeam = DefaultPlayerSlots();
   oneTeam[1].Team = 0;
-  EXPECT_THROW(LineUpOf(oneTeam), EBattleSetupError);
+  EXPECT_EQ(CheckBattleSetup(oneTeam, *GameProject, MapFile()), "A battle needs players in at least two teams");
+  EXPECT_EQ(CheckBattleSetup(DefaultPlayerSlots(), *GameProject, MapFile()), "");
+  EXPECT_NE(CheckBattleSetup(DefaultPlayerSlots(), *GameProject, FData / "None.gamemap").find("cannot be read"),
+            std::string::npos);
+  TBattleOptions options = Options(MapFile(false, {0, 2}), 1);
+  EXPECT_THROW(SimulateBattles(options), EBattleSetupError);
 }
 
 TEST_F(BattleSimulatorTest, ABattleNobodyCanWinIsADrawAtTheTurnLimit) {
