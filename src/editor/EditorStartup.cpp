@@ -4,6 +4,7 @@
 #include "EngineStartup.h"
 #include "MainFormUnit.h"
 #include "ProjectFormUnit.h"
+#include "ToolsFormUnit.h"
 
 TEditorEngine::TEditorEngine() {
   // The archive formats join the image library before any picture is read; the engine's globals
@@ -16,6 +17,7 @@ TEditorEngine::~TEditorEngine() { StopEngine(); }
 
 TEditor::TEditor() : FMainForm(std::make_unique<TMainForm>()) {
   FProjectForm = new TProjectForm(*FMainForm);
+  new TToolsForm(*FMainForm);
 }
 
 TEditor::~TEditor() = default;

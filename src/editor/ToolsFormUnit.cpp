@@ -28,10 +28,10 @@ QPushButton* ActionButton(QAction* Action, QWidget* Parent) {
 }
 }  // namespace
 
-TToolsForm::TToolsForm(QWidget* Parent, std::unique_ptr<TPageDialogs> Dialogs)
-    : QWidget(Parent), FDialogs(Dialogs ? std::move(Dialogs) : std::make_unique<TWidgetDialogs>(this)) {
+TToolsForm::TToolsForm(TMainForm& AMainForm, std::unique_ptr<TPageDialogs> Dialogs)
+    : TEditorPage(AMainForm, "Tools", QSize(775, 506)),
+      FDialogs(Dialogs ? std::move(Dialogs) : std::make_unique<TWidgetDialogs>(this)) {
   setObjectName("ToolsForm");
-  resize(775, 506);
   FActionLoad = new QAction("Load Original Piece Image", this);
   FActionConvert = new QAction("Convert And Save", this);
   FActionSave = new QAction("Save Sheet...", this);

@@ -5,7 +5,8 @@
 #include <string>
 
 #include <QFutureWatcher>
-#include <QWidget>
+
+#include "EditorPage.h"
 
 #include "ImageData.h"
 #include "PageDialogs.h"
@@ -23,14 +24,12 @@ struct TComposeResult {
   std::string Error;
 };
 
-class TToolsForm : public QWidget {
+class TToolsForm : public TEditorPage {
   Q_OBJECT
 public:
   // Dialogs null: the real ones.
-  explicit TToolsForm(QWidget* Parent = nullptr, std::unique_ptr<TPageDialogs> Dialogs = nullptr);
+  explicit TToolsForm(TMainForm& AMainForm, std::unique_ptr<TPageDialogs> Dialogs = nullptr);
   ~TToolsForm() override;
-
-  static constexpr const char* TabCaption = "Tools";
 
   QAction* ActionLoad() const { return FActionLoad; }
   QAction* ActionConvert() const { return FActionConvert; }

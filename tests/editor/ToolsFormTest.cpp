@@ -9,6 +9,7 @@
 #include "EditorTestSupport.h"
 #include "ImageFileFormat.h"
 #include "Images.h"
+#include "MainFormUnit.h"
 #include "ToolsFormUnit.h"
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ protected:
     auto dialogs = std::make_unique<TScriptedDialogs>();
     FDialogs = dialogs.get();
     FLog = dialogs->Log;
-    FForm = std::make_unique<TToolsForm>(nullptr, std::move(dialogs));
+    FForm = std::make_unique<TToolsForm>(FMain, std::move(dialogs));
     FForm->SetMagnifierDir(TARN_BIN_DIR);
   }
   std::string Path(const std::string& Name) const { return (fs::path(FTemp.path().toStdString()) / Name).string(); }
@@ -54,6 +55,7 @@ protected:
   }
 
   QTemporaryDir FTemp;
+  TMainForm FMain;
   TScriptedDialogs* FDialogs = nullptr;
   std::shared_ptr<TScriptedDialogs::TLog> FLog;
   std::unique_ptr<TToolsForm> FForm;
