@@ -1,4 +1,4 @@
-// The script engine against Lua 5.4 on the same four programs, plus compile + first call of a piece's
+// The script engine against Lua 5.4 on the same programs, plus compile + first call of a piece's
 // set-up script against a game-sized interface. Prints each ratio ours/Lua after the runs.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -45,6 +45,74 @@ const TPair Programs[] = {
      "function Main: Int64; var I, J: Integer; S: Int64;"
      "begin S := 0; for I := 1 to 3000 do for J := 1 to 3000 do S := S + (I xor J); Result := S mod 1000000007; end;",
      "return function() local s = 0 for i = 1, 3000 do for j = 1, 3000 do s = s + (i ~ j) end end return s % 1000000007 end"},
+    // The kind of arithmetic a damage or placement rule does; once on globals, once on locals. Lua's
+    // globals are the chunk's locals (upvalues), the fast form a Lua programmer writes.
+    {"mix2000_globals",
+     "var I, J, S: Integer; function Main: Int64;"
+     "begin S := 0; for I := 1 to 2000 do for J := 1 to 2000 do begin S := (S + (I xor J) + (I and 255)) mod 1000003;"
+     "  if (I + J) mod 7 = 3 then S := S + 5; end; Result := S; end;",
+     "local i, j, s return function() s = 0 for ii = 1, 2000 do i = ii for jj = 1, 2000 do j = jj "
+     "s = (s + (i ~ j) + (i & 255)) % 1000003 if (i + j) % 7 == 3 then s = s + 5 end end end return s end"},
+    {"mix2000_locals",
+     "function Main: Int64; var I, J, S: Integer;"
+     "begin S := 0; for I := 1 to 2000 do for J := 1 to 2000 do begin S := (S + (I xor J) + (I and 255)) mod 1000003;"
+     "  if (I + J) mod 7 = 3 then S := S + 5; end; Result := S; end;",
+     "return function() local s = 0 for i = 1, 2000 do for j = 1, 2000 do "
+     "s = (s + (i ~ j) + (i & 255)) % 1000003 if (i + j) % 7 == 3 then s = s + 5 end end end return s end"},
+    // 200,000 one-character appends (half S + C, half S + Chr(...)) to a local, a global, a var
+    // parameter and a record field; Lua builds the same string with a buffer table.
+    {"append_local",
+     "function Main: Int64; var S: string; C: Char; I: Integer; begin C := 'x';"
+     "  for I := 1 to 100000 do begin S := S + C; S := S + Chr(65 + I mod 26); end; Result := Length(S); end;",
+     "return function() local t = {} local c = 'x' for i = 1, 100000 do t[#t + 1] = c t[#t + 1] = string.char(65 + i % 26) end "
+     "return #table.concat(t) end"},
+    {"append_global",
+     "var S: string; function Main: Int64; var C: Char; I: Integer; begin S := ''; C := 'x';"
+     "  for I := 1 to 100000 do begin S := S + C; S := S + Chr(65 + I mod 26); end; Result := Length(S); end;",
+     "local t return function() t = {} local c = 'x' for i = 1, 100000 do t[#t + 1] = c t[#t + 1] = string.char(65 + i % 26) end "
+     "return #table.concat(t) end"},
+    {"append_var_param",
+     "procedure Fill(var S: string); var C: Char; I: Integer; begin C := 'x';"
+     "  for I := 1 to 100000 do begin S := S + C; S := S + Chr(65 + I mod 26); end; end;"
+     "function Main: Int64; var S: string; begin Fill(S); Result := Length(S); end;",
+     "local function fill(t) local c = 'x' for i = 1, 100000 do t[#t + 1] = c t[#t + 1] = string.char(65 + i % 26) end end "
+     "return function() local t = {} fill(t) return #table.concat(t) end"},
+    {"append_record_field",
+     "type TLog = record Count: Integer; Text: string; end;"
+     "function Main: Int64; var L: TLog; C: Char; I: Integer; begin C := 'x';"
+     "  for I := 1 to 100000 do begin L.Text := L.Text + C; L.Text := L.Text + Chr(65 + I mod 26); end;"
+     "  Result := Length(L.Text); end;",
+     "return function() local l = {count = 0, text = {}} local c = 'x' for i = 1, 100000 do "
+     "l.text[#l.text + 1] = c l.text[#l.text + 1] = string.char(65 + i % 26) end return #table.concat(l.text) end"},
+    // An array of records updated field by field.
+    {"records_in_array",
+     "type TUnit = record HP, Attack, Defense: Integer; end;"
+     "function Main: Int64; var U: array of TUnit; I, K: Integer; S: Int64; begin SetLength(U, 1000);"
+     "  for K := 1 to 200 do for I := 0 to 999 do begin U[I].HP := U[I].HP + I mod 7; U[I].Attack := U[I].HP xor K;"
+     "    U[I].Defense := U[I].Defense + U[I].Attack and 15; end;"
+     "  S := 0; for I := 0 to 999 do S := S + U[I].HP + U[I].Attack + U[I].Defense; Result := S; end;",
+     "return function() local u = {} for i = 0, 999 do u[i] = {hp = 0, attack = 0, defense = 0} end "
+     "for k = 1, 200 do for i = 0, 999 do local x = u[i] x.hp = x.hp + i % 7 x.attack = x.hp ~ k "
+     "x.defense = x.defense + (x.attack & 15) end end "
+     "local s = 0 for i = 0, 999 do s = s + u[i].hp + u[i].attack + u[i].defense end return s end"},
+    // A small function with var and const parameters, called in a loop.
+    {"calls_var_const",
+     "procedure Step(var Total: Integer; const Amount: Integer; var Count: Integer);"
+     "begin Total := (Total + Amount) and $FFFFFF; Inc(Count); end;"
+     "function Main: Int64; var I, T, N: Integer; begin T := 0; N := 0;"
+     "  for I := 1 to 3000000 do Step(T, I, N); Result := T + N; end;",
+     "local function step(total, amount, count) return (total + amount) & 0xFFFFFF, count + 1 end "
+     "return function() local t, n = 0, 0 for i = 1, 3000000 do t, n = step(t, i, n) end return t + n end"},
+    // A string list: 100,000 Add, Sort (then Sorted, which finds it in order), 100,000 IndexOf by
+    // bisection; Lua sorts a table and bisects it.
+    {"stringlist_100k",
+     "function Main: Int64; var L: TStringList; I: Integer; S: Int64; begin L := TStringList.Create;"
+     "  for I := 1 to 100000 do L.Add('key' + IntToStr((I * 7919) mod 100000)); L.Sort; L.Sorted := True; S := 0;"
+     "  for I := 1 to 100000 do S := S + L.IndexOf('key' + IntToStr(I mod 100000)); L.Free; Result := S mod 1000000007; end;",
+     "local function find(t, k) local lo, hi = 1, #t while lo <= hi do local m = (lo + hi) // 2 "
+     "if t[m] == k then return m - 1 elseif t[m] < k then lo = m + 1 else hi = m - 1 end end return -1 end "
+     "return function() local t = {} for i = 1, 100000 do t[#t + 1] = 'key' .. ((i * 7919) % 100000) end "
+     "table.sort(t) local s = 0 for i = 1, 100000 do s = s + find(t, 'key' .. (i % 100000)) end return s % 1000000007 end"},
 };
 
 struct TOurs {
@@ -54,6 +122,11 @@ struct TOurs {
   int Main = -1;
   explicit TOurs(const char* source) {
     Compiler.AllowNoBegin = true;
+    Compiler.OnUses = [](TScriptCompiler& c, const std::string&) {
+      DeclareScriptStandardClasses(c);
+      return true;
+    };
+    BindScriptStandardClasses(Importer);
     if (!Compiler.Compile(source)) {
       std::fprintf(stderr, "compile failed: %s\n", Compiler.Messages()[0].Text().c_str());
       std::abort();
@@ -273,7 +346,7 @@ int main(int argc, char** argv) {
     const auto ours = reporter.Times.find(std::string("Ours/") + p.Name);
     const auto lua = reporter.Times.find(std::string("Lua/") + p.Name);
     if (ours != reporter.Times.end() && lua != reporter.Times.end() && lua->second > 0)
-      std::printf("  %-12s %.2f\n", p.Name, ours->second / lua->second);
+      std::printf("  %-20s %.2f\n", p.Name, ours->second / lua->second);
   }
   benchmark::Shutdown();
   return 0;

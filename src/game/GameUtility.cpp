@@ -7,33 +7,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "AsciiText.h"
 #include "Format.h"
 #include "SortedSearch.h"
 
 namespace {
 
-inline unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - ('a' - 'A') : c; }
-
-template <bool Fold>
-int CompareBytes(std::string_view A, std::string_view B) {
-  const size_t n = std::min(A.size(), B.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char a = static_cast<unsigned char>(A[i]);
-    unsigned char b = static_cast<unsigned char>(B[i]);
-    if constexpr (Fold) {
-      a = FoldAscii(a);
-      b = FoldAscii(b);
-    }
-    if (a != b) return a < b ? -1 : 1;
-  }
-  return A.size() < B.size() ? -1 : (A.size() > B.size() ? 1 : 0);
-}
-
 [[noreturn]] void IndexError(int Index) { throw EListError(Format("List index out of bounds (%d)", Index)); }
 
 }  // namespace
 
-int AsciiCompareText(std::string_view A, std::string_view B) { return CompareBytes<true>(A, B); }
+int AsciiCompareText(std::string_view A, std::string_view B) { return CompareAsciiBytes<true>(A, B); }
 bool AsciiSameText(std::string_view A, std::string_view B) { return A.size() == B.size() && AsciiCompareText(A, B) == 0; }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -59,7 +43,7 @@ TNamedObject* TSortedStringList::Objects(int Index) const {
 }
 
 int TSortedStringList::CompareStrings(std::string_view A, std::string_view B) const {
-  return FCaseSensitive ? CompareBytes<false>(A, B) : CompareBytes<true>(A, B);
+  return FCaseSensitive ? CompareAsciiBytes<false>(A, B) : CompareAsciiBytes<true>(A, B);
 }
 
 void TSortedStringList::SetSorted(bool Value) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AsciiText.h"
 #include "Errors.h"
 #include "Format.h"
 #include "SortedSearch.h"
@@ -9,11 +10,8 @@
 
 namespace {
 
-std::string Fold(const std::string& s) {
-  std::string u = s;
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return u;
+bool SameFolded(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareAsciiBytes<true>(a, b) == 0;
 }
 
 [[noreturn]] void IndexError(int index) { throw EListError(Format("List index out of bounds (%d)", index)); }
@@ -46,7 +44,7 @@ TComponent* TComponent::Components(int Index) const {
 
 int TStrings::IndexOf(const std::string& S) const {
   for (int i = 0; i < Count(); ++i)
-    if (Fold(Strings(i)) == Fold(S)) return i;
+    if (SameFolded(Strings(i), S)) return i;
   return -1;
 }
 
@@ -66,7 +64,7 @@ int TStrings::IndexOfName(const std::string& Name) const {
   for (int i = 0; i < Count(); ++i) {
     const std::string s = Strings(i);
     const size_t eq = s.find('=');
-    if (eq != std::string::npos && Fold(s.substr(0, eq)) == Fold(Name)) return i;
+    if (eq != std::string::npos && SameFolded(std::string_view(s).substr(0, eq), Name)) return i;
   }
   return -1;
 }
@@ -197,8 +195,7 @@ void TStringList::SetObjects(int Index, TObject* O) {
 }
 
 int TStringList::CompareStrings(const std::string& A, const std::string& B) const {
-  const int c = FCaseSensitive ? A.compare(B) : Fold(A).compare(Fold(B));
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return FCaseSensitive ? CompareAsciiBytes<false>(A, B) : CompareAsciiBytes<true>(A, B);
 }
 
 bool TStringList::Find(const std::string& S, int& Index) const {
@@ -241,6 +238,12 @@ void TStringList::Sort() {
                    [this](const auto& a, const auto& b) { return CompareStrings(a.first, b.first) < 0; });
 }
 
+bool TStringList::IsInOrder() const {
+  for (int i = 1; i < Count(); ++i)
+    if (CompareStrings(FItems[i - 1].first, FItems[i].first) > 0) return false;
+  return true;
+}
+
 void TStringList::Exchange(int A, int B) {
   Check(A);
   Check(B);
@@ -248,7 +251,7 @@ void TStringList::Exchange(int A, int B) {
 }
 
 void TStringList::SetSorted(bool Value) {
-  if (Value && !FSorted) Sort();
+  if (Value && !FSorted && !IsInOrder()) Sort();
   FSorted = Value;
 }
 

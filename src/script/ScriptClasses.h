@@ -110,6 +110,7 @@ public:
 
 private:
   void Check(int Index) const;
+  bool IsInOrder() const;  // a list already in order needs no sort when it becomes sorted
   std::vector<std::pair<std::string, TObject*>> FItems;
   bool FSorted = false;
   bool FCaseSensitive = false;

@@ -243,6 +243,9 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       if (!e || reg(in.A).Target() != *e) return Fail("bad element reference");
       break;
     }
+    case OP_SAPPS: case OP_SAPPC:
+      if (reg(in.A).RefKind != K::Str) return Fail("append to a cell that is no string");
+      break;
     case OP_RGET:
       if (reg(in.B).Target() != reg(in.A)) return Fail("bad dereference");
       pick(IOP_RGET_P, group(reg(in.A)));

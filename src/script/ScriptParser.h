@@ -133,6 +133,7 @@ private:
   void StatementList(TTok end1, TTok end2 = TTok::Eof);
   void CompoundStatement();
   void AssignmentOrCall();
+  bool AppendInPlace(TOperand& target, const TLexer& targetLex, const TToken& targetTok, const TToken& at);
   void IfStatement();
   void WhileStatement();
   void RepeatStatement();

@@ -57,7 +57,10 @@ void TParser::AssignmentOrCall() {
       target = Postfix(CallProc(Ctx->Proc, at));
     }
   } else {
+    const TLexer targetLex = Lex;
+    const TToken targetTok = Tok;
     target = Designator();
+    if (Tok.Kind == TTok::Assign && AppendInPlace(target, targetLex, targetTok, at)) return;
   }
   if (Accept(TTok::Assign)) {
     if (!target.Assignable) ErrorAt(at, "Left side cannot be assigned to");
@@ -80,6 +83,60 @@ void TParser::AssignmentOrCall() {
     return;
   }
   ErrorAt(at, "Statement expected");
+}
+
+// append = designator ":=" designator "+" term {"+" term}, the same string variable on both sides:
+// the terms are appended where the string lives, in place when nobody else holds it. Index
+// expressions of the designator are evaluated once. False (nothing consumed) for any other shape.
+bool TParser::AppendInPlace(TOperand& target, const TLexer& targetLex, const TToken& targetTok, const TToken& at) {
+  if (!target.Assignable || !target.Type || target.Type->Kind != TTypeKind::String) return false;
+  if (target.Mode != TOperand::omReg && target.Mode != TOperand::omGlobal && target.Mode != TOperand::omRefReg &&
+      target.Mode != TOperand::omElem)
+    return false;
+  if (target.Mode == TOperand::omReg && (target.Temp || target.Reg >= B().P.LocalCount)) return false;
+  // The designator's tokens, read again; only names, fields, constant or variable indexes.
+  std::vector<TToken> designator;
+  TLexer again = targetLex;
+  for (TToken t = targetTok; t.Line != Tok.Line || t.Col != Tok.Col; t = again.Next()) {
+    if (t.Kind != TTok::Ident && t.Kind != TTok::Dot && t.Kind != TTok::LBrack && t.Kind != TTok::RBrack &&
+        t.Kind != TTok::Int && t.Kind != TTok::Comma)
+      return false;
+    designator.push_back(std::move(t));
+  }
+  TLexer probe = Lex;
+  for (const TToken& want : designator) {
+    const TToken t = probe.Next();
+    if (t.Kind != want.Kind || (t.Kind == TTok::Ident && UpperName(t.Text) != UpperName(want.Text)) ||
+        (t.Kind == TTok::Int && t.Int != want.Int))
+      return false;
+  }
+  if (probe.Next().Kind != TTok::Plus) return false;
+  Lex = probe;
+  Next();
+  // Every term is evaluated before the first is appended, as the whole right side is in an assignment.
+  std::vector<TOperand> parts;
+  std::vector<int> regs;
+  for (;;) {
+    TOperand part = Term();
+    if (!part.Type || part.Type->Kind != TTypeKind::Char) part = Coerce(std::move(part), S.Types.String, nullptr);
+    regs.push_back(part.Mode == TOperand::omConst ? LoadTemp(part) : Load(part));
+    parts.push_back(std::move(part));
+    if (!Accept(TTok::Plus)) break;
+  }
+  if (Tok.Kind != TTok::Semi && Tok.Kind != TTok::kwEND && Tok.Kind != TTok::kwELSE && Tok.Kind != TTok::kwUNTIL &&
+      Tok.Kind != TTok::kwEXCEPT && Tok.Kind != TTok::kwFINALLY && Tok.Kind != TTok::Eof)
+    Error("Incompatible types: 'string' and the value of the right side");
+  int ref = target.Reg;
+  if (target.Mode != TOperand::omRefReg) {
+    ref = B().Temp(TCellType{TValueKind::Ref, TValueKind::Str, -1});
+    MakeRef(target, ref, at);
+  }
+  for (size_t k = 0; k < parts.size(); ++k)
+    B().Emit(parts[k].Type->Kind == TTypeKind::Char ? OP_SAPPC : OP_SAPPS, ref, regs[k]);
+  for (auto& part : parts) FreeOp(part);
+  if (target.Mode == TOperand::omRefReg) FreeOp(target);
+  else B().Free(ref);
+  return true;
 }
 
 // if = "if" expression "then" statement ["else" statement]

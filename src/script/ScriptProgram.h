@@ -30,6 +30,7 @@
   X(FGE, "IFF")                                                                               \
   X(SCAT, "SSS") X(SEQ, "ISS") X(SNE, "ISS") X(SLT, "ISS") X(SLE, "ISS") X(SGT, "ISS")       \
   X(SGE, "ISS") X(SLEN, "IS-") X(SGETC, "ISI") X(SSETC, "SII") X(CH2S, "SI-")                \
+  X(SAPPS, "RS-") X(SAPPC, "RI-")                                                             \
   X(OEQ, "IOO") X(ONE, "IOO") X(OIS, "IOL") X(OAS, "OOL") X(OFREE, "O--")    \
   X(OCLASSNAME, "SO-")                                                                        \
   X(ALEN, "IA-") X(SETLEN, "AI-") X(ACOPY, "AA-")                                                           \

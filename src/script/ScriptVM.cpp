@@ -229,6 +229,9 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
 #define RA R[in->A]
 #define RB R[in->B]
 #define RC R[in->C]
+#define DEREF(cell) \
+  if (!(cell).R) THROW(TScriptError::NilObject, "Access violation: nil reference"); \
+  TValue& e = *(cell).R;
 #define THROW(code, msg)                       \
   do {                                         \
     Tag(exc, MakeError(code, msg));            \
@@ -395,6 +398,57 @@ L_SCAT: {
     }
     HEAP_CHECK;
   }
+  NEXT;
+}
+// S := S + X through a reference to S's cell: in place when nobody else holds S, with the string's
+// amortised growth.
+L_SAPPS: {
+  DEREF(RA)
+  TStrObj* c = RB.S;
+  if (!c) NEXT;
+  TStrObj* s = e.S;
+  if (!s) {
+    RetainStr(c);
+    e.S = c;
+    NEXT;
+  }
+  if (s->Text.size() + c->Text.size() > static_cast<size_t>(ScriptLimits::MaxStringLength))
+    THROW(TScriptError::OutOfMemory, "String too long");
+  if (s->RefCount == 1 && s != c) {
+    s->Text += c->Text;
+    s->Recharge();
+    CHARGE(c->Text.size());
+  } else {
+    std::string t;
+    t.reserve(s->Text.size() + c->Text.size());
+    t.append(s->Text).append(c->Text);
+    CHARGE(t.size());
+    ReleaseStr(s);
+    e.S = new TStrObj(std::move(t));
+  }
+  HEAP_CHECK;
+  NEXT;
+}
+L_SAPPC: {
+  DEREF(RA)
+  TStrObj* s = e.S;
+  const char ch = static_cast<char>(RB.I);
+  if (!s) {
+    e.S = new TStrObj(std::string(1, ch));
+  } else if (s->Text.size() >= static_cast<size_t>(ScriptLimits::MaxStringLength)) {
+    THROW(TScriptError::OutOfMemory, "String too long");
+  } else if (s->RefCount == 1) {
+    s->Text += ch;
+    if (s->Text.capacity() + sizeof(TStrObj) != static_cast<size_t>(s->Charged)) s->Recharge();
+  } else {
+    std::string t;
+    t.reserve(s->Text.size() + 1);
+    t.append(s->Text).push_back(ch);
+    CHARGE(t.size());
+    ReleaseStr(s);
+    e.S = new TStrObj(std::move(t));
+  }
+  HEAP_CHECK;
   NEXT;
 }
 L_SEQ: CHARGE(StrCompareBytes(RB.S, RC.S)); RA.I = StrText(RB.S) == StrText(RC.S); NEXT;
@@ -566,9 +620,6 @@ L_REFAK: {
   RA.X = a;
   NEXT;
 }
-#define DEREF(cell) \
-  if (!(cell).R) THROW(TScriptError::NilObject, "Access violation: nil reference"); \
-  TValue& e = *(cell).R;
 L_RGET_P: { DEREF(RB) RA = e; NEXT; }
 L_RGET_S: { DEREF(RB) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
 L_RGET_A: { DEREF(RB) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }

@@ -258,17 +258,20 @@ TEST_F(THostFixture, CorruptOrTruncatedByteCodeNeverLoads) {
 // replaced by clearing the register) must stop with an error, not dereference nothing.
 TEST_F(THostFixture, UnsetVarReferenceFailsTheRun) {
   ASSERT_TRUE(Host.Compiler.Compile("var S: string; begin S := 'abc'; Delete(S, 1, 1); SetLength(S, 9); end."));
-  const std::string good = Host.Compiler.Output();
+  TProgram good;
+  std::string error;
+  ASSERT_TRUE(good.Deserialize(Host.Compiler.Output(), error)) << error;
   int loaded = 0;
-  for (size_t i = 0; i < good.size(); ++i) {
-    if (static_cast<uint8_t>(good[i]) != OP_REFG) continue;
-    std::string bad = good;
-    bad[i] = static_cast<char>(OP_CLR);
-    if (!Host.Exec.LoadData(bad)) continue;
-    ++loaded;
-    EXPECT_FALSE(Host.Exec.RunMain());
-    EXPECT_NE(Host.Exec.ErrorMessage().find("nil reference"), std::string::npos) << Host.Exec.ErrorMessage();
-  }
+  for (size_t p = 0; p < good.Procs.size(); ++p)
+    for (size_t pc = 0; pc < good.Procs[p].Code.size(); ++pc) {
+      if (good.Procs[p].Code[pc].Op != OP_REFG) continue;
+      TProgram bad = good;
+      bad.Procs[p].Code[pc].Op = OP_CLR;
+      if (!Host.Exec.LoadData(bad.Serialize())) continue;
+      ++loaded;
+      EXPECT_FALSE(Host.Exec.RunMain());
+      EXPECT_NE(Host.Exec.ErrorMessage().find("nil reference"), std::string::npos) << Host.Exec.ErrorMessage();
+    }
   EXPECT_GT(loaded, 0);
 }
 

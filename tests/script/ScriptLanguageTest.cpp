@@ -132,6 +132,15 @@ const TProgramCase Programs[] = {
      " for I := 1 to 2 do try try raise Exception.Create('n'); finally WriteLn('f' + IntToStr(I)); end;"
      "   except if I = 1 then Continue else Break; end; WriteLn('end'); end.",
      "h e\n7\ntwo\nf1\nf2\nend\n"},
+    {"AppendingToEveryKindOfString",
+     "type TLog = record N: Integer; Text: string; end; var G, Shared: string; L: TLog; A: array of string; C: Char;"
+     "procedure Put(var S: string); begin S := S + 'v' + Chr(49); end;"
+     "function F: string; begin Result := 'r'; Result := Result + Result + 'z'; end;"
+     "var I: Integer; begin C := 'c'; G := 'g'; Shared := G; G := G + C + 'h'; G := G + G;"
+     " Put(G); L.Text := L.Text + 'a'; L.Text := L.Text + C; SetLength(A, 2); I := 1; A[I] := A[I] + 'e' + C;"
+     " WriteLn(G + '|' + Shared + '|' + L.Text + '|' + A[1] + '|' + F);"
+     " try G := G + IntToStr(StrToInt('x')); except WriteLn(G); end; end.",
+     "gchgchv1|g|ac|ec|rrz\ngchgchv1\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
