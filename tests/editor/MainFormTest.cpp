@@ -37,6 +37,7 @@ protected:
     ASSERT_TRUE(Project().ProjectOpen());
   }
   QSize PageArea() { return Main().TabControl()->size(); }
+  static std::string Describe(QSize ASize) { return std::to_string(ASize.width()) + "x" + std::to_string(ASize.height()); }
 
   TScratchDataDir Data;
   TEditorOnDataDir Editor;
@@ -53,7 +54,7 @@ TEST_F(MainFormTest, CaptionTabsAndFirstShow) {
   EXPECT_EQ(tabs->currentIndex(), 0);
   EXPECT_EQ(Main().CurrentPage(), &Project());
   EXPECT_TRUE(Project().isVisible());
-  QTRY_COMPARE(PageArea(), QSize(775, 506));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PageArea() == QSize(775, 506); })) << Describe(PageArea());
   EXPECT_EQ(Project().size(), QSize(775, 506));
 }
 
@@ -81,9 +82,9 @@ TEST_F(MainFormTest, EachPageGetsItsSizeAndPageLessTabsLeaveTheAreaEmpty) {
   TCountingPage map(Main(), "Map", QSize(992, 614));
   Main().show();
   OpenTutorial();
-  QTRY_COMPARE(PageArea(), QSize(775, 506));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PageArea() == QSize(775, 506); })) << Describe(PageArea());
   ASSERT_TRUE(Main().SelectTab("Map"));
-  QTRY_COMPARE(PageArea(), QSize(992, 614));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PageArea() == QSize(992, 614); })) << Describe(PageArea());
   EXPECT_EQ(map.size(), QSize(992, 614));
 
   const QSize windowSize = Main().size();
@@ -94,9 +95,9 @@ TEST_F(MainFormTest, EachPageGetsItsSizeAndPageLessTabsLeaveTheAreaEmpty) {
   EXPECT_EQ(Main().size(), windowSize);
 
   ASSERT_TRUE(Main().SelectTab("Project"));
-  QTRY_COMPARE(PageArea(), QSize(775, 506));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PageArea() == QSize(775, 506); })) << Describe(PageArea());
   ASSERT_TRUE(Main().SelectTab("Map"));
-  QTRY_COMPARE(PageArea(), QSize(992, 614));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return PageArea() == QSize(992, 614); })) << Describe(PageArea());
 }
 
 TEST_F(MainFormTest, IdleAsksOnlyTheVisiblePageAndRepeatsWhileItAnswersFalse) {
