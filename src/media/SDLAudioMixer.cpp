@@ -2,11 +2,39 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
-#include <algorithm>
+#include <cstring>
 
 #include "AudioMixer.h"
 
 namespace {
+
+// Sample formats whose decoded length is bounded by the file's size. SDL_mixer would also render a MIDI
+// file or a tracker module whole into memory as a sample, and a few bytes can name hours of song.
+bool IsSampleFormat(SDL_RWops* source) {
+  const Sint64 start = SDL_RWtell(source);
+  char magic[4] = {};
+  const bool read = SDL_RWread(source, magic, 1, 4) == 4;
+  SDL_RWseek(source, start, RW_SEEK_SET);
+  if (!read) return false;
+  for (const char* plain : {"RIFF", "WAVE", "FORM", "Crea"}) {
+    if (std::memcmp(magic, plain, 4) == 0) return true;
+  }
+  // Anything else is one of the music decoders' formats: ask them which.
+  Mix_Music* probe = Mix_LoadMUSType_RW(source, MUS_NONE, 0);
+  SDL_RWseek(source, start, RW_SEEK_SET);
+  if (!probe) return false;
+  const Mix_MusicType type = Mix_GetMusicType(probe);
+  Mix_FreeMusic(probe);
+  return type != MUS_MID && type != MUS_MOD;
+}
+
+// Decodes a sample from Source and closes it (SDL_mixer does not close it on every failure path).
+TAudioHandle LoadChunkFrom(SDL_RWops* source) {
+  if (!source) return 0;
+  Mix_Chunk* chunk = IsSampleFormat(source) ? Mix_LoadWAV_RW(source, 0) : nullptr;
+  SDL_RWclose(source);
+  return reinterpret_cast<TAudioHandle>(chunk);
+}
 
 Mix_Chunk* AsChunk(TAudioHandle h) { return reinterpret_cast<Mix_Chunk*>(h); }
 Mix_Music* AsMusic(TAudioHandle h) { return reinterpret_cast<Mix_Music*>(h); }
@@ -68,15 +96,11 @@ public:
     if (recorder) Mix_SetPostMix(&TSDLAudioMixer::PostMix, this);
   }
 
-  TAudioHandle LoadChunk(const std::string& fileName) override { return Handle(Mix_LoadWAV(fileName.c_str())); }
+  TAudioHandle LoadChunk(const std::string& fileName) override {
+    return LoadChunkFrom(SDL_RWFromFile(fileName.c_str(), "rb"));
+  }
   TAudioHandle LoadChunkFromMemory(const void* data, int size) override {
-    if (!data || size <= 0) return 0;
-    // Closed here: SDL_mixer does not free the source on every failure path.
-    SDL_RWops* source = SDL_RWFromConstMem(data, size);
-    if (!source) return 0;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
-    SDL_RWclose(source);
-    return Handle(chunk);
+    return data && size > 0 ? LoadChunkFrom(SDL_RWFromConstMem(data, size)) : 0;
   }
   void FreeChunk(TAudioHandle chunk) override { Mix_FreeChunk(AsChunk(chunk)); }
   int ChunkBytes(TAudioHandle chunk) override { return static_cast<int>(AsChunk(chunk)->alen); }

@@ -65,6 +65,11 @@ TEST_F(SoundPlayback, SamplesDecodeFromFilesAndMemory) {
   EXPECT_EQ(fromMemory->Length(), fromFile->Length());
   EXPECT_EQ(fromFile->Volume(), 100);
   EXPECT_EQ(system.LoadSampleFromMemory("junk", "not a sound", 11), nullptr);
+  // Songs are music, never samples: decoded whole, a few bytes of MIDI could name hours of sound.
+  for (const TBytes& song : {MakeMidiTune(), MakeModuleTune()}) {
+    EXPECT_EQ(system.LoadSampleFromMemory("song", song.data(), int(song.size())), nullptr);
+  }
+  EXPECT_EQ(system.LoadSample(Write("song.mid", MakeMidiTune())), nullptr);
   const std::string missing = (FDir / "missing.wav").string();
   EXPECT_EQ(system.LoadSample(missing), nullptr);
   EXPECT_TRUE(KitLog().Contains("Sample \"" + missing + "\" was not loaded successfuly"));

@@ -82,7 +82,9 @@ void AddVoice(std::vector<TEvent>& events, const TNote* notes, size_t count, int
   }
 }
 
-// ---- Module: ProTracker "M.K.", four channels, 64 rows a pattern, one row per eighth.
+// ---- Module: ProTracker "M.K.", four channels, 64 rows a pattern, two rows (0.24 s) an eighth.
+
+constexpr int RowsPerEighth = 2;
 
 // Amiga periods of C-1 .. B-3.
 constexpr int Periods[36] = {856, 808, 762, 720, 678, 640, 604, 570, 538, 508, 480, 453,
@@ -126,7 +128,7 @@ void PlaceVoice(std::vector<TBytes>& patterns, const TNote* notes, size_t count,
     } else {
       PutCell(pattern, row % 64, channel, 0, 0, 0xC, 0);  // a rest: volume 0
     }
-    row += notes[i].Eighths;
+    row += notes[i].Eighths * RowsPerEighth;
   }
 }
 
@@ -176,7 +178,7 @@ TBytes MakeModuleTune() {
   int row = 0;
   for (const TNote& note : Melody) {
     if (note.Key) PutCell(patterns[row / 64], row % 64, 2, 1, PeriodOfKey(note.Key - 12, 0), 0xC, 24);
-    row += note.Eighths;
+    row += note.Eighths * RowsPerEighth;
   }
 
   TBytes file;
