@@ -3,8 +3,6 @@
 #include <GL/osmesa.h>
 #include <dlfcn.h>
 
-#include <vector>
-
 #include "Errors.h"
 
 namespace {
@@ -15,6 +13,7 @@ struct TOSMesaLibrary {
   decltype(&::OSMesaDestroyContext) DestroyContext = nullptr;
   decltype(&::OSMesaMakeCurrent) MakeCurrent = nullptr;
   decltype(&::OSMesaGetProcAddress) GetProcAddress = nullptr;
+  decltype(&::OSMesaPixelStore) PixelStore = nullptr;
 
   TOSMesaLibrary() {
     void* library = dlopen("libOSMesa.so.8", RTLD_NOW | RTLD_LOCAL);
@@ -24,12 +23,13 @@ struct TOSMesaLibrary {
     Bind(library, "OSMesaDestroyContext", DestroyContext);
     Bind(library, "OSMesaMakeCurrent", MakeCurrent);
     Bind(library, "OSMesaGetProcAddress", GetProcAddress);
+    Bind(library, "OSMesaPixelStore", PixelStore);
   }
   template <class F>
   static void Bind(void* library, const char* name, F& function) {
     function = reinterpret_cast<F>(dlsym(library, name));
   }
-  bool Complete() const { return CreateContextExt && DestroyContext && MakeCurrent && GetProcAddress; }
+  bool Complete() const { return CreateContextExt && DestroyContext && MakeCurrent && GetProcAddress && PixelStore; }
 };
 
 const TOSMesaLibrary& OSMesa() {
@@ -40,7 +40,8 @@ const TOSMesaLibrary& OSMesa() {
 
 struct TKitOSMesaSurface::TState {
   OSMesaContext Context = nullptr;
-  std::vector<uint8_t> Buffer;
+  // The colour buffer itself, rows top-down, so the picture needs no read-back.
+  QImage Buffer;
   ~TState() {
     if (Context) OSMesa().DestroyContext(Context);
   }
@@ -52,7 +53,8 @@ TKitOSMesaSurface::TKitOSMesaSurface(int width, int height)
   if (!OSMesa().Complete()) throw Exception("Could not create OSMesa context!");
   FState->Context = OSMesa().CreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
   if (!FState->Context) throw Exception("Could not create OSMesa context!");
-  FState->Buffer.resize(size_t(FWidth) * size_t(FHeight) * 4);
+  FState->Buffer = QImage(FWidth, FHeight, QImage::Format_RGBA8888_Premultiplied);
+  if (FState->Buffer.isNull()) throw Exception("Surface too large");
   MakeCurrent();
   FContext = std::make_unique<TKitOpenGLContext>(
       [](const char* name) { return reinterpret_cast<TKitGLProc>(OSMesa().GetProcAddress(name)); });
@@ -67,11 +69,19 @@ TKitOSMesaSurface::~TKitOSMesaSurface() {
 }
 
 void TKitOSMesaSurface::MakeCurrent() {
-  if (!OSMesa().MakeCurrent(FState->Context, FState->Buffer.data(), GL_UNSIGNED_BYTE, FWidth, FHeight))
+  if (!OSMesa().MakeCurrent(FState->Context, FState->Buffer.bits(), GL_UNSIGNED_BYTE, FWidth, FHeight))
     throw Exception("Could not make OSMesa context current!");
+  OSMesa().PixelStore(OSMESA_Y_UP, 0);
   if (FContext) SetKitContext(FContext.get());
 }
 
 QImage TKitOSMesaSurface::Picture() const {
-  return FContext->ReadPixels(FWidth, FHeight).convertToFormat(QImage::Format_ARGB32);
+  FContext->Finish();
+  return FState->Buffer.convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage TKitOSMesaSurface::PictureInPlace() {
+  FContext->Finish();
+  FState->Buffer.convertTo(QImage::Format_ARGB32);
+  return FState->Buffer;
 }

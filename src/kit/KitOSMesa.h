@@ -28,8 +28,11 @@ public:
   TKitOpenGLContext& Context() { return *FContext; }
   // Makes this surface the current GL and kit context again (after another one was used).
   void MakeCurrent();
-  // What has been drawn, top row first, ARGB32 (not premultiplied).
+  // What has been drawn, top row first, ARGB32 (not premultiplied): a copy.
   QImage Picture() const;
+  // The same without a copy: the surface's own memory is converted, so nothing may be drawn after it.
+  // For pictures of hundreds of megabytes.
+  QImage PictureInPlace();
 
 private:
   struct TState;

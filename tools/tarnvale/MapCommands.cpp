@@ -10,6 +10,7 @@
 #include "Configs.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
+#include "MapNames.h"
 #include "ProjectOptions.h"
 
 namespace {
@@ -30,11 +31,6 @@ int CountPlaced(const TConfig& AConfig, const char* ALayer, int W, int H, const 
   return placed;
 }
 
-void PrintUnknown(const char* AWhat, const std::map<std::string, int>& AUnknown) {
-  if (AUnknown.empty()) return;
-  std::cout << "Unknown " << AWhat << " (cells left empty):\n";
-  for (const auto& [name, cells] : AUnknown) std::cout << "  " << name << " (" << cells << " cells)\n";
-}
 
 int MapInfo(const std::vector<std::string>& Args) {
   TProjectOptions options;
@@ -66,8 +62,7 @@ int MapInfo(const std::vector<std::string>& Args) {
   if (!checked) return 0;
 
   std::cout << "Project: " << GameProject->Name() << "\n";
-  PrintUnknown("tiles", unknown.Tiles);
-  PrintUnknown("objects", unknown.Objects);
+  PrintUnknownNames(std::cout, unknown);
   for (int i = 0; i < 4; ++i) {
     const TMapPoint p = map.StartPosition(i);
     if (p.X < 1 || p.Y < 1 || p.X > w - 2 || p.Y > h - 2)
@@ -86,3 +81,13 @@ const TCommandRegistration MapInfoCommand({
 });
 
 }  // namespace
+
+void PrintUnknownNames(std::ostream& AOut, const TMapUnknownNames& AUnknown) {
+  const auto print = [&AOut](const char* AWhat, const std::map<std::string, int>& ANames) {
+    if (ANames.empty()) return;
+    AOut << "Unknown " << AWhat << " (cells left empty):\n";
+    for (const auto& [name, cells] : ANames) AOut << "  " << name << " (" << cells << " cells)\n";
+  };
+  print("tiles", AUnknown.Tiles);
+  print("objects", AUnknown.Objects);
+}

@@ -1,0 +1,152 @@
+// tarnvale map render: the map drawn headless (OSMesa) through the game's own Render into a picture
+// of exactly the map's (or a region's) cells at a zoom, in any format the image library saves.
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+#include "Configs.h"
+#include "Errors.h"
+#include "Format.h"
+#include "GameMaps.h"
+#include "GameProjects.h"
+#include "Images.h"
+#include "InterfaceFonts.h"
+#include "KitOSMesa.h"
+#include "MapNames.h"
+#include "ProjectOptions.h"
+
+namespace {
+
+const char SRenderUsage[] =
+    "FILE OUT [--project NAME|PATH] [--data DIR] [--zoom 1|2|3] [--grid] [--region X,Y,W,H]";
+
+struct TRenderOptions {
+  std::string File, Out, Project, DataDir;
+  int Zoom = 2;
+  bool Grid = false;
+  std::optional<TKitRect> Region;  // in cells
+};
+
+bool ParseInt(const std::string& AText, int& AValue) {
+  try {
+    size_t used = 0;
+    AValue = std::stoi(AText, &used);
+    return used == AText.size();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool ParseRegion(const std::string& AText, TKitRect& ARegion) {
+  std::vector<int> values;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = AText.find(',', start);
+    int value = 0;
+    if (!ParseInt(AText.substr(start, comma - start), value)) return false;
+    values.push_back(value);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  if (values.size() != 4) return false;
+  ARegion = {values[0], values[1], values[2], values[3]};
+  return true;
+}
+
+bool ParseRenderOptions(const std::vector<std::string>& Args, TRenderOptions& AOptions) {
+  bool valid = true;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < Args.size() && valid; ++i) {
+    const std::string& arg = Args[i];
+    const bool hasValue = i + 1 < Args.size();
+    if (arg == "--project" && hasValue) {
+      AOptions.Project = Args[++i];
+    } else if (arg == "--data" && hasValue) {
+      AOptions.DataDir = Args[++i];
+    } else if (arg == "--zoom" && hasValue) {
+      valid = ParseInt(Args[++i], AOptions.Zoom) && AOptions.Zoom >= 1 && AOptions.Zoom <= 3;
+    } else if (arg == "--grid") {
+      AOptions.Grid = true;
+    } else if (arg == "--region" && hasValue) {
+      TKitRect region;
+      valid = ParseRegion(Args[++i], region);
+      AOptions.Region = region;
+    } else if (!arg.empty() && arg[0] != '-') {
+      positional.push_back(arg);
+    } else {
+      valid = false;
+    }
+  }
+  if (valid && positional.size() == 2) {
+    AOptions.File = positional[0];
+    AOptions.Out = positional[1];
+    return true;
+  }
+  std::cerr << "Usage: tarnvale map render " << SRenderUsage << "\n";
+  return false;
+}
+
+int MapRender(const std::vector<std::string>& Args) {
+  TRenderOptions options;
+  if (!ParseRenderOptions(Args, options)) return 2;
+
+  TEngineSession engine;
+  OpenProject(options.Project, options.DataDir);
+  TXMLConfig config;
+  config.LoadFromFile(options.File);
+  TGameMap map;
+  TMapUnknownNames unknown;
+  LoadMapFromConfig(map, config, *GameProject, &unknown);
+  PrintUnknownNames(std::cerr, unknown);
+
+  const TKitRect cells = options.Region.value_or(TKitRect{0, 0, map.Width(), map.Height()});
+  if (cells.Width < 1 || cells.Height < 1 || cells.X < 0 || cells.Y < 0 ||
+      int64_t{cells.X} + cells.Width > map.Width() || int64_t{cells.Y} + cells.Height > map.Height()) {
+    std::cerr << Format("Region %d,%d,%d,%d is not inside the map's %d x %d cells.\n", cells.X, cells.Y, cells.Width,
+                        cells.Height, map.Width(), map.Height());
+    return 1;
+  }
+  const int t = TGameMap::TileSizeOf(options.Zoom);
+  const int64_t width = int64_t{cells.Width} * t, height = int64_t{cells.Height} * t;
+  if (width > TKitOSMesaSurface::MaxSide || height > TKitOSMesaSurface::MaxSide) {
+    std::cerr << Format("A picture of %d x %d pixels is larger than %d pixels a side; choose a smaller --zoom or "
+                        "a --region.\n",
+                        int(width), int(height), TKitOSMesaSurface::MaxSide);
+    return 1;
+  }
+
+  TKitOSMesaSurface surface{int(width), int(height)};
+  surface.Context().Screen().SetClearColor({0, 0, 0, 0});  // cells without a tile stay transparent
+  surface.Context().Screen().Clear();
+  try {
+    LoadInterfaceFont("Interface\\Segoe16.phfnt", {0, 0, 0, 1});
+  } catch (const std::exception& e) {
+    std::cerr << "Warning: " << e.what() << "; texts are not drawn\n";
+  }
+  try {
+    map.LoadImages();
+  } catch (const std::exception& e) {
+    std::cerr << "Warning: " << e.what() << "\n";
+  }
+  map.SetZoom(options.Zoom);
+  map.SetViewport(0, 0, int(width), int(height));
+  map.ScrollTo(cells.X * t, cells.Y * t);
+  map.SetShowGrid(options.Grid);
+  map.Render(0);
+  TSingleImage(TImageData(surface.PictureInPlace())).SaveToFile(options.Out);
+  std::cout << options.Out << ": " << width << " x " << height << " pixels, zoom " << options.Zoom << "\n";
+  return 0;
+}
+
+const TCommandRegistration MapRenderCommand({
+    "map render",
+    SRenderUsage,
+    "Draw the map (or the region's cells) at the zoom (2 unless given) into OUT, in the format of its "
+    "extension: exactly the cells' pixels, cells without a tile transparent, start markers drawn; unknown "
+    "piece names are listed on stderr.",
+    MapRender,
+});
+
+}  // namespace
