@@ -14,7 +14,10 @@
 #include "KitGui.h"
 
 namespace {
-constexpr int ColumnWidth = 256;
+// The right-hand column: wide enough for the longest statistics lines of our fonts.
+constexpr int ColumnWidth = 384;
+// The statistics window's columns: the derived and base attributes, the skills and item values.
+constexpr int StatsLeft = 12, StatsLeftWidth = 168, StatsRight = 184, StatsRightWidth = 188;
 
 struct TStatRow {
   const char* Label;
@@ -57,10 +60,10 @@ const TStatRow StatRows[] = {
 constexpr int ExamineStatRows = 7;
 
 // The statistics window's two columns, row by row (empty: no label in that cell).
-const char* const StatsLeft[] = {"LabTitleDerived", "LabMAtk", "LabRAtk", "LabPDef",  "LabMDef", "LabMDmg",
+const char* const StatsLeftLabels[] = {"LabTitleDerived", "LabMAtk", "LabRAtk", "LabPDef",  "LabMDef", "LabMDmg",
                                  "LabRDmg",         "LabRRange", "LabHRegen", "LabMRegen", "",     "LabTitleBase",
                                  "LabStr",          "LabInt",  "LabCon",    "LabAgi",    "LabWis"};
-const char* const StatsRight[] = {"LabTitleSkills", "LabMCombat", "LabRCombat", "LabOMagic", "LabCMagic",
+const char* const StatsRightLabels[] = {"LabTitleSkills", "LabMCombat", "LabRCombat", "LabOMagic", "LabCMagic",
                                   "LabNMagic",      "LabDMagic",  "LabMed",     "LabEva",    "LabSum",
                                   "",               "LabTitleItems", "LabArmor", "LabMWDmg", "LabRWDmg",
                                   "LabRWRange",     ""};
@@ -131,22 +134,25 @@ void BuildActiveUnitWindow(TInGameState& State, const TGuiMeasures& m) {
   TKitWindow* w = CreateWindow("WindowActUnit", "Active Unit", m.W - ColumnWidth, 0, ColumnWidth, 256, *Game().GUI());
   State.FWindowActUnit = w;
   CreatePicture("UnitImage", "Minions\\Rakshasa.png", 12, 28, 96, 96, w)->SetPattern(2);
-  BoldLabel("LabName", "Unit Name", 120, 28, 128, m.LH, w);
+  BoldLabel("LabName", "Unit Name", 120, 28, 252, m.LH, w);
   const std::pair<const char*, const char*> lines[] = {{"LabPlayer", "Player 1"},
                                                        {"LabClass", "Adventurer"},
                                                        {"LabLevel", "Level 1 (12/50)"},
                                                        {"LabCreatureLevel", "Creature Level 1"}};
   int k = 1;
-  for (const auto& [name, caption] : lines) CreateLabel(name, caption, 120, 28 + k++ * m.LH, 128, m.LH, w);
-  CreateLabel("LabHP", "Hitpoints: 12/40", 12, 128, 128, m.LH, w);
-  CreateLabel("LabMana", "Mana: 6/20", 12, 128 + m.LH, 128, m.LH, w);
-  CreateLabel("LabAP", "Action Points: 10/20", 12, 128 + 2 * m.LH, 128, m.LH, w);
-  const std::pair<const char*, int> buttons[] = {{"BtnAPMelee", 12}, {"BtnAPRanged", 44}, {"BtnAPSpell", 76},
-                                                 {"BtnStats", 148},  {"BtnSpellBook", 180}, {"BtnExamine", 212}};
+  for (const auto& [name, caption] : lines) CreateLabel(name, caption, 120, 28 + k++ * m.LH, 252, m.LH, w);
+  CreateLabel("LabHP", "Hitpoints: 12/40", 12, 128, 240, m.LH, w);
+  CreateLabel("LabMana", "Mana: 6/20", 12, 128 + m.LH, 240, m.LH, w);
+  CreateLabel("LabAP", "Action Points: 10/20", 12, 128 + 2 * m.LH, 240, m.LH, w);
+  // The modes keep their distance from the right edge; "Next" joins the bottom row, as the three
+  // lines above need the room it had.
+  const std::pair<const char*, int> buttons[] = {{"BtnAPMelee", 12},          {"BtnAPRanged", 44},
+                                                 {"BtnAPSpell", 76},          {"BtnNext", 124},
+                                                 {"BtnStats", w->Width() - 108}, {"BtnSpellBook", w->Width() - 76},
+                                                 {"BtnExamine", w->Width() - 44}};
   for (const auto& [name, left] : buttons)
     CreateBitmapButton(name, std::string("Interface\\") + name + ".png", left, w->Height() - 40, 32, 32, w);
   Control<TMyBitmapButton>(w, "BtnAPSpell")->SetEnabled(false);
-  CreateBitmapButton("BtnNext", "Interface\\BtnNext.png", 12, w->Height() - 76, 32, 32, w);
 }
 
 void BuildStatsWindow(TInGameState& State, const TGuiMeasures& m) {
@@ -155,10 +161,11 @@ void BuildStatsWindow(TInGameState& State, const TGuiMeasures& m) {
   State.FWindowStats = w;
   for (int row = 0; row < 17; ++row) {
     const int top = 20 + row * m.LH;
-    for (const auto& [column, left] : {std::pair{StatsLeft, 12}, std::pair{StatsRight, 128}}) {
+    for (const auto& [column, left, width] :
+         {std::tuple{StatsLeftLabels, StatsLeft, StatsLeftWidth}, std::tuple{StatsRightLabels, StatsRight, StatsRightWidth}}) {
       const std::string name = column[row];
       if (name.empty()) continue;
-      TKitLabel* label = CreateLabel(name, Placeholder(name), left, top, 116, m.LH, w);
+      TKitLabel* label = CreateLabel(name, Placeholder(name), left, top, width, m.LH, w);
       for (const auto& [title, caption] : StatTitles)
         if (name == title) {
           label->SetCaption(caption);
@@ -175,16 +182,16 @@ void BuildExamineWindow(TInGameState& State, const TGuiMeasures& m) {
   CreateLabel("LabEmpty", "Empty", 12, 26, 200, m.LH, w);
   TKitPanel* tile = CreatePanel("PanelTile", 0, 26, w->Width(), 48, w);
   CreatePicture("TileImage", "Tiles\\Grass.png", 12, 0, 48, 48, tile)->SetPattern(1);
-  BoldLabel("LabTileName", "Tile Name", 72, 0, 180, m.LH, tile);
-  CreateLabel("LabTileWalkable", "Walkable Or Not", 72, m.LH, 180, m.LH, tile);
+  BoldLabel("LabTileName", "Tile Name", 72, 0, 300, m.LH, tile);
+  CreateLabel("LabTileWalkable", "Walkable Or Not", 72, m.LH, 300, m.LH, tile);
   TKitPanel* object = CreatePanel("PanelObject", 0, 79, w->Width(), 48, w);
   CreatePicture("ObjectImage", "Objects\\Spruce.png", 12, 0, 48, 48, object)->SetPattern(1);
-  BoldLabel("LabObjectName", "Object Name", 72, 0, 180, m.LH, object);
+  BoldLabel("LabObjectName", "Object Name", 72, 0, 300, m.LH, object);
   TKitPanel* unit = CreatePanel("PanelUnit", 0, 132, w->Width(), 7 * m.LH + 50, w);
   CreatePicture("UnitImage", "Minions\\Rakshasa.png", 12, 0, 48, 48, unit)->SetPattern(1);
-  BoldLabel("LabUnitName", "Unit Name", 72, 0, 180, m.LH, unit);
-  CreateLabel("LabUnitPlayer", "Player 1", 72, m.LH, 180, m.LH, unit);
-  CreateLabel("LabUnitClass", "Adventurer", 72, 2 * m.LH, 180, m.LH, unit);
+  BoldLabel("LabUnitName", "Unit Name", 72, 0, 300, m.LH, unit);
+  CreateLabel("LabUnitPlayer", "Player 1", 72, m.LH, 300, m.LH, unit);
+  CreateLabel("LabUnitClass", "Adventurer", 72, 2 * m.LH, 300, m.LH, unit);
   const std::pair<const char*, const char*> left[] = {{"LabUnitLevel", "Exp. Level 1"},
                                                       {"LabUnitCreatureLevel", "Creature Level 1"},
                                                       {"LabUnitHP", "Hitpoints: 12/40"},
@@ -192,9 +199,11 @@ void BuildExamineWindow(TInGameState& State, const TGuiMeasures& m) {
                                                       {"LabUnitAP", "Action Points: 10/20"}};
   // Below the picture and the three header lines, whichever reaches lower.
   const int statsTop = std::max(50, 3 * m.LH + 2);
-  for (int k = 0; k < 5; ++k) CreateLabel(left[k].first, left[k].second, 12, statsTop + k * m.LH, 112, m.LH, unit);
+  for (int k = 0; k < 5; ++k)
+    CreateLabel(left[k].first, left[k].second, StatsLeft, statsTop + k * m.LH, StatsLeftWidth, m.LH, unit);
   for (int k = 0; k < ExamineStatRows; ++k)
-    CreateLabel(StatRows[k].Label, Placeholder(StatRows[k].Label), 128, statsTop + k * m.LH, 124, m.LH, unit);
+    CreateLabel(StatRows[k].Label, Placeholder(StatRows[k].Label), StatsRight, statsTop + k * m.LH, StatsRightWidth,
+                m.LH, unit);
   unit->SetHeight(statsTop + 7 * m.LH);
 }
 
@@ -203,14 +212,14 @@ void BuildGameWindow(TInGameState& State, const TGuiMeasures& m) {
   TKitWindow* w = CreateWindow("WindowGame", "Game", m.W - ColumnWidth, m.H - g, ColumnWidth, g, *Game().GUI());
   State.FWindowGame = w;
   CreateButton("BtnHelp", "Help", w->Width() - 104, 28, 96, 25, w);
-  CreateButton("BtnExit", "Abandon Battle", w->Width() - 124, 61, 116, 25, w);
+  CreateButton("BtnExit", "Abandon Battle", w->Width() - 136, 61, 128, 25, w);
   CreateButton("BtnEndTurn", "End Turn", w->Width() - 104, w->Height() - 33, 96, 25, w);
   TitleLabel("LabTurn", "Turn: 3", 12, 28, 128, m.CH, w);
-  CreateLabel("LabPlayerTitle", "Player:", 12, m.CH + 28, 54, m.LH, w);
-  BoldLabel("LabPlayer", "", 66, m.CH + 28, 128, m.LH, w);
+  CreateLabel("LabPlayerTitle", "Player:", 12, m.CH + 28, 58, m.LH, w);
+  BoldLabel("LabPlayer", "", 72, m.CH + 28, 160, m.LH, w);
   for (int k = 1; k <= 4; ++k) {
-    CreateLabel(Format("LabTeam%d", k), "", 12, m.CH + 30 + k * m.LH, 116, m.LH, w)->SetVisible(false);
-    CreateLabel(Format("LabPlayer%d", k), "", 12, m.CH + 30 + (k + 4) * m.LH, 116, m.LH, w)->SetVisible(false);
+    CreateLabel(Format("LabTeam%d", k), "", 12, m.CH + 30 + k * m.LH, 220, m.LH, w)->SetVisible(false);
+    CreateLabel(Format("LabPlayer%d", k), "", 12, m.CH + 30 + (k + 4) * m.LH, 220, m.LH, w)->SetVisible(false);
   }
 }
 
@@ -236,7 +245,8 @@ void BuildAttributeRow(TAttribute& Attribute, int Top, int Left, int Right, TKit
 
 void BuildLevelUpWindow(TInGameState& State, const TGuiMeasures& m) {
   EventName = "LevelUp";
-  TKitWindow* w = CreateWindow("WindowLevelUp", "Hero Level Up", 0, 0, 512, 420, *Game().ModalGUI());
+  // 16 wider and 12 higher than the fixed layout, so the longest skill name and the last row fit.
+  TKitWindow* w = CreateWindow("WindowLevelUp", "Hero Level Up", 0, 0, 528, 432, *Game().ModalGUI());
   State.FWindowLevelUp = w;
   w->CenterOnScreen();
   w->SetVisible(false);
@@ -257,7 +267,7 @@ void BuildLevelUpWindow(TInGameState& State, const TGuiMeasures& m) {
                          dummy.ChaosMagic(),  dummy.NatureMagic(),  dummy.DeathMagic(),
                          dummy.Meditation(),  dummy.Evasion(),      dummy.Summoning()};
   for (int i = 0; i < 5; ++i) BuildAttributeRow(*left[i], top + i * m.LH, 12, 256, w, m.LH);
-  for (int i = 0; i < 9; ++i) BuildAttributeRow(*right[i], top + i * m.LH, 268, 500, w, m.LH);
+  for (int i = 0; i < 9; ++i) BuildAttributeRow(*right[i], top + i * m.LH, 268, 516, w, m.LH);
   CreateButton("BtnAccept", "Accept", w->Width() - 104, w->Height() - 33, 96, 25, w);
   CreateButton("BtnReset", "Reset", w->Width() - 208, w->Height() - 33, 96, 25, w);
 }
@@ -393,6 +403,9 @@ void RefreshGamePanel(TInGameState& State) {
     const int place = p->Team()->Players().IndexOf(p);
     label->SetTop(m.FH + Control<TKitLabel>(w, Format("LabTeam%d", teamLabel))->Top() + m.FH * place);
   }
+  // More teams and players than the panel holds: the lines past its edge are left out.
+  for (const auto& control : w->Controls())
+    if (control->Top() + control->Height() > w->Height()) control->SetVisible(false);
 }
 
 void RefreshLevelUp(TInGameState& State, THero* AHero) {

@@ -13,6 +13,8 @@
 
 namespace {
 constexpr int ResultWidth = 512, ResultHeight = 400;
+// 16 higher than the fixed layout: the faction's name sits below the list of teams.
+constexpr int SlotHeight = 232;
 
 TKitWindow* ResultWindow(const std::string& Name, const std::string& Caption, int Height) {
   TKitWindow* w = CreateWindow(Name, Caption, 0, 0, ResultWidth, Height, *Game().GUI());
@@ -119,11 +121,11 @@ namespace {
 void BuildPlayerSlot(int Index, const TPlayerInfo& Slot, const TGuiMeasures& m) {
   const char* factionName = FactionName(Slot.Faction);
   const int left = m.W / 2 - (Index % 2 == 0 ? 280 : 0);
-  const int top = m.H / 2 - (Index < 2 ? 216 : 0);
-  TKitWindow* w = CreateWindow(Format("WindowP%d", Index + 1), Slot.Name, left, top, 280, 216, *Game().GUI());
+  const int top = m.H / 2 - (Index < 2 ? SlotHeight : 0);
+  TKitWindow* w = CreateWindow(Format("WindowP%d", Index + 1), Slot.Name, left, top, 280, SlotHeight, *Game().GUI());
   NewGameState->FSlotWindows[size_t(Index)] = w;
-  CreateLabel("LabName", "Name:", 12, 28, 50, m.FH, w)->SetFontName(SFontBold);
-  CreateEdit("EditName", Slot.Name, 68, 26, 200, m.FH + 4, w);
+  CreateLabel("LabName", "Name:", 12, 28, 60, m.FH, w)->SetFontName(SFontBold);
+  CreateEdit("EditName", Slot.Name, 74, 26, 194, m.FH + 4, w);
   TKitCheckBox* enabled = CreateCheckbox("CheckEnabled", "Enabled", 12, m.FH + 42, 200, m.FH, w);
   enabled->SetFontName(SFontBold);
   enabled->SetChecked(Slot.Enabled);
@@ -153,7 +155,7 @@ void BuildNewGameGUI() {
     button->SetFontName(SFontTitle);
   }
   // Why the last start was refused; hidden until then.
-  TKitLabel* message = CreateLabel("LabSetupMessage", "", m.W / 2 - 280, m.H / 2 + 216 + 6, 560, m.LH, &root);
+  TKitLabel* message = CreateLabel("LabSetupMessage", "", m.W / 2 - 280, m.H / 2 + SlotHeight + 6, 560, m.LH, &root);
   message->SetFontName(SFontBold);
   message->SetColor(GuiColors::Points);
   message->SetVisible(false);

@@ -47,11 +47,19 @@ protected:
   // Clicks the middle of a control of the main (or modal) GUI.
   void ClickControl(const std::string& AName, bool AModal = false) {
     TKitGui& gui = AModal ? FSession->ModalGUI() : FSession->GUI();
-    TKitControl* control = gui.Root().FindControl(AName);
-    ASSERT_NE(control, nullptr) << AName;
-    ASSERT_TRUE(control->Showing()) << AName;
+    const TKitControl* control = Shown(gui.Root(), AName);
+    ASSERT_NE(control, nullptr) << AName << " is not on the screen";
     const TKitRect r = control->ScreenRect();
     Click(r.X + r.Width / 2, r.Y + r.Height / 2);
+  }
+  // The first control of that name that is on the screen (hidden windows keep their controls).
+  static const TKitControl* Shown(const TKitControl& Parent, const std::string& AName) {
+    for (const auto& child : Parent.Controls()) {
+      if (!child->Visible()) continue;
+      if (child->Name() == AName) return child.get();
+      if (const TKitControl* found = Shown(*child, AName)) return found;
+    }
+    return nullptr;
   }
   TAbstractProcessingObject* Top() { return Game().StateManager().Current(); }
 

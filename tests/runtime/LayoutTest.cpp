@@ -1,0 +1,108 @@
+// Every window of every screen, with the bundled fonts at 1024 x 768: each visible control inside its
+// parent and the screen, each caption inside its control, no visible siblings overlapping.
+#include "GameTestSupport.h"
+
+#include "GameMaps.h"
+#include "GamePlay.h"
+#include "GameUnits.h"
+#include "KitInput.h"
+
+namespace {
+bool Overlap(const TKitRect& A, const TKitRect& B) {
+  return A.X < B.X + B.Width && B.X < A.X + A.Width && A.Y < B.Y + B.Height && B.Y < A.Y + A.Height;
+}
+
+std::string Describe(const TKitControl& C) {
+  const TKitRect r = C.ScreenRect();
+  return (C.Name().empty() ? std::string("(unnamed)") : C.Name()) + " \"" + C.Caption() + "\" at " +
+         std::to_string(r.X) + "," + std::to_string(r.Y) + " " + std::to_string(r.Width) + "x" + std::to_string(r.Height);
+}
+
+// The room a control's caption needs: text plus the control's own decoration.
+void CheckCaption(const TKitControl& C, const std::string& Moment) {
+  if (C.Caption().empty()) return;
+  const TKitGui& gui = C.Gui();
+  const int w = gui.TextWidth(C.FontName(), C.Caption()), h = gui.TextHeight(C.FontName(), C.Caption());
+  int extraW = 0, roomH = C.Height();
+  if (dynamic_cast<const TKitWindow*>(&C)) {
+    extraW = 12;
+    roomH = TKitWindow::CaptionHeight;
+  } else if (dynamic_cast<const TKitButton*>(&C)) {
+    extraW = 4;
+  } else if (dynamic_cast<const TKitCheckBox*>(&C)) {
+    extraW = TKitCheckBox::BoxSize + 6;
+  } else if (dynamic_cast<const TKitEdit*>(&C)) {
+    extraW = 8;
+  }
+  EXPECT_LE(w + extraW, C.Width()) << Moment << ": caption too wide: " << Describe(C);
+  EXPECT_LE(h, roomH) << Moment << ": caption too high: " << Describe(C);
+}
+
+void CheckChildren(const TKitControl& Parent, const std::string& Moment) {
+  std::vector<const TKitControl*> shown;
+  for (const auto& child : Parent.Controls())
+    if (child->Visible()) shown.push_back(child.get());
+  for (const TKitControl* c : shown) {
+    const TKitRect r = c->Bounds();
+    EXPECT_TRUE(r.X >= 0 && r.Y >= 0 && r.X + r.Width <= Parent.Width() && r.Y + r.Height <= Parent.Height())
+        << Moment << ": outside " << Describe(Parent) << ": " << Describe(*c);
+    CheckCaption(*c, Moment);
+    CheckChildren(*c, Moment);
+  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      EXPECT_FALSE(Overlap(shown[i]->Bounds(), shown[j]->Bounds()))
+          << Moment << ": " << Describe(*shown[i]) << " overlaps " << Describe(*shown[j]);
+}
+
+class LayoutTest : public TGameTestBase {
+protected:
+  void Check(const std::string& Moment) {
+    Frames();
+    CheckChildren(FSession->GUI().Root(), Moment);
+    CheckChildren(FSession->ModalGUI().Root(), Moment);
+  }
+};
+
+TEST_F(LayoutTest, EveryWindowFitsItsTexts) {
+  TGameOptions options;
+  options.Cheats = true;
+  StartGame(options);
+  Frames();
+  Key('X');
+  Check("main menu");
+  ClickControl("BtnCredits");
+  ASSERT_EQ(Top(), CreditsState);
+  Check("credits");
+  ClickControl("BtnOK");
+  for (int i = 0; i < 30; ++i) Game().Scores().Add(1000000 + i, "A player with a long name " + std::to_string(i));
+  ClickControl("BtnScores");
+  Check("high scores");
+  ClickControl("BtnOK");
+  ClickControl("BtnGame");
+  Check("new game");
+  for (TKitWindow* w : NewGameState->FSlotWindows) w->Find<TKitCheckBox>("CheckEnabled")->SetChecked(true);
+  NewGameState->FSlotWindows[2]->Find<TKitListBox>("ListTeams")->SetItemIndex(2);
+  NewGameState->FSlotWindows[3]->Find<TKitListBox>("ListTeams")->SetItemIndex(3);
+  ClickControl("BtnStart");
+  ASSERT_EQ(Top(), InGameState);
+  Check("battle, examining no cell");
+  TUnit* hero = InGameState->ActiveUnit();
+  const TMapPoint p = GameMap->CellScreenPos(GameMap->VisibleRange(), hero->X(), hero->Y());
+  Game().Input().MoveMouse(p.X + 5, p.Y + 5);
+  Check("battle, examining the hero's cell");
+  ClickControl("BtnStats");
+  Check("battle, unit statistics");
+  ClickControl("BtnSpellBook");
+  Check("battle, spell book");
+  Key('A');
+  Check("level-up window");
+  for (int i = 0; i < 40; ++i) GameMap->AddMessage("%s hits %s for %d damage, a long line of the battle log", "Wizard", "Imp", i);
+  InGameState->CloseLevelUp();
+  Check("battle log");
+  Key('W');
+  Frames();
+  ASSERT_EQ(Top(), WinState);
+  Check("win window");
+}
+}  // namespace
