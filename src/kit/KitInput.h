@@ -86,6 +86,8 @@ public:
 
   // The events since the last call, oldest first.
   std::vector<TKitInputEvent> TakeEvents();
+  // The events TakeEvents would return, left in place (a recorder reads them).
+  const std::vector<TKitInputEvent>& PendingEvents() const { return FEvents; }
 
 private:
   void Push(TKitInputEvent Event) { FEvents.push_back(Event); }

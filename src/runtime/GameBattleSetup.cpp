@@ -6,5 +6,7 @@
 
 void SetUpBattle(const TPlayerSlots& Slots) {
   SetUpBattle(*GameMap, *GameProject, Slots, Game().BattleMapFile());
+  // The screen draws the map: its pictures, its font and the cursor's pictures.
+  GameMap->LoadImages();
   GameMap->ScrollTo(0, 0);
 }

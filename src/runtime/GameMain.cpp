@@ -1,8 +1,11 @@
 #include "GameMain.h"
 
+#include "BassHybridSystem.h"
 #include "Configs.h"
 #include "GameGraphics.h"
 #include "GameMaps.h"
+#include "GameProjects.h"
+#include "InterfaceFonts.h"
 #include "KitFont.h"
 #include "KitGui.h"
 #include "KitImage.h"
@@ -79,14 +82,17 @@ void TGameClass::TInputHandler::Dispatch(const TKitInputEvent& Event) {
 
 TGameClass::TGameClass()
     : FStateManager(std::make_unique<TStateManager>()),
+      FSoundSystem(std::make_unique<TBassSoundSystem>()),
       FConfig(std::make_unique<TConfig>()),
       FInputHandler(std::make_unique<TInputHandler>(*this)),
       FMap(std::make_unique<TGameMap>()),
       FPreviousMap(GameMap),
       FTimer(std::make_unique<TKitTimer>()),
       FFonts(std::make_unique<TKitFontList>()),
+      FPreviousFonts(InterfaceFonts),
       FInput(std::make_unique<TKitInput>()) {
   GameMap = FMap.get();
+  InterfaceFonts = FFonts.get();
 }
 
 TGameClass::~TGameClass() {
@@ -94,6 +100,7 @@ TGameClass::~TGameClass() {
   FStateManager->PopAll();
   if (GameMap == FMap.get()) GameMap = FPreviousMap;
   FMap.reset();
+  if (InterfaceFonts == FFonts.get()) InterfaceFonts = FPreviousFonts;
   FFonts.reset();
   FInput.reset();
   FTimer.reset();
@@ -101,6 +108,7 @@ TGameClass::~TGameClass() {
   FStateManager.reset();
   FStates.clear();
   FConfig.reset();
+  FSoundSystem.reset();
 }
 
 void TGameClass::ShowModalGUI() {
@@ -131,9 +139,11 @@ void TGameClass::ProcessFrame(float FrameTime) {
   FStateManager->Process(FrameTime);
 }
 
-void TGameClass::LoadMusic(const std::string&) {}
+void TGameClass::LoadMusic(const std::string& AFileName) { FSoundSystem->GetMusic(GameProject->FindFile(AFileName)); }
 
-void TGameClass::PlayMusic(const std::string&, bool) {}
+void TGameClass::PlayMusic(const std::string& AFileName, bool Loop) {
+  FSoundSystem->PlayMusic(GameProject->FindFile(AFileName), Loop);
+}
 
 void TGameClass::SetScoreFile(const std::string& Value) {
   FScoreFile = Value;

@@ -18,6 +18,7 @@ class TKitFontList;
 class TKitGui;
 class TKitImage;
 class TKitScreen;
+class TSoundSystem;
 
 class TGameState : public TAbstractState {
 public:
@@ -92,6 +93,8 @@ public:
   TKitTimer& Timer() { return *FTimer; }
   TKitFontList& Fonts() { return *FFonts; }
   TKitInput& Input() { return *FInput; }
+  // Constructed with the game object; the host opens its device (Initialize).
+  TSoundSystem& SoundSystem() { return *FSoundSystem; }
   TKitGui* GUI() const { return FGUI; }
   TKitGui* ModalGUI() const { return FModalGUI; }
   void SetGUI(TKitGui* Value) { FGUI = Value; }
@@ -110,7 +113,7 @@ public:
   // The main menu's "Exit": the host ends its loop.
   bool Terminated() const { return FTerminated; }
   void Terminate() { FTerminated = true; }
-  // Music by its project-relative file name; nothing without a sound system.
+  // Music by its file name, resolved through the project's look-up; silent until the device is open.
   void LoadMusic(const std::string& AFileName);
   void PlayMusic(const std::string& AFileName, bool Loop);
   // Where the high scores are kept; empty keeps them for this run only.
@@ -128,6 +131,7 @@ public:
 private:
   std::unique_ptr<TStateManager> FStateManager;
   std::vector<std::unique_ptr<TGameState>> FStates;
+  std::unique_ptr<TSoundSystem> FSoundSystem;
   std::unique_ptr<TConfig> FConfig;
   std::unique_ptr<TInputHandler> FInputHandler;
   std::unique_ptr<TGameMap> FMap;
@@ -138,6 +142,7 @@ private:
   std::function<void()> FPresenter;
   std::unique_ptr<TKitTimer> FTimer;
   std::unique_ptr<TKitFontList> FFonts;
+  TKitFontList* FPreviousFonts;  // InterfaceFonts before this object took the role
   std::unique_ptr<TKitInput> FInput;
   TKitGui* FGUI = nullptr;
   TKitGui* FModalGUI = nullptr;

@@ -3,12 +3,14 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "SoundSystem.h"
 #include "GameGraphics.h"
 #include "GameGuis.h"
 #include "GameMain.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "GameStates.h"
+#include "InterfaceFonts.h"
 #include "KitFont.h"
 #include "KitGui.h"
 #include "KitScreen.h"
@@ -26,13 +28,8 @@ void OpenGameProject(const std::string& AProject, std::string ADataDir) {
   GameProject->LoadFromFile(AProject);
 }
 
-void LoadFonts(TKitFontList& AFonts) {
-  for (const char* name : InterfaceFontFiles) {
-    TKitFont* font = AFonts.Add();
-    font->LoadFont(GameProject->FindFile(name));
-    font->SetName(name);
-    font->SetColor({0, 0, 0, 1});
-  }
+void LoadFonts() {
+  for (const char* name : InterfaceFontFiles) LoadInterfaceFont(name, {0, 0, 0, 1});
 }
 }  // namespace
 
@@ -40,7 +37,7 @@ TGameSession::TGameSession(const TGameOptions& AOptions, TKitScreen& AScreen) : 
   OpenGameProject(AOptions.Project, AOptions.DataDir);
   TGameClass& game = Game();
   try {
-    LoadFonts(game.Fonts());
+    LoadFonts();
     game.SetScreen(&AScreen);
     FGUI = std::make_unique<TKitGui>(&game.Fonts(), &ImageManager->KitImages(), AScreen.Width(), AScreen.Height());
     FModalGUI = std::make_unique<TKitGui>(&game.Fonts(), &ImageManager->KitImages(), AScreen.Width(), AScreen.Height());
@@ -55,6 +52,7 @@ TGameSession::TGameSession(const TGameOptions& AOptions, TKitScreen& AScreen) : 
     if (!AOptions.MapFile.empty()) game.SetBattleMapFile(AOptions.MapFile);
     game.SetScoreFile(AOptions.ScoreFile);
     CreateGameStates();
+    if (AOptions.Sound) game.SoundSystem().Initialize();
   } catch (...) {
     FreeGame();
     delete EventHandlers;

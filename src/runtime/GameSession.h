@@ -17,6 +17,7 @@ struct TGameOptions {
   bool Cheats = false;               // the A and W keys in battle
   std::string ScoreFile;             // empty: scores live for this run only
   int ScrollSpeed = 500;             // pixels per second
+  bool Sound = true;                 // open the audio device
 };
 
 class TGameSession {

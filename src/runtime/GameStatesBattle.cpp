@@ -163,13 +163,16 @@ void TInGameState::Update(float FrameTime) {
 }
 
 void TInGameState::Render(float FrameTime) {
-  (void)FrameTime;
+  GameMap->Render(FrameTime);
   Game().RenderGUI();
 }
 
 void TInGameState::UpdateCursor() {
   TGameState::UpdateCursor();
   if (Game().ModalGUIActive()) return;
+  const TKitInput& input = Game().Input();
+  GameMap->Cursor().Update(input.MouseX(), input.MouseY(), ActiveUnit());
+  if (TKitImage* image = GameMap->Cursor().Image()) FCursor = image;
 }
 
 void TInGameState::KeyPressed(int Key) {

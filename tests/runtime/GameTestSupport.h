@@ -27,6 +27,7 @@ protected:
   // Opens the sample project and starts the game (at the intro, or in a quick battle).
   void StartGame(TGameOptions AOptions = {}) {
     AOptions.DataDir = std::string(TARN_BIN_DIR) + "/Data";
+    AOptions.Sound = false;
     FSession = std::make_unique<TGameSession>(AOptions, FContext.Screen());
     FSession->Start();
   }
