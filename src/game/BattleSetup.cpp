@@ -1,6 +1,7 @@
 #include "BattleSetup.h"
 
 #include <memory>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -78,7 +79,7 @@ TPlayerSlots DefaultPlayerSlots() {
 std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProject, const TPlayerSlots& ASlots) {
   const std::vector<const TPlayerInfo*> enabled = EnabledSlots(ASlots);
   if (enabled.empty()) return "No player slot is enabled";
-  std::set<std::pair<int32_t, std::string>> names;  // team, name folded to lower case
+  std::map<std::string, int32_t> names;  // name folded to lower case -> its team
   std::set<int32_t> teams;
   for (const TPlayerInfo* slot : enabled) {
     if (slot->Name.empty()) return Format("Player %d needs a name", static_cast<int>(slot - ASlots.data()) + 1);
@@ -90,8 +91,13 @@ std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProjec
     std::string folded = slot->Name;
     for (char& c : folded)
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (!names.emplace(slot->Team, folded).second)
-      return Format("Two players of Team %d are named \"%s\"", slot->Team + 1, slot->Name);
+    // Names tell the players apart on every panel: alike in one team or across teams, refused.
+    if (auto [other, added] = names.emplace(folded, slot->Team); !added) {
+      if (other->second == slot->Team)
+        return Format("Two players of Team %d are named \"%s\"", slot->Team + 1, slot->Name);
+      return Format("Players of Team %d and Team %d are both named \"%s\"", other->second + 1, slot->Team + 1,
+                    slot->Name);
+    }
   }
   if (teams.size() < 2) return "A battle needs players in at least two teams";
   for (const TPlayerInfo* slot : enabled)

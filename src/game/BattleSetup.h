@@ -61,8 +61,8 @@ class EBattleSetupError : public Exception {
 };
 
 // Why these slots cannot fight on this (loaded) map with this project's catalogs, or empty when
-// they can: a team outside 1..4, a player without a name, two players of one team named alike
-// (ignoring case), fewer than two teams, a unit the catalogs lack, a start position whose army
+// they can: a team outside 1..4, a player without a name, two players named alike (ignoring case,
+// in one team or in two), fewer than two teams, a unit the catalogs lack, a start position whose army
 // would stand off the map, two armies sharing a cell.
 std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProject, const TPlayerSlots& ASlots);
 // The same for the map file (through the project's look-up), read into a map of its own; a file
