@@ -27,7 +27,7 @@ struct TScriptEvent {
   TScriptAction Action = TScriptAction::Key;
   int Key = 0;       // Key, Down, Up
   int X = 0, Y = 0;  // Click, Move; Wheel: X the steps
-  std::string Text;  // Text: UTF-8; Screenshot: the file
+  std::string Text = {};  // Text: UTF-8; Screenshot: the file
   bool operator==(const TScriptEvent&) const = default;
 };
 
