@@ -1,17 +1,22 @@
 // One two-team battle on "Old Ruins" with the Tutorial armies (Order against Chaos), every side
 // played by the computer player: the median time per battle and per turn, and the shares of the
 // set-up (the army copies run their scripts), the computer player's decisions (the plan maker's
-// plans) and the rules (actions, turns, the end test). Reference in the same run: the set-up alone,
-// so the ratio says how many set-ups a whole battle costs. Budget: 200 ms a battle (100 in 20 s).
+// plans) and the rules (actions, turns, the end test). BM_ArmyScripts runs just the scripts a
+// battle's set-up runs (the set-up chains of the fourteen army units), for the scripts' share.
+// Reference in the same run: the set-up alone, so the ratio says how many set-ups a whole battle
+// costs. Budget: 200 ms a battle (100 in 20 s).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "BattleSimulator.h"
 #include "EngineStartup.h"
 #include "GameMaps.h"
+#include "GamePlay.h"
 #include "GameProjects.h"
+#include "GameUnits.h"
 #include "KitRecording.h"
 #include "bench_map_report.h"
 
@@ -34,6 +39,17 @@ void BM_SetUpReference(benchmark::State& State) {
   }
 }
 
+void BM_ArmyScripts(benchmark::State& State) {
+  SetUpBattle(*GameMap, *GameProject, Options().Slots, Options().MapFile, false);
+  std::vector<TUnit*> units;
+  for (int i = 0; i < GameMap->Players().Count(); ++i)
+    for (TUnit* unit : GameMap->Players().ObjectsByIndex(i)->Units()) units.push_back(unit);
+  for (auto _ : State)
+    for (TUnit* unit : units) unit->OnSetUp(unit);
+  State.counters["units"] = static_cast<double>(units.size());
+  GameMap->Clear();
+}
+
 void BM_Battle(benchmark::State& State) {
   const TBattleLineUp lineUp = LineUpOf(Options().Slots);
   TBattleProfile profile;
@@ -50,6 +66,7 @@ void BM_Battle(benchmark::State& State) {
 }  // namespace
 
 BENCHMARK(BM_SetUpReference)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ArmyScripts)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Battle)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
@@ -59,7 +76,7 @@ int main(int argc, char** argv) {
   StartEngine();
   GameProject->SetDataDir(BuiltDataDir());
   GameProject->LoadFromFile("Tutorial");
-  TRatioReporter reporter({{"BM_Battle", "BM_SetUpReference", 200.0}});
+  TRatioReporter reporter({{"BM_Battle", "BM_SetUpReference", 200.0}, {"BM_ArmyScripts", "BM_Battle"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   StopEngine();
   benchmark::Shutdown();

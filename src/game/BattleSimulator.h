@@ -58,7 +58,8 @@ struct TBattleProfile {
 };
 
 // Plays run ARun on GameMap with GameProject's catalogs (SetUpBattle's refusals raise
-// EBattleSetupError). The map is cleared again afterwards.
+// EBattleSetupError). While it plays, heroes spend their levels by the computer player's rule (the
+// level-up handler is removed afterwards); the map is cleared again at the end.
 TBattleOutcome PlayBattle(const TBattleOptions& AOptions, const TBattleLineUp& ALineUp, int ARun,
                           TBattleProfile* AProfile = nullptr);
 

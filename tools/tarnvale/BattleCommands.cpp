@@ -56,6 +56,14 @@ std::string Join(const std::vector<std::string>& AWords) {
   return text;
 }
 
+// Pads to a width in characters, not bytes: unit names may hold letters beyond ASCII ("Zvířka").
+std::string PadRight(const std::string& AText, size_t AWidth) {
+  size_t characters = 0;
+  for (const char c : AText)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+  return AText + std::string(AWidth > characters ? AWidth - characters : 0, ' ');
+}
+
 std::string Fixed(double AValue, int ADigits) {
   if (std::isnan(AValue)) return "-";
   char text[64];
@@ -112,14 +120,13 @@ void WriteTable(std::ostream& AOut, const TSimulationReport& AReport, int AMaxTu
                   Fixed(team.MeanTurns, 1).c_str(), Fixed(team.MeanSurvivors, 2).c_str());
     AOut << line;
   }
-  std::snprintf(line, sizeof line, "\n%-20s %13s %13s %7s\n", "Unit kind", "Damage dealt", "Damage taken", "Kills");
-  AOut << line;
+  std::snprintf(line, sizeof line, "%13s %13s %7s\n", "Damage dealt", "Damage taken", "Kills");
+  AOut << "\n" << PadRight("Unit kind", 20) << line;
   for (size_t k = 0; k < AReport.Kinds.size(); ++k) {
     const TUnitKindTally& kind = AReport.Kinds[k];
-    std::snprintf(line, sizeof line, "%-20s %13lld %13lld %7lld\n", AReport.LineUp.Kinds[k].c_str(),
-                  static_cast<long long>(kind.DamageDealt), static_cast<long long>(kind.DamageTaken),
-                  static_cast<long long>(kind.Kills));
-    AOut << line;
+    std::snprintf(line, sizeof line, "%13lld %13lld %7lld\n", static_cast<long long>(kind.DamageDealt),
+                  static_cast<long long>(kind.DamageTaken), static_cast<long long>(kind.Kills));
+    AOut << PadRight(AReport.LineUp.Kinds[k], 20) << line;
   }
 }
 
