@@ -42,7 +42,7 @@ void TMIDIPlayer::Initialize(TAudioMixer& mixer) {
   if (FInitialized) Finalize();
   FMixer = &mixer;
   FDefaultCollection = InstalledSoundFont();
-  mixer.SetSoundFonts(FCollection.empty() ? FDefaultCollection : FCollection);
+  mixer.SetSoundFonts(FDefaultCollection);
   SetVolume(0);
   FInitialized = true;
 }

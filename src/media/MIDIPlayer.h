@@ -41,7 +41,7 @@ public:
   TMIDIPlayer(const TMIDIPlayer&) = delete;
   TMIDIPlayer& operator=(const TMIDIPlayer&) = delete;
 
-  // Chooses the sound font: FCollection when set, else SDL_SOUNDFONTS when given, else the first
+  // Chooses the sound font (the instrument collection): SDL_SOUNDFONTS when given, else the first
   // General MIDI sound font installed.
   void Initialize(TAudioMixer& mixer);
   void Finalize();
@@ -53,8 +53,6 @@ public:
   // FVolume as a mixer volume (decibels as an amplitude ratio), scaled by Scale in 0..1.
   int MixerVolumeScaled(double scale) const;
 
-  // A replacement sound font; takes effect at the next Initialize.
-  void SetCollection(const std::string& soundFont) { FCollection = soundFont; }
   const std::string& DefaultCollection() const { return FDefaultCollection; }
 
   void StopAll();
@@ -63,8 +61,7 @@ public:
   bool ResumeSegment(TSegment* segment);
   bool StopSegment(TSegment* segment);
   bool IsPlaying(TSegment* segment);
-  // The segment that played last, until it is freed.
-  TSegment* Current() const { return FCurrent; }
+  // Called by a segment being freed.
   void Forget(TSegment* segment);
 
 private:
@@ -72,6 +69,5 @@ private:
   bool FInitialized = false;
   int FVolume = 0;
   std::string FDefaultCollection;
-  std::string FCollection;
-  TSegment* FCurrent = nullptr;
+  TSegment* FCurrent = nullptr;  // the segment that played last, until it is freed
 };

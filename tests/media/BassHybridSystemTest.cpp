@@ -115,9 +115,12 @@ TEST_F(SoundSystemTest, StoppedMusicResumesWhereItStoodAndStartsOverWhenStarted)
     TMusic* other = System->LoadMusicFromFile(File(std::string("other-") + name));
     FLog.Calls.clear();
     ASSERT_TRUE(System->Play(music, true));
-    Mixer->Advance(music->Kind() == mkMIDI ? music->Segment()->Handle() : music->Handle(), 2.5);
+    const bool midi = music->Kind() == mkMIDI;
+    EXPECT_TRUE(!midi || System->MIDIPlayer()->IsPlaying(music->Segment()));
+    Mixer->Advance(midi ? music->Segment()->Handle() : music->Handle(), 2.5);
     EXPECT_EQ(System->GetSoundValue(music, svPosition), 2500) << name;
-    EXPECT_TRUE(System->StopMusic(music));
+    EXPECT_TRUE(music->Stop());
+    EXPECT_FALSE(midi && System->MIDIPlayer()->IsPlaying(music->Segment()));
     EXPECT_EQ(System->GetSoundValue(music, svPosition), 2500) << name;
     EXPECT_TRUE(System->ResumeMusic(music));
     // The same music, paused and resumed: the mixer kept its place.
