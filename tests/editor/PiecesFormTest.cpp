@@ -1,0 +1,383 @@
+// The pieces page driven through its real controls: new pieces per class, saving, renaming and name
+// conflicts, ancestors (self, class, cycles), pictures inside and outside the project, deleting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+
+#include "DataUnit.h"
+#include "EditorTestEnvironment.h"
+#include "EditorTestSupport.h"
+#include "GameGraphics.h"
+#include "GameProjects.h"
+#include "GameScripts.h"
+#include "GameUnits.h"
+#include "MainFormUnit.h"
+#include "ObjectTabsFrameUnit.h"
+#include "PieceEditRules.h"
+#include "PiecesFormUnit.h"
+#include "PiecesTestSupport.h"
+#include "ScriptEditorFrameUnit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PiecesFormTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    FEditor = std::make_unique<TEditorOnDataDir>(FData.Path());
+    GameProject->SetName("Test");
+    GameProject->SetDirectory("Test");
+    fs::create_directories(GameProject->ProjectDir());
+  }
+  void TearDown() override { FEditor.reset(); }
+
+  TPiecesForm& Page() {
+    return *static_cast<TPiecesForm*>(FEditor->Editor().MainForm().Page(SPiecesTab));
+  }
+  // The catalogs changed behind the page's back: refresh as an opening does.
+  TPiecesForm& Opened() {
+    Page().ProjectOpened();
+    return Page();
+  }
+  void SelectTab(int AIndex) { Page().ObjectTabs->TabBar->setCurrentIndex(AIndex); }
+  void Select(const TMapPiece* APiece) { Page().ObjectTabs->RefreshList(APiece); }
+
+  TScratchDataDir FData;
+  std::unique_ptr<TEditorOnDataDir> FEditor;
+};
+
+struct TNewPieceCase {
+  int Tab;
+  const char* Name;
+  const char* ClassName;
+  const char* Ancestor;
+  const char* Script;
+};
+
+TEST_F(PiecesFormTest, DefineNewPieceFollowsTheClassTable) {
+  const TNewPieceCase cases[] = {
+      {0, "Map Tile 0", "TMapTile", "BaseTile", "procedure OnSetUp(MapTile: TMapTile);\r\nbegin\r\n  \r\nend;\r\n\r\n"},
+      {1, "Map Object 1", "TMapObject", "BaseObject",
+       "procedure OnSetUp(MapObject: TMapObject);\r\nbegin\r\n  \r\nend;\r\n\r\n"},
+      {2, "Minion 2", "TMinion", "BaseMinion", "procedure OnSetUp(Minion: TMinion);\r\nbegin\r\n  \r\nend;\r\n\r\n"},
+      {3, "Hero 3", "THero", "BaseHero", "procedure OnSetUp(Hero: THero);\r\nbegin\r\n  \r\nend;\r\n\r\n"},
+  };
+  TPiecesForm& page = Opened();
+  for (const TNewPieceCase& c : cases) {
+    SelectTab(c.Tab);
+    page.ComboInitCat->setEditText("Monsters");
+    page.BtnNewPieceClick();
+    ASSERT_TRUE(page.Editing());
+    TMapPiece* piece = page.EditPiece();
+    EXPECT_EQ(piece->Name(), c.Name);
+    EXPECT_EQ(piece->ClassName(), c.ClassName);
+    EXPECT_EQ(piece->Ancestor(), c.Ancestor);
+    EXPECT_EQ(piece->Category(), "Monsters");
+    EXPECT_EQ(piece->Script()->Source(), c.Script);
+    EXPECT_EQ(page.ScriptEditor->Text(), c.Script);
+    EXPECT_EQ(page.EditPieceName->text().toStdString(), c.Name);
+    EXPECT_EQ(page.LabPieceClass->text().toStdString(), c.ClassName);
+    EXPECT_EQ(page.LabPieceAncestor->text().toStdString(), c.Ancestor);
+    // The template compiles and runs as it is.
+    page.ScriptEditor->BtnCompileClick();
+    EXPECT_EQ(page.ScriptEditor->MemoOut->toPlainText(), "Execution successful ");
+    page.BtnCancelClick();
+    EXPECT_EQ(GameProject->Tiles().Count() + GameProject->Objects().Count() + GameProject->Minions().Count() +
+                  GameProject->Heroes().Count(),
+              0);
+  }
+  EXPECT_EQ(page.NewCount(), 4);  // cancelling does not give the number back
+  EXPECT_THROW(DefaultAncestorName(TMapPiece::ClassInfo()), Exception);
+}
+
+TEST_F(PiecesFormTest, ANewPieceSavedWithoutAPictureStoresNoPictureName) {
+  TPiecesForm& page = Opened();
+  page.BtnNewPieceClick();
+  page.EditPieceName->setText("Grass");
+  page.BtnSaveClick();
+  ASSERT_FALSE(page.Editing());
+  TMapPiece* grass = GameProject->Tiles().Objects("Grass");
+  ASSERT_NE(grass, nullptr);
+  EXPECT_EQ(grass->Image()->Name(), "");
+  EXPECT_EQ(grass->Ancestor(), "BaseTile");
+  EXPECT_EQ(grass->Category(), "*");
+  EXPECT_EQ(page.ObjectTabs->SelectedPiece(), grass);
+  EXPECT_TRUE(FEditor->Editor().MainForm().Modified());
+}
+
+TEST_F(PiecesFormTest, ShowingThePageAgainWhileEditingKeepsTheWork) {
+  TMapPiece* orc = AddPiece(TMinion::ClassInfo(), "Orc", "Greenskins", "BaseMinion");
+  orc->Script()->SetSource("begin end.");
+  TPiecesForm& page = Opened();
+  SelectTab(2);
+  Select(orc);
+  page.BtnEditClick();
+  page.EditPieceName->setText("Orc Chief");
+  page.ComboPieceCat->setEditText("Chiefs");
+  page.ScriptEditor->SetText("begin WriteLn('chief'); end.");
+  page.hide();
+  page.show();  // the page's show handler runs
+  EXPECT_TRUE(page.Editing());
+  EXPECT_EQ(page.EditPieceName->text(), "Orc Chief");
+  page.BtnSaveClick();
+  EXPECT_EQ(orc->Name(), "Orc Chief");
+  EXPECT_EQ(orc->Category(), "Chiefs");
+  EXPECT_EQ(orc->Ancestor(), "BaseMinion");
+  EXPECT_EQ(orc->Script()->Source(), "begin WriteLn('chief'); end.");
+  page.hide();
+}
+
+TEST_F(PiecesFormTest, RenamingRefilesThePieceAndANameInOtherCaseIsRefused) {
+  TMapPiece* orc = AddPiece(TMinion::ClassInfo(), "Orc");
+  AddPiece(TMinion::ClassInfo(), "Goblin");
+  TPiecesForm& page = Opened();
+  SelectTab(2);
+  Select(orc);
+  page.BtnEditClick();
+  page.EditPieceName->setText("Orc Chief");
+  page.BtnSaveClick();
+  EXPECT_EQ(GameProject->Minions().Objects("Orc Chief"), orc);
+  EXPECT_EQ(GameProject->Minions().Objects("Orc"), nullptr);
+  EXPECT_EQ(page.ObjectTabs->SelectedPiece(), orc);
+  EXPECT_EQ(page.EditPieceName->text(), "Orc Chief");
+
+  page.BtnNewPieceClick();
+  page.EditPieceName->setText("GOBLIN");
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::Ok);
+    page.BtnSaveClick();
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    EXPECT_EQ(answerer.Texts()[0], "Piece of this name is already in the list! GOBLIN");
+  }
+  EXPECT_TRUE(page.Editing());
+  EXPECT_EQ(GameProject->Minions().Count(), 2);
+  // The piece may keep its own name in another letter case.
+  page.BtnCancelClick();
+  Select(orc);
+  page.BtnEditClick();
+  page.EditPieceName->setText("ORC CHIEF");
+  page.BtnSaveClick();
+  EXPECT_FALSE(page.Editing());
+  EXPECT_EQ(orc->Name(), "ORC CHIEF");
+}
+
+TEST_F(PiecesFormTest, AncestorChoicesRefuseSelfOtherClassesAndCycles) {
+  TMapPiece* soldier = AddPiece(TMinion::ClassInfo(), "Soldier", "Men", "Knight");
+  TMapPiece* warrior = AddPiece(TMinion::ClassInfo(), "Warrior", "Men", "Soldier");
+  TMapPiece* knight = AddPiece(TMinion::ClassInfo(), "Knight", "Men", "BaseMinion");
+  TMapPiece* oak = AddPiece(TMapObject::ClassInfo(), "Oak");
+  TPiecesForm& page = Opened();
+  SelectTab(2);
+  Select(knight);
+  page.BtnEditClick();
+  const std::pair<TMapPiece*, QString> refused[] = {
+      {knight, "Cannot inherit from Self!"},
+      {warrior, "Cannot inherit from a piece that inherits from this one: Knight -> Warrior -> Soldier -> Knight"},
+      {soldier, "Cannot inherit from a piece that inherits from this one: Knight -> Soldier -> Knight"},
+  };
+  for (const auto& [candidate, message] : refused) {
+    page.BtnPieceAncestorClick();
+    ASSERT_TRUE(page.SelectingAncestor());
+    Select(candidate);
+    TMessageBoxAnswerer answerer(QMessageBox::Ok);
+    page.BtnSelectAncClick();
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    EXPECT_EQ(answerer.Texts()[0], message);
+    EXPECT_EQ(page.EditAncestor(), "BaseMinion");
+    EXPECT_FALSE(page.SelectingAncestor());
+  }
+  EXPECT_EQ(AncestorRefusal(*GameProject, *oak, *knight, "Knight"), "Cannot inherit from different piece class type!");
+  // A cycle already in the data does not hang the check.
+  warrior->SetAncestor("Warrior");
+  EXPECT_EQ(AncestorCycle(*GameProject, "Knight", "Warrior"), "");
+}
+
+TEST_F(PiecesFormTest, AnAncestorLendsItsCategoryAndPicture) {
+  TMapPiece* beast = AddPiece(TMinion::ClassInfo(), "Beast", "Animals", "BaseMinion");
+  SetPicture(*beast, "Minions\\Beast.png", PlainPicture(224, 128, 0xFF00FF00));
+  TPiecesForm& page = Opened();
+  SelectTab(2);
+  page.BtnNewPieceClick();
+  page.EditPieceName->setText("Wolf");
+  page.BtnPieceAncestorClick();
+  Select(beast);
+  EXPECT_EQ(page.LabAncCurrent->text(), "Beast");
+  // In ancestor selection the edit panel keeps its values whatever the browser shows.
+  EXPECT_EQ(page.EditPieceName->text(), "Wolf");
+  page.BtnSelectAncClick();
+  EXPECT_EQ(page.EditAncestor(), "Beast");
+  EXPECT_EQ(page.ComboPieceCat->currentText(), "Animals");
+  EXPECT_EQ(page.LabImagePath->text(), "Minions\\Beast.png");
+  page.BtnSaveClick();
+  TMapPiece* wolf = GameProject->Minions().Objects("Wolf");
+  ASSERT_NE(wolf, nullptr);
+  EXPECT_EQ(wolf->Ancestor(), "Beast");
+  EXPECT_EQ(wolf->Category(), "Animals");
+  EXPECT_EQ(wolf->Image()->Name(), "Minions\\Beast.png");
+  const TDataMod& data = FEditor->Editor().MainForm().DataMod();
+  const int index = data.ThumbnailIndex(wolf);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(data.ImagesMinions32[index].toImage().pixel(3, 3), 0xFF00FF00u);
+}
+
+TEST_F(PiecesFormTest, APictureFromOutsideTheProjectIsCopiedIntoTheClassFolder) {
+  const std::string outside = FData.Path() + "/elsewhere/stone.png";
+  fs::create_directories(FData.Path() + "/elsewhere");
+  ASSERT_TRUE(PlainPicture(224, 128, 0xFF808080).QtImage().save(QString::fromStdString(outside)));
+  const std::string inside = GameProject->ProjectDir() + "/Tiles/grass.png";
+  fs::create_directories(GameProject->ProjectDir() + "/Tiles");
+  ASSERT_TRUE(PlainPicture(224, 128, 0xFF00FF00).QtImage().save(QString::fromStdString(inside)));
+  TPiecesForm& page = Opened();
+  page.BtnNewPieceClick();
+
+  page.ChooseImageFile = [&] { return QString::fromStdString(inside); };
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::Yes);
+    page.BtnPieceImageClick();
+    EXPECT_TRUE(answerer.Texts().isEmpty());  // inside: nothing to ask
+  }
+  EXPECT_EQ(page.EditImageName(), "Tiles\\grass.png");
+
+  page.ChooseImageFile = [&] { return QString::fromStdString(outside); };
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::No);
+    page.BtnPieceImageClick();
+    EXPECT_EQ(answerer.Texts().size(), 1);
+  }
+  EXPECT_EQ(page.EditImageName(), GameProject->MakeRelativePath(outside));
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::Yes);
+    page.BtnPieceImageClick();
+    page.BtnPieceImageClick();  // the same file again: the copy is reused
+  }
+  EXPECT_EQ(page.EditImageName(), "Tiles\\stone.png");
+  EXPECT_TRUE(fs::exists(GameProject->ProjectDir() + "/Tiles/stone.png"));
+  EXPECT_FALSE(fs::exists(GameProject->ProjectDir() + "/Tiles/stone (2).png"));
+  // Another picture of that name does not overwrite the copy.
+  ASSERT_TRUE(PlainPicture(224, 128, 0xFF000000).QtImage().save(QString::fromStdString(outside)));
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::Yes);
+    page.BtnPieceImageClick();
+  }
+  EXPECT_EQ(page.EditImageName(), "Tiles\\stone (2).png");
+  page.BtnSaveClick();
+  EXPECT_EQ(GameProject->Tiles().ObjectsByIndex(0)->Image()->Name(), "Tiles\\stone (2).png");
+}
+
+TEST_F(PiecesFormTest, AnUnreadablePictureIsReportedAndTheEditKeepsItsPicture) {
+  const std::string junk = GameProject->ProjectDir() + "/junk.png";
+  std::ofstream(junk) << "not a picture";
+  TPiecesForm& page = Opened();
+  page.BtnNewPieceClick();
+  page.ChooseImageFile = [&] { return QString::fromStdString(junk); };
+  EXPECT_THROW(page.BtnPieceImageClick(), std::exception);
+  EXPECT_EQ(page.EditImageName(), "");
+}
+
+TEST_F(PiecesFormTest, DeletingAsksAndNamesTheHeirs) {
+  TMapPiece* beast = AddPiece(TMinion::ClassInfo(), "Beast");
+  AddPiece(TMinion::ClassInfo(), "Wolf", "*", "beast");
+  AddPiece(TMinion::ClassInfo(), "Bear", "*", "Beast");
+  TPiecesForm& page = Opened();
+  SelectTab(2);
+  Select(beast);
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::No);
+    page.BtnDeleteClick();
+    ASSERT_EQ(answerer.Texts().size(), 1);
+    EXPECT_TRUE(answerer.Texts()[0].contains("\"Beast\"")) << answerer.Texts()[0].toStdString();
+    EXPECT_TRUE(answerer.Texts()[0].contains("Bear, Wolf")) << answerer.Texts()[0].toStdString();
+  }
+  EXPECT_EQ(GameProject->Minions().Count(), 3);
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::Yes);
+    page.BtnDeleteClick();
+  }
+  EXPECT_EQ(GameProject->Minions().Objects("Beast"), nullptr);
+  EXPECT_EQ(page.EditPieceName->text(), "No Selection");
+  EXPECT_EQ(page.ObjectTabs->SelectedPiece(), nullptr);
+}
+
+TEST_F(PiecesFormTest, DefineNewPieceWhileANewPieceIsUnsavedAsks) {
+  TPiecesForm& page = Opened();
+  page.BtnNewPieceClick();
+  page.EditPieceName->setText("Keep me");
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::No);
+    page.BtnNewPieceClick();
+    ASSERT_EQ(answerer.Texts().size(), 1);
+  }
+  EXPECT_EQ(page.EditPieceName->text(), "Keep me");
+  EXPECT_EQ(page.NewCount(), 1);
+  {
+    TMessageBoxAnswerer answerer(QMessageBox::Yes);
+    page.BtnNewPieceClick();  // the first new piece is freed (ASan sees a leak otherwise)
+  }
+  EXPECT_EQ(page.EditPieceName->text(), "Map Tile 1");
+  EXPECT_FALSE(page.UnsavedWork().isEmpty());
+}
+
+TEST_F(PiecesFormTest, ReleasingTheProjectLeavesEditModeAndFreesTheNewPiece) {
+  AddPiece(TMapTile::ClassInfo(), "Grass");
+  TPiecesForm& page = Opened();
+  page.BtnNewPieceClick();
+  page.BtnPieceAncestorClick();
+  page.ReleaseProject();
+  GameProject->Clear();
+  EXPECT_FALSE(page.Editing());
+  EXPECT_FALSE(page.SelectingAncestor());
+  EXPECT_EQ(page.EditPiece(), nullptr);
+  EXPECT_EQ(page.ObjectTabs->ListView->model()->rowCount(), 0);
+  EXPECT_TRUE(page.UnsavedWork().isEmpty());
+  page.ProjectOpened();
+  page.BtnSaveClick();  // nothing to save: no effect
+  EXPECT_EQ(GameProject->Tiles().Count(), 0);
+}
+
+TEST_F(PiecesFormTest, ControlStatesFollowTheMode) {
+  TMapPiece* grass = AddPiece(TMapTile::ClassInfo(), "Grass");
+  TPiecesForm& page = Opened();
+  page.Idle(0);
+  EXPECT_FALSE(page.BtnEdit->isEnabled());
+  EXPECT_FALSE(page.ScriptEditor->BtnCompile->isEnabled());
+  Select(grass);
+  page.Idle(0);
+  EXPECT_TRUE(page.BtnEdit->isEnabled());
+  EXPECT_TRUE(page.BtnDelete->isEnabled());
+  EXPECT_FALSE(page.BtnSave->isEnabled());
+  EXPECT_TRUE(page.ScriptEditor->ReadOnly());
+  EXPECT_TRUE(page.EditPieceName->isReadOnly());
+  page.BtnEditClick();
+  page.Idle(0);
+  EXPECT_FALSE(page.BtnEdit->isEnabled());
+  EXPECT_FALSE(page.BtnDelete->isEnabled());
+  EXPECT_TRUE(page.BtnSave->isEnabled());
+  EXPECT_FALSE(page.ScriptEditor->ReadOnly());
+  EXPECT_FALSE(page.ObjectTabs->isEnabled());
+  page.BtnPieceAncestorClick();
+  page.Idle(0);
+  EXPECT_TRUE(page.ObjectTabs->isEnabled());
+  EXPECT_FALSE(page.PanelPieceEdit->isEnabled());
+  EXPECT_FALSE(page.PanelNewPiece->isEnabled());
+  // The browser's tabs stay while an ancestor is chosen.
+  SelectTab(2);
+  EXPECT_EQ(page.ObjectTabs->TabBar->currentIndex(), 0);
+  page.CancelAction();  // Esc: leaves the selection first
+  EXPECT_TRUE(page.Editing());
+  EXPECT_FALSE(page.SelectingAncestor());
+  page.CancelAction();  // then the edit
+  EXPECT_FALSE(page.Editing());
+  EXPECT_EQ(page.EditPieceName->text(), "Grass");
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The script editor frame: "Try Compile" outcomes, compiler messages that lead to their line, find,
+// and completion from the compiler's own declarations.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <Qsci/qsciscintilla.h>
+
+#include "EditorTestEnvironment.h"
+#include "ScriptCompletions.h"
+#include "ScriptEditorFrameUnit.h"
+
+namespace {
+
+struct TCompileCase {
+  const char* Source;
+  const char* FirstLine;
+};
+
+TEST(ScriptEditorTest, TryCompileShowsEachOutcome) {
+  const TCompileCase cases[] = {
+      {"procedure OnSetUp(Minion: TMinion);\r\nbegin\r\n  \r\nend;\r\n\r\n", "Execution successful "},
+      {"begin\r\n  Strengh := 1;\r\nend.", "Compiler errors:"},
+      {"var A: array of Integer;\r\nbegin\r\n  A[3] := 1;\r\nend.", "Runtime error:"},
+  };
+  TScriptEditor editor;
+  EXPECT_TRUE(editor.PanelOut->isHidden());
+  for (const TCompileCase& c : cases) {
+    editor.SetText(c.Source);
+    editor.BtnCompileClick();
+    EXPECT_FALSE(editor.PanelOut->isHidden());
+    EXPECT_EQ(editor.MemoOut->document()->firstBlock().text().toStdString(), c.FirstLine) << c.Source;
+  }
+  editor.Button1Click();
+  EXPECT_TRUE(editor.PanelOut->isHidden());
+}
+
+TEST(ScriptEditorTest, TextKeepsItsLineEndsAndNewLinesGetCrLf) {
+  TScriptEditor editor;
+  editor.SetText("begin\r\nend.");
+  EXPECT_EQ(editor.Text(), "begin\r\nend.");
+  editor.CodeEditor->setCursorPosition(0, 5);
+  editor.CodeEditor->insert("\r\n");
+  EXPECT_EQ(editor.Text(), "begin\r\n\r\nend.");
+}
+
+TEST(ScriptEditorTest, AClickOnACompilerMessageGoesToItsLineAndColumn) {
+  TScriptEditor editor;
+  editor.resize(600, 400);
+  editor.show();
+  editor.SetText("var X: Integer;\r\nbegin\r\n  X := 1;\r\n  Strengh := 1;\r\nend.");
+  editor.BtnCompileClick();
+  const QString second = editor.MemoOut->document()->findBlockByNumber(1).text();
+  ASSERT_TRUE(second.startsWith("[Error] (4:3)")) << second.toStdString();
+  EXPECT_FALSE(editor.GoToMessage(0));  // "Compiler errors:" names no place
+  // A real click on the message line.
+  const QRect lineRect = editor.MemoOut->cursorRect(QTextCursor(editor.MemoOut->document()->findBlockByNumber(1)));
+  QTest::mouseClick(editor.MemoOut->viewport(), Qt::LeftButton, {}, lineRect.center());
+  int line = -1, col = -1;
+  editor.CodeEditor->getCursorPosition(&line, &col);
+  EXPECT_EQ(line, 3);
+  EXPECT_EQ(col, 2);
+  EXPECT_EQ(editor.MarkedLine(), 3);
+  EXPECT_NE(editor.CodeEditor->markersAtLine(3), 0u);
+  // Editing the text removes the mark.
+  editor.CodeEditor->insert("x");
+  EXPECT_EQ(editor.MarkedLine(), -1);
+  EXPECT_EQ(editor.CodeEditor->markersAtLine(3), 0u);
+}
+
+TEST(ScriptEditorTest, FindMovesToTheNextMatchIgnoringCase) {
+  TScriptEditor editor;
+  editor.SetText("begin\r\n  writeln(1);\r\n  WriteLn(2);\r\nend.");
+  editor.ShowFind();
+  EXPECT_FALSE(editor.PanelFind->isHidden());
+  editor.EditFind->setText("WRITELN");
+  ASSERT_TRUE(editor.FindNext());
+  int line = -1, col = -1;
+  editor.CodeEditor->getCursorPosition(&line, &col);
+  EXPECT_EQ(line, 1);
+  ASSERT_TRUE(editor.FindNext());
+  editor.CodeEditor->getCursorPosition(&line, &col);
+  EXPECT_EQ(line, 2);
+  editor.EditFind->setText("Nowhere");
+  EXPECT_FALSE(editor.FindNext());
+}
+
+QStringList Completions(TScriptEditor& AEditor, const QStringList& AContext) {
+  QStringList list;
+  AEditor.Completions()->updateAutoCompletionList(AContext, list);
+  return list;
+}
+
+TEST(ScriptEditorTest, CompletionOffersTheInterfaceTheCompilerDeclares) {
+  TScriptEditor editor;
+  const TScriptVocabulary& vocabulary = editor.Completions()->Vocabulary();
+  ASSERT_NE(vocabulary.MembersOf("TMinion"), nullptr);
+  // Members come with those of the ancestors (TMapPiece's Category, TNamedObject's Name).
+  const std::vector<std::string>& minion = *vocabulary.MembersOf("tminion");
+  for (const char* member : {"Category", "Name", "Tag"})
+    EXPECT_NE(std::find(minion.begin(), minion.end(), member), minion.end()) << member;
+
+  EXPECT_TRUE(Completions(editor, {"TMin"}).contains("TMinion"));
+  EXPECT_TRUE(Completions(editor, {"GetData"}).contains("GetDataDir"));
+  EXPECT_TRUE(Completions(editor, {"Leng"}).contains("Length"));
+  // After "Minion." the members of the class its declaration gives it.
+  editor.SetText("procedure OnSetUp(Minion: TMinion);\r\nbegin\r\n  Minion.\r\nend;");
+  const QStringList members = Completions(editor, {"Minion", "Cat"});
+  EXPECT_EQ(members, QStringList{"Category"});
+  EXPECT_TRUE(Completions(editor, {"Minion", ""}).contains("Ancestor"));
+  // An unknown owner offers the members of every class.
+  EXPECT_TRUE(Completions(editor, {"Something", "Categ"}).contains("Category"));
+}
+
+}  // namespace
