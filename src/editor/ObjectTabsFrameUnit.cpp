@@ -48,6 +48,7 @@ TObjectTabs::TObjectTabs(TDataMod& ADataMod, QWidget* AParent)
   TabBar->setObjectName("TabBar");
   TabBar->setExpanding(false);
   TabBar->setDrawBase(false);
+  TabBar->setUsesScrollButtons(false);  // the four tabs always show whole
   for (const char* caption : STabCaptions) TabBar->addTab(tr(caption));
   layout->addWidget(TabBar);
 
@@ -91,7 +92,6 @@ TObjectTabs::TObjectTabs(TDataMod& ADataMod, QWidget* AParent)
   ListView->setModel(FModel);
   ListView->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView->setUniformItemSizes(true);
   ListView->setResizeMode(QListView::Adjust);
   ListView->setMovement(QListView::Static);
   layout->addWidget(ListView, 1);
@@ -148,10 +148,12 @@ void TObjectTabs::ApplyViewMode() {
     ListView->setViewMode(QListView::IconMode);
     ListView->setGridSize(QSize(side + 56, side + 34));
     ListView->setWordWrap(true);
+    ListView->setUniformItemSizes(false);
   } else {
     ListView->setViewMode(QListView::ListMode);
     ListView->setGridSize(QSize());
     ListView->setWordWrap(false);
+    ListView->setUniformItemSizes(true);  // a long list lays out without measuring every entry
     // Small icons run in rows across, the list runs down.
     ListView->setFlow(FIconSize == 16 ? QListView::LeftToRight : QListView::TopToBottom);
     ListView->setWrapping(FIconSize == 16);

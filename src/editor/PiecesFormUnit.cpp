@@ -1,6 +1,7 @@
 // The pieces page: browsing, editing, new pieces, ancestors, pictures and deleting.
 #include "PiecesFormUnit.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QComboBox>
@@ -53,7 +54,9 @@ TPiecesForm::TPiecesForm(TMainForm& AMainForm)
   splitter->addWidget(MakeLeftColumn());
   splitter->addWidget(MakeEditSide());
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({BrowserWidth, 961 - BrowserWidth});
+  // The designed width, or wider when this system's font needs it for the four tabs.
+  const int browserWidth = std::max(BrowserWidth, ObjectTabs->TabBar->sizeHint().width() + 8);
+  splitter->setSizes({browserWidth, 961 - browserWidth});
   layout->addWidget(splitter, 1);
 
   ChooseImageFile = [this] {
@@ -99,7 +102,6 @@ QWidget* TPiecesForm::MakeLeftColumn() {
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   ObjectTabs = new TObjectTabs(FDataMod, column);
-  ObjectTabs->setMinimumWidth(180);
   layout->addWidget(ObjectTabs, 1);
 
   PanelSelect = new QWidget(column);
@@ -293,7 +295,8 @@ void TPiecesForm::ShowImageName(const std::string& AStoredName) {
   // A chosen file is stored relative to the project folder; a stored name already is.
   const bool chosenFile = std::filesystem::path(NativePath(AStoredName)).is_absolute();
   FEditImageName = chosenFile ? GameProject->MakeRelativePath(AStoredName) : AStoredName;
-  LabImagePath->setText(QString::fromStdString(FEditImageName));
+  // A long path may wrap after each folder.
+  LabImagePath->setText(QString::fromStdString(FEditImageName).replace("\\", QString("\\") + QChar(0x200B)));
 }
 
 void TPiecesForm::SetAncestor(const std::string& AName) {

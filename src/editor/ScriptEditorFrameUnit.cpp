@@ -137,6 +137,9 @@ void TScriptEditor::SetUpCodeEditor() {
   CodeEditor->setTabWidth(2);
   CodeEditor->setAutoIndent(true);
   CodeEditor->setBraceMatching(QsciScintilla::SloppyBraceMatch);
+  // The horizontal scroll bar follows the longest line instead of a fixed width.
+  CodeEditor->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTH, 1);
+  CodeEditor->SendScintilla(QsciScintilla::SCI_SETSCROLLWIDTHTRACKING, 1);
 
   FCompletions = new TScriptCompletions(FLexer, ScriptEngineVocabulary(), [this] { return CodeEditor->text(); });
   CodeEditor->setAutoCompletionSource(QsciScintilla::AcsAPIs);

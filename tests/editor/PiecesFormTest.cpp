@@ -217,7 +217,7 @@ TEST_F(PiecesFormTest, AnAncestorLendsItsCategoryAndPicture) {
   page.BtnSelectAncClick();
   EXPECT_EQ(page.EditAncestor(), "Beast");
   EXPECT_EQ(page.ComboPieceCat->currentText(), "Animals");
-  EXPECT_EQ(page.LabImagePath->text(), "Minions\\Beast.png");
+  EXPECT_EQ(page.EditImageName(), "Minions\\Beast.png");
   page.BtnSaveClick();
   TMapPiece* wolf = GameProject->Minions().Objects("Wolf");
   ASSERT_NE(wolf, nullptr);
