@@ -216,7 +216,7 @@ void TPiecesForm::ConnectHandlers() {
   }
   auto* compile = new QShortcut(QKeySequence(Qt::Key_F9), this);
   ConnectGuarded(compile, &QShortcut::activated, this, [this] {
-    if (ScriptEditor->BtnCompile->isEnabled()) ScriptEditor->BtnCompileClick();
+    if (CanTryCompile()) ScriptEditor->BtnCompileClick();
   });
 }
 
@@ -496,7 +496,7 @@ void TPiecesForm::UpdateControlStates() {
   BtnPieceImage->setEnabled(FEditing);
   EditPieceName->setReadOnly(!FEditing);
   ComboPieceCat->setEnabled(FEditing);
-  ScriptEditor->BtnCompile->setEnabled(FEditing || selected);
+  ScriptEditor->BtnCompile->setEnabled(CanTryCompile());
   ScriptEditor->SetReadOnly(!FEditing);
   ObjectTabs->setEnabled(!FEditing || FSelectingAncestor);
   if (FSelectingAncestor) {
@@ -504,6 +504,8 @@ void TPiecesForm::UpdateControlStates() {
     LabAncCurrent->setText(selected ? QString::fromStdString(selected->Name()) : tr("None"));
   }
 }
+
+bool TPiecesForm::CanTryCompile() const { return !FSelectingAncestor && (FEditing || ObjectTabs->SelectedPiece()); }
 
 void TPiecesForm::ReleaseProject() {
   if (FSelectingAncestor) EndSelectAncestor();

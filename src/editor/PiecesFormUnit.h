@@ -104,6 +104,8 @@ private:
   // A picture outside the project folder: offer to copy it into the class folder. The file to use.
   std::string PlaceChosenPicture(const std::string& AFileName);
   void UpdateControlStates();
+  // "Try Compile" needs a script: the edited one or the selected piece's.
+  bool CanTryCompile() const;
   void EndEdit();
   void ShowMessage(const QString& AText);
   bool Ask(const QString& AText);

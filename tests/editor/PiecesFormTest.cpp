@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include "DataUnit.h"
 #include "EditorTestEnvironment.h"
@@ -378,6 +379,31 @@ TEST_F(PiecesFormTest, ControlStatesFollowTheMode) {
   page.CancelAction();  // then the edit
   EXPECT_FALSE(page.Editing());
   EXPECT_EQ(page.EditPieceName->text(), "Grass");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PiecesFormTest, KeysSaveCompileAndCancel) {
+  TPiecesForm& page = Opened();
+  QWidget* window = page.window();
+  page.show();
+  window->show();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << page.isWindow();
+  page.BtnNewPieceClick();
+  QTest::keyClick(&page, Qt::Key_Escape);
+  EXPECT_FALSE(page.Editing());
+  page.BtnNewPieceClick();
+  page.EditPieceName->setText("Lava");
+  QTest::keyClick(page.EditPieceName, Qt::Key_F9);
+  EXPECT_FALSE(page.ScriptEditor->PanelOut->isHidden());
+  EXPECT_EQ(page.ScriptEditor->MemoOut->toPlainText(), "Execution successful ");
+  QTest::keyClick(page.EditPieceName, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(page.Editing());
+  EXPECT_NE(GameProject->Tiles().Objects("Lava"), nullptr);
+  window->hide();
 }
 
 }  // namespace
