@@ -306,19 +306,16 @@ void TPiecesForm::SetAncestor(const std::string& AName) {
 
 void TPiecesForm::SetDefaultAncestor() { SetAncestor(DefaultAncestorName(ObjectTabs->PieceClass())); }
 
-void TPiecesForm::BeginSelectAncestor() {
-  FSelectingAncestor = true;
-  PanelPieceEdit->setEnabled(false);
-  PanelNewPiece->setEnabled(false);
-  PanelSelect->show();
-  UpdateControlStates();
-}
+void TPiecesForm::BeginSelectAncestor() { SetSelectingAncestor(true); }
 
-void TPiecesForm::EndSelectAncestor() {
-  FSelectingAncestor = false;
-  PanelPieceEdit->setEnabled(true);
-  PanelNewPiece->setEnabled(true);
-  PanelSelect->hide();
+void TPiecesForm::EndSelectAncestor() { SetSelectingAncestor(false); }
+
+void TPiecesForm::SetSelectingAncestor(bool AValue) {
+  // While choosing, only the browser and the selection panel take input.
+  FSelectingAncestor = AValue;
+  PanelPieceEdit->setEnabled(!AValue);
+  PanelNewPiece->setEnabled(!AValue);
+  PanelSelect->setVisible(AValue);
   UpdateControlStates();
 }
 

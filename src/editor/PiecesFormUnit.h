@@ -103,6 +103,7 @@ private:
   void ShowImageName(const std::string& AStoredName);
   // A picture outside the project folder: offer to copy it into the class folder. The file to use.
   std::string PlaceChosenPicture(const std::string& AFileName);
+  void SetSelectingAncestor(bool AValue);
   void UpdateControlStates();
   // "Try Compile" needs a script: the edited one or the selected piece's.
   bool CanTryCompile() const;
