@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class TMainForm;
+class TMapPiece;
 
 class TEditorPage : public QWidget {
   Q_OBJECT
@@ -32,6 +33,8 @@ public:
   virtual void ReleaseProject() {}
   // After a project was opened or saved as new: refresh what the page shows of it.
   virtual void ProjectOpened() {}
+  // A catalog piece is about to be deleted: drop every reference to it (map cells, selections).
+  virtual void PieceDeleting(TMapPiece& /*APiece*/) {}
   // A short description of edits the catalogs do not hold yet ("the new piece \"Orc\""), or empty.
   virtual QString UnsavedWork() const { return QString(); }
   // A page that edits maps opens the map file and returns true; the others return false.

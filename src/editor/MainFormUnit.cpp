@@ -151,6 +151,12 @@ bool TMainForm::AppEventsIdle() {
   return done;
 }
 
+void TMainForm::PieceDeleting(TMapPiece& APiece) {
+  for (TEditorPage* page : FTabPages)
+    if (page) page->PieceDeleting(APiece);
+  FDataMod->ForgetPiece(&APiece);
+}
+
 void TMainForm::ReleaseProject() {
   for (TEditorPage* page : FTabPages)
     if (page) page->ReleaseProject();

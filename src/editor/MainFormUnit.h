@@ -13,6 +13,7 @@
 class QTabBar;
 class QVBoxLayout;
 class TDataMod;
+class TMapPiece;
 class TEditorPage;
 class TProjectForm;
 
@@ -52,6 +53,9 @@ public:
   // Every page drops its references into the catalogs / refreshes after a project was opened.
   void ReleaseProject();
   void ProjectOpened();
+  // A catalog piece is about to be deleted: every page drops its references to it, and its thumbnails
+  // are forgotten (a later piece at the same address must not inherit them).
+  void PieceDeleting(TMapPiece& APiece);
 
   // Pieces of the open project were changed since it was last opened or saved.
   bool Modified() const { return FModified; }

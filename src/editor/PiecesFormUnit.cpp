@@ -5,12 +5,10 @@
 #include <filesystem>
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -45,8 +43,10 @@ QString Quoted(const std::string& AText) { return "\"" + QString::fromStdString(
 
 }  // namespace
 
-TPiecesForm::TPiecesForm(TMainForm& AMainForm)
-    : TEditorPage(AMainForm, SPiecesTab, QSize(961, 615)), FDataMod(AMainForm.DataMod()) {
+TPiecesForm::TPiecesForm(TMainForm& AMainForm, std::unique_ptr<TPageDialogs> ADialogs)
+    : TEditorPage(AMainForm, SPiecesTab, QSize(961, 615)),
+      FDataMod(AMainForm.DataMod()),
+      FDialogs(ADialogs ? std::move(ADialogs) : std::make_unique<TWidgetDialogs>(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(MakeTopRow());
@@ -59,10 +59,6 @@ TPiecesForm::TPiecesForm(TMainForm& AMainForm)
   splitter->setSizes({browserWidth, 961 - browserWidth});
   layout->addWidget(splitter, 1);
 
-  ChooseImageFile = [this] {
-    return QFileDialog::getOpenFileName(this, tr("Set Image"), QString::fromStdString(GameProject->ProjectDir()),
-                                        QString::fromStdString(GetImageFileFormatsFilter(true)));
-  };
   ConnectHandlers();
 
   // Created: the browser's first tab, nothing shown.
@@ -431,7 +427,6 @@ void TPiecesForm::BtnDeleteClick() {
   if (FEditPiece == piece) FEditPiece = nullptr;
   if (FOriginalPiece == piece) FOriginalPiece = nullptr;
   MainForm().PieceDeleting(*piece);
-  FDataMod.ForgetPiece(piece);
   GameProject->GetPieceList(piece->ClassType())->Remove(piece);
   ObjectTabs->RefreshList(nullptr);
   ShowPiece(nullptr);
@@ -441,13 +436,17 @@ void TPiecesForm::BtnDeleteClick() {
 
 void TPiecesForm::BtnPieceImageClick() {
   if (!FEditing) return;
-  const QString chosen = ChooseImageFile ? ChooseImageFile() : QString();
-  if (chosen.isEmpty()) return;
+  const std::optional<std::string> chosen =
+      FDialogs->OpenFileName(tr("Set Image").toStdString(), GameProject->ProjectDir(), GetImageFileFormatsFilter(true));
+  if (!chosen || chosen->empty()) return;
+  // Read first: a picture that cannot be read changes nothing.
   TMultiImage pixels;
-  if (!pixels.LoadFromFile(chosen.toStdString()))
-    throw Exception(tr("Cannot read the picture \"%1\": no image format recognises it.").arg(chosen).toStdString());
+  if (!pixels.LoadFromFile(*chosen)) {
+    FDialogs->ShowError(tr("Cannot read the picture %1: no picture format recognises it.").arg(Quoted(*chosen)).toStdString());
+    return;
+  }
   pixels.ConvertImages(ifA8R8G8B8);
-  const std::string file = PlaceChosenPicture(chosen.toStdString());
+  const std::string file = PlaceChosenPicture(*chosen);
   FImageBuffer = pixels;
   FImageChanged = true;
   ShowImage(file, FImageBuffer);
@@ -525,11 +524,3 @@ QString TPiecesForm::UnsavedWork() const {
                         : tr("the new piece %1").arg(Quoted(FEditPiece->Name()));
 }
 
-void TPiecesForm::ShowMessage(const QString& AText) {
-  QMessageBox::information(this, window()->windowTitle(), AText);
-}
-
-bool TPiecesForm::Ask(const QString& AText) {
-  return QMessageBox::question(this, window()->windowTitle(), AText, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
-}

@@ -2,13 +2,13 @@
 // The pieces page (tab "Tiles/Objects/Units"): a piece browser on the left chooses the class and the
 // piece; the right side shows it and, in edit mode, changes its name, category, ancestor, picture and
 // script. "Save Changes" writes the edit into the catalog piece in memory; the project page saves files.
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "EditorPage.h"
 #include "GameBase.h"
 #include "Images.h"
+#include "PageDialogs.h"
 
 class QComboBox;
 class QLabel;
@@ -22,7 +22,8 @@ class TScriptEditor;
 class TPiecesForm : public TEditorPage {
   Q_OBJECT
 public:
-  explicit TPiecesForm(TMainForm& AMainForm);
+  // Dialogs: the questions the page asks (the real dialogs unless a test answers them).
+  explicit TPiecesForm(TMainForm& AMainForm, std::unique_ptr<TPageDialogs> ADialogs = nullptr);
   ~TPiecesForm() override;
 
   bool Idle(float ElapsedSeconds) override;
@@ -58,8 +59,7 @@ public:
   const std::string& EditAncestor() const { return FEditAncestor; }
   const std::string& EditImageName() const { return FEditImageName; }
 
-  // Asks for the picture file of "Set Image" (a file dialog; tests put their choice here). Empty: none.
-  std::function<QString()> ChooseImageFile;
+  void SetDialogs(std::unique_ptr<TPageDialogs> ADialogs) { FDialogs = std::move(ADialogs); }
 
   // Controls, named as on the form.
   QLabel* LabCurPieceType = nullptr;
@@ -108,10 +108,11 @@ private:
   // "Try Compile" needs a script: the edited one or the selected piece's.
   bool CanTryCompile() const;
   void EndEdit();
-  void ShowMessage(const QString& AText);
-  bool Ask(const QString& AText);
+  void ShowMessage(const QString& AText) { FDialogs->ShowMessage(AText.toStdString()); }
+  bool Ask(const QString& AText) { return FDialogs->Confirm(AText.toStdString()); }
 
   TDataMod& FDataMod;
+  std::unique_ptr<TPageDialogs> FDialogs;
   TMapPiece* FOriginalPiece = nullptr;
   TMapPiece* FEditPiece = nullptr;
   std::unique_ptr<TMapPiece> FNewPiece;  // FEditPiece while a new piece is in no catalog yet

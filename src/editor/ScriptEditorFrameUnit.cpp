@@ -219,17 +219,12 @@ void TScriptEditor::HideFind() {
 }
 
 bool TScriptEditor::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AWatched == EditFind) {
+  const bool keyEvent = AEvent->type() == QEvent::ShortcutOverride || AEvent->type() == QEvent::KeyPress;
+  if (AWatched == EditFind && keyEvent && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
     // Esc closes the find bar before any page shortcut sees it.
-    auto* key = static_cast<QKeyEvent*>(AEvent);
-    if (AEvent->type() == QEvent::ShortcutOverride && key->key() == Qt::Key_Escape) {
-      AEvent->accept();
-      return true;
-    }
-    if (AEvent->type() == QEvent::KeyPress && key->key() == Qt::Key_Escape) {
-      HideFind();
-      return true;
-    }
+    if (AEvent->type() == QEvent::ShortcutOverride) AEvent->accept();
+    else HideFind();
+    return true;
   }
   if (AWatched == MemoOut->viewport() && AEvent->type() == QEvent::MouseButtonRelease) {
     const QPoint at = static_cast<QMouseEvent*>(AEvent)->position().toPoint();

@@ -9,7 +9,7 @@
 #include <QTabBar>
 
 #include "DataUnit.h"
-#include "EditorTestEnvironment.h"
+#include "EditorTestSupport.h"
 #include "GameGraphics.h"
 #include "GameProjects.h"
 #include "GameScripts.h"

@@ -15,7 +15,6 @@
 #include <QTest>
 
 #include "DataUnit.h"
-#include "EditorTestEnvironment.h"
 #include "EditorTestSupport.h"
 #include "GameGraphics.h"
 #include "GameProjects.h"
@@ -39,6 +38,9 @@ protected:
     GameProject->SetName("Test");
     GameProject->SetDirectory("Test");
     fs::create_directories(GameProject->ProjectDir());
+    auto dialogs = std::make_unique<TScriptedDialogs>();
+    FDialogs = dialogs.get();
+    Page().SetDialogs(std::move(dialogs));
   }
   void TearDown() override { FEditor.reset(); }
 
@@ -53,8 +55,11 @@ protected:
   void SelectTab(int AIndex) { Page().ObjectTabs->TabBar->setCurrentIndex(AIndex); }
   void Select(const TMapPiece* APiece) { Page().ObjectTabs->RefreshList(APiece); }
 
+  TScriptedDialogs::TLog& Log() { return *FDialogs->Log; }
+
   TScratchDataDir FData;
   std::unique_ptr<TEditorOnDataDir> FEditor;
+  TScriptedDialogs* FDialogs = nullptr;  // owned by the page
 };
 
 struct TNewPieceCase {
@@ -154,12 +159,8 @@ TEST_F(PiecesFormTest, RenamingRefilesThePieceAndANameInOtherCaseIsRefused) {
 
   page.BtnNewPieceClick();
   page.EditPieceName->setText("GOBLIN");
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::Ok);
-    page.BtnSaveClick();
-    ASSERT_EQ(answerer.Texts().size(), 1);
-    EXPECT_EQ(answerer.Texts()[0], "Piece of this name is already in the list! GOBLIN");
-  }
+  page.BtnSaveClick();
+  EXPECT_EQ(Log().Messages, (std::vector<std::string>{"Piece of this name is already in the list! GOBLIN"}));
   EXPECT_TRUE(page.Editing());
   EXPECT_EQ(GameProject->Minions().Count(), 2);
   // The piece may keep its own name in another letter case.
@@ -181,7 +182,7 @@ TEST_F(PiecesFormTest, AncestorChoicesRefuseSelfOtherClassesAndCycles) {
   SelectTab(2);
   Select(knight);
   page.BtnEditClick();
-  const std::pair<TMapPiece*, QString> refused[] = {
+  const std::pair<TMapPiece*, std::string> refused[] = {
       {knight, "Cannot inherit from Self!"},
       {warrior, "Cannot inherit from a piece that inherits from this one: Knight -> Warrior -> Soldier -> Knight"},
       {soldier, "Cannot inherit from a piece that inherits from this one: Knight -> Soldier -> Knight"},
@@ -190,10 +191,9 @@ TEST_F(PiecesFormTest, AncestorChoicesRefuseSelfOtherClassesAndCycles) {
     page.BtnPieceAncestorClick();
     ASSERT_TRUE(page.SelectingAncestor());
     Select(candidate);
-    TMessageBoxAnswerer answerer(QMessageBox::Ok);
+    Log().Messages.clear();
     page.BtnSelectAncClick();
-    ASSERT_EQ(answerer.Texts().size(), 1);
-    EXPECT_EQ(answerer.Texts()[0], message);
+    EXPECT_EQ(Log().Messages, std::vector<std::string>{message});
     EXPECT_EQ(page.EditAncestor(), "BaseMinion");
     EXPECT_FALSE(page.SelectingAncestor());
   }
@@ -241,47 +241,40 @@ TEST_F(PiecesFormTest, APictureFromOutsideTheProjectIsCopiedIntoTheClassFolder) 
   TPiecesForm& page = Opened();
   page.BtnNewPieceClick();
 
-  page.ChooseImageFile = [&] { return QString::fromStdString(inside); };
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::Yes);
-    page.BtnPieceImageClick();
-    EXPECT_TRUE(answerer.Texts().isEmpty());  // inside: nothing to ask
-  }
+  FDialogs->OpenAnswers = {inside, outside, outside, outside};
+  FDialogs->ConfirmAnswers = {false, true, true};
+  page.BtnPieceImageClick();
+  EXPECT_TRUE(Log().Confirms.empty());  // inside: nothing to ask
   EXPECT_EQ(page.EditImageName(), "Tiles\\grass.png");
+  EXPECT_EQ(Log().Folders.back(), GameProject->ProjectDir());
 
-  page.ChooseImageFile = [&] { return QString::fromStdString(outside); };
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::No);
-    page.BtnPieceImageClick();
-    EXPECT_EQ(answerer.Texts().size(), 1);
-  }
+  page.BtnPieceImageClick();  // outside, not copied
+  EXPECT_EQ(Log().Confirms.size(), 1u);
   EXPECT_EQ(page.EditImageName(), GameProject->MakeRelativePath(outside));
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::Yes);
-    page.BtnPieceImageClick();
-    page.BtnPieceImageClick();  // the same file again: the copy is reused
-  }
+  page.BtnPieceImageClick();  // copied
+  page.BtnPieceImageClick();  // the same file again: the copy is reused
   EXPECT_EQ(page.EditImageName(), "Tiles\\stone.png");
   EXPECT_TRUE(fs::exists(GameProject->ProjectDir() + "/Tiles/stone.png"));
   EXPECT_FALSE(fs::exists(GameProject->ProjectDir() + "/Tiles/stone (2).png"));
   // Another picture of that name does not overwrite the copy.
   ASSERT_TRUE(PlainPicture(224, 128, 0xFF000000).QtImage().save(QString::fromStdString(outside)));
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::Yes);
-    page.BtnPieceImageClick();
-  }
+  FDialogs->OpenAnswers = {outside};
+  FDialogs->ConfirmAnswers = {true};
+  page.BtnPieceImageClick();
   EXPECT_EQ(page.EditImageName(), "Tiles\\stone (2).png");
   page.BtnSaveClick();
   EXPECT_EQ(GameProject->Tiles().ObjectsByIndex(0)->Image()->Name(), "Tiles\\stone (2).png");
 }
 
-TEST_F(PiecesFormTest, AnUnreadablePictureIsReportedAndTheEditKeepsItsPicture) {
+TEST_F(PiecesFormTest, AnUnreadablePictureIsReportedAndChangesNothing) {
   const std::string junk = GameProject->ProjectDir() + "/junk.png";
   std::ofstream(junk) << "not a picture";
   TPiecesForm& page = Opened();
   page.BtnNewPieceClick();
-  page.ChooseImageFile = [&] { return QString::fromStdString(junk); };
-  EXPECT_THROW(page.BtnPieceImageClick(), std::exception);
+  FDialogs->OpenAnswers = {junk};
+  page.BtnPieceImageClick();
+  ASSERT_EQ(Log().Errors.size(), 1u);
+  EXPECT_NE(Log().Errors[0].find("junk.png"), std::string::npos);
   EXPECT_EQ(page.EditImageName(), "");
 }
 
@@ -292,18 +285,13 @@ TEST_F(PiecesFormTest, DeletingAsksAndNamesTheHeirs) {
   TPiecesForm& page = Opened();
   SelectTab(2);
   Select(beast);
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::No);
-    page.BtnDeleteClick();
-    ASSERT_EQ(answerer.Texts().size(), 1);
-    EXPECT_TRUE(answerer.Texts()[0].contains("\"Beast\"")) << answerer.Texts()[0].toStdString();
-    EXPECT_TRUE(answerer.Texts()[0].contains("Bear, Wolf")) << answerer.Texts()[0].toStdString();
-  }
+  FDialogs->ConfirmAnswers = {false, true};
+  page.BtnDeleteClick();
+  ASSERT_EQ(Log().Confirms.size(), 1u);
+  EXPECT_NE(Log().Confirms[0].find("\"Beast\""), std::string::npos) << Log().Confirms[0];
+  EXPECT_NE(Log().Confirms[0].find("Bear, Wolf."), std::string::npos) << Log().Confirms[0];
   EXPECT_EQ(GameProject->Minions().Count(), 3);
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::Yes);
-    page.BtnDeleteClick();
-  }
+  page.BtnDeleteClick();
   EXPECT_EQ(GameProject->Minions().Objects("Beast"), nullptr);
   EXPECT_EQ(page.EditPieceName->text(), "No Selection");
   EXPECT_EQ(page.ObjectTabs->SelectedPiece(), nullptr);
@@ -313,17 +301,12 @@ TEST_F(PiecesFormTest, DefineNewPieceWhileANewPieceIsUnsavedAsks) {
   TPiecesForm& page = Opened();
   page.BtnNewPieceClick();
   page.EditPieceName->setText("Keep me");
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::No);
-    page.BtnNewPieceClick();
-    ASSERT_EQ(answerer.Texts().size(), 1);
-  }
+  FDialogs->ConfirmAnswers = {false, true};
+  page.BtnNewPieceClick();
+  EXPECT_EQ(Log().Confirms.size(), 1u);
   EXPECT_EQ(page.EditPieceName->text(), "Keep me");
   EXPECT_EQ(page.NewCount(), 1);
-  {
-    TMessageBoxAnswerer answerer(QMessageBox::Yes);
-    page.BtnNewPieceClick();  // the first new piece is freed (ASan sees a leak otherwise)
-  }
+  page.BtnNewPieceClick();  // the first new piece is freed (ASan sees a leak otherwise)
   EXPECT_EQ(page.EditPieceName->text(), "Map Tile 1");
   EXPECT_FALSE(page.UnsavedWork().isEmpty());
 }

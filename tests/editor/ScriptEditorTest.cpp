@@ -8,7 +8,7 @@
 #include <QTextBlock>
 #include <Qsci/qsciscintilla.h>
 
-#include "EditorTestEnvironment.h"
+#include "EditorTestSupport.h"
 #include "ScriptCompletions.h"
 #include "ScriptEditorFrameUnit.h"
 
@@ -112,6 +112,21 @@ TEST(ScriptEditorTest, CompletionOffersTheInterfaceTheCompilerDeclares) {
   EXPECT_TRUE(Completions(editor, {"Minion", ""}).contains("Ancestor"));
   // An unknown owner offers the members of every class.
   EXPECT_TRUE(Completions(editor, {"Something", "Categ"}).contains("Category"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScriptEditorFindTest, EscClosesTheFindBar) {
+  TScriptEditor editor;
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  QTest::keyClick(editor.CodeEditor, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_FALSE(editor.PanelFind->isHidden());
+  QTest::keyClick(editor.EditFind, Qt::Key_Escape);
+  EXPECT_TRUE(editor.PanelFind->isHidden());
 }
 
 }  // namespace
