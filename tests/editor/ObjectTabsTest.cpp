@@ -194,8 +194,8 @@ TEST_F(ObjectTabsTest, BrowsersShareThumbnailsButNotTheirTab) {
 }
 
 TEST_F(ObjectTabsTest, TwoThousandPiecesFillTheListWithoutCuttingEveryThumbnail) {
-  for (int i = 0; i < 2000; ++i)
-    SetPicture(*AddPiece(TMapObject::ClassInfo(), "Piece " + std::to_string(i)), "p.png", QuadrantStrip(224, 128));
+  const TImageData strip = QuadrantStrip(224, 128);
+  for (int i = 0; i < 2000; ++i) SetPicture(*AddPiece(TMapObject::ClassInfo(), "Piece " + std::to_string(i)), "p.png", strip);
   TObjectTabs tabs(FDataMod);
   tabs.TabBar->setCurrentIndex(1);
   EXPECT_EQ(tabs.ListView->model()->rowCount(), 2000);
