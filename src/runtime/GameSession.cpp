@@ -52,6 +52,7 @@ TGameSession::TGameSession(const TGameOptions& AOptions, TKitScreen& AScreen) : 
     if (!AOptions.MapFile.empty()) game.SetBattleMapFile(AOptions.MapFile);
     game.SetScoreFile(AOptions.ScoreFile);
     CreateGameStates();
+    InGameState->SetComputerSlots(AOptions.ComputerSlots);
     if (AOptions.Sound) game.SoundSystem().Initialize();
   } catch (...) {
     FreeGame();

@@ -5,6 +5,7 @@
 // adds the window (or the headless surface), the input and the frame loop.
 #include <memory>
 #include <string>
+#include <vector>
 
 class TKitGui;
 class TKitScreen;
@@ -18,6 +19,7 @@ struct TGameOptions {
   std::string ScoreFile;             // empty: scores live for this run only
   int ScrollSpeed = 500;             // pixels per second
   bool Sound = true;                 // open the audio device
+  std::vector<int> ComputerSlots;    // the slots (1..4) the computer player plays
 };
 
 class TGameSession {

@@ -6,11 +6,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BattleSetup.h"
 #include "GameMain.h"
 #include "GameMaps.h"
 
+class TComputerPlayer;
 class TKitControl;
 class TKitImage;
 class TKitFont;
@@ -119,6 +121,10 @@ public:
 
   // The slots the next battle starts with (checked by the caller).
   void SetSlots(const TPlayerSlots& Slots) { FSlots = Slots; }
+  // The slots (1..4) whose players the computer plays; other numbers are ignored.
+  void SetComputerSlots(const std::vector<int>& Slots);
+  // The current player is the computer's: the turn takes no input from a person.
+  bool ComputerToMove() const;
 
   void EndTurn();
   void NextUnit();
@@ -158,9 +164,16 @@ public:
 
 private:
   void StartBattle();
+  void HandOnTurn();
   void Scroll(float FrameTime);
   bool LevelUpHeroAlive() const;
+  bool IsComputer(const TPlayer* APlayer) const;
+  // When it is the computer's turn and nothing is queued: its next order, or the end of its turn.
+  void PlayComputer();
   TPlayerSlots FSlots;
+  std::array<bool, SlotCount> FComputerSlots{};
+  std::unique_ptr<TComputerPlayer> FComputer;
+  const TPlayer* FComputerPlayer = nullptr;  // whose turn the computer is playing, for StartTurn
 };
 
 extern TIntroState* IntroState;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ComputerPlayer.h"
 #include "GameGraphics.h"
 #include "GameGuis.h"
 #include "GameMaps.h"
@@ -67,6 +68,8 @@ void TInGameState::StartBattle() {
   FLastWheel = Game().Input().WheelPosition();
   GameMap->SetViewport(15, 15, FWindowActUnit->Left() - 30, FWindowLog->Top() - 30);
   FTurn->Reset();
+  FComputer = std::make_unique<TComputerPlayer>(*GameMap);
+  FComputerPlayer = nullptr;
   EndTurn();
   SetInfoMode(2);
 }
@@ -83,6 +86,10 @@ void TInGameState::Deactivate(bool Paused) {
 }
 
 void TInGameState::EndTurn() {
+  if (!ComputerToMove()) HandOnTurn();
+}
+
+void TInGameState::HandOnTurn() {
   if (Busy()) return;
   if (FTurn->NextPlayer(GameMap->Players())) GameMap->NextTurn(FTurn->TurnNumber());
   SelectUnit(ActiveUnit());
@@ -91,7 +98,7 @@ void TInGameState::EndTurn() {
 
 void TInGameState::NextUnit() {
   TPlayer* player = FTurn->CurrentPlayer();
-  if (Busy() || !player) return;
+  if (Busy() || !player || ComputerToMove()) return;
   player->SelectNextUnit(true);
   SelectUnit(player->ActiveUnit());
 }
@@ -115,7 +122,7 @@ void TInGameState::SetInfoMode(int AMode) {
 void TInGameState::UpdatePlan() {
   int x, y;
   TUnit* unit = ActiveUnit();
-  if (unit && !Busy() && GameMap->ScreenToCell(Game().Input().MouseX(), Game().Input().MouseY(), x, y))
+  if (unit && !Busy() && !ComputerToMove() && GameMap->ScreenToCell(Game().Input().MouseX(), Game().Input().MouseY(), x, y))
     GameMap->PlanMaker().Plan(x, y, unit);
   else
     GameMap->PlanMaker().Clear();
@@ -156,6 +163,7 @@ void TInGameState::Update(float FrameTime) {
   }
   Scroll(FrameTime);
   FTurn->ProcessActions(FrameTime);
+  PlayComputer();
   UpdatePlan();
   RefreshActiveUnit(*this, ActiveUnit());
   UpdateExamine();
@@ -194,7 +202,7 @@ void TInGameState::KeyPressed(int Key) {
 }
 
 void TInGameState::MouseDown(int X, int Y, int Button) {
-  if (Game().ModalGUIActive() || Button != KitMouse::Left || Busy()) return;
+  if (Game().ModalGUIActive() || Button != KitMouse::Left || Busy() || ComputerToMove()) return;
   int x, y;
   if (!GameMap->ScreenToCell(X, Y, x, y)) return;
   TPlanMaker& plan = GameMap->PlanMaker();
@@ -224,6 +232,41 @@ void TInGameState::MouseMoved() {
   if (FInfoMode == 2) UpdateExamine();
 }
 
+// ---- The computer's players
+
+void TInGameState::SetComputerSlots(const std::vector<int>& Slots) {
+  FComputerSlots.fill(false);
+  for (int slot : Slots)
+    if (slot >= 1 && slot <= SlotCount) FComputerSlots[size_t(slot - 1)] = true;
+}
+
+bool TInGameState::IsComputer(const TPlayer* APlayer) const {
+  if (!APlayer || !GameMap) return false;
+  // The players stand in the order of the enabled slots.
+  int position = GameMap->Players().IndexOf(APlayer);
+  for (size_t slot = 0; slot < FSlots.size() && position >= 0; ++slot)
+    if (FSlots[slot].Enabled && position-- == 0) return FComputerSlots[slot];
+  return false;
+}
+
+bool TInGameState::ComputerToMove() const { return IsComputer(FTurn->CurrentPlayer()); }
+
+void TInGameState::PlayComputer() {
+  TPlayer* player = FTurn->CurrentPlayer();
+  if (!player || !FComputer || Busy() || !IsComputer(player) || GameMap->CheckGameOver()) return;
+  if (player != FComputerPlayer) {
+    FComputer->StartTurn();
+    FComputerPlayer = player;
+  }
+  if (std::optional<TComputerOrder> order = FComputer->NextOrder(*player)) {
+    SelectUnit(order->Unit);
+    TComputerPlayer::QueueOrder(*order, *FTurn);
+  } else {
+    FComputerPlayer = nullptr;
+    HandOnTurn();
+  }
+}
+
 // ---- The level-up window
 
 bool TInGameState::LevelUpHeroAlive() const {
@@ -235,6 +278,10 @@ bool TInGameState::LevelUpHeroAlive() const {
 }
 
 void TInGameState::ShowLevelUp(THero* AHero, int ALevels) {
+  if (AHero && IsComputer(AHero->Player())) {
+    TComputerPlayer::SpendLevels(*AHero, ALevels);
+    return;
+  }
   if (!AHero || !FWindowLevelUp) return;
   FLevelUpLevels = ALevels;
   FLevelUpHero = AHero;

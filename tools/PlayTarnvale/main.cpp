@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
   app.add_option("--map", options.Game.MapFile, "The battle map (default: Scenarios\\Old Ruins.gamemap)");
   app.add_flag("--quick", options.Game.Quick, "Start the battle at once with the new-game screen's slots");
   app.add_flag("--cheats", options.Game.Cheats, "Designer keys in battle: A gains a level, W wins");
+  app.add_option("--computer", options.Game.ComputerSlots, "The player slots the computer plays, e.g. 2,4")
+      ->delimiter(',')
+      ->check(CLI::Range(1, 4));
   app.add_option("--script", options.Script, "Input from a file, one event a line")->check(CLI::ExistingFile);
   app.add_option("--record", options.Record, "Write the input of the game to a file, in the script's form");
   app.add_flag("--headless", options.Headless, "Draw on OSMesa without a window, 1/60 s a frame");
