@@ -26,23 +26,26 @@ std::unique_ptr<TAbstractConfigDriver> CreateDriver(TConfigFormat AFormat, TConf
 
 inline bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// "...CfgLoad...(file)...": the word anywhere (any case), a "(" and a later ")".
+std::string_view Trimmed(std::string_view Text) {
+  while (!Text.empty() && IsBlank(Text.front())) Text.remove_prefix(1);
+  while (!Text.empty() && IsBlank(Text.back())) Text.remove_suffix(1);
+  return Text;
+}
+
+// "CfgLoad(file)" as the whole value (blanks around it and the word in any case allowed). A value that
+// only mentions the directive, such as a script comment, is an ordinary value.
 bool IsIncludeDirective(std::string_view Value, std::string& FileName) {
   constexpr std::string_view Word = "CfgLoad";
-  if (Value.size() < Word.size() + 2) return false;
-  // Almost no value holds brackets, so they are looked for first.
-  const size_t open = Value.find('(');
-  if (open == std::string_view::npos) return false;
-  const size_t close = Value.find(')', open + 1);
-  if (close == std::string_view::npos) return false;
-  bool hasWord = false;
-  for (size_t i = 0; !hasWord && i + Word.size() <= Value.size(); ++i)
-    hasWord = AsciiSameText(Value.substr(i, Word.size()), Word);
-  if (!hasWord) return false;
-  std::string_view name = Value.substr(open + 1, close - open - 1);
-  while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
-  while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
-  FileName.assign(name);
+  Value = Trimmed(Value);
+  if (Value.size() < Word.size() + 2 || (Value[0] != 'C' && Value[0] != 'c') ||
+      !AsciiSameText(Value.substr(0, Word.size()), Word)) {
+    return false;
+  }
+  Value = Trimmed(Value.substr(Word.size()));
+  if (Value.size() < 2 || Value.front() != '(' || Value.back() != ')') return false;
+  const std::string_view name = Value.substr(1, Value.size() - 2);
+  if (name.find(')') != std::string_view::npos) return false;
+  FileName.assign(Trimmed(name));
   return true;
 }
 
@@ -141,6 +144,17 @@ std::string ReadWholeStream(std::istream& AStream) {
     }
   throw EFormatError(Format("XML error at line %d, column %d: %s", line, static_cast<int>(end - lineStart) + 1,
                             Error.Reason));
+}
+
+// A relative include names a file beside the including file; files made when includes were found from
+// the current folder only still load, as the second choice.
+std::string IncludedFile(const std::string& FileName) {
+  const std::string native = NativePath(FileName);
+  if (native.empty() || native.front() == '/' || LoadingFiles.empty()) return FileName;
+  const std::string& including = LoadingFiles.back();
+  const std::string beside = including.substr(0, including.rfind('/') + 1) + native;
+  struct stat st;
+  return stat(NativePath(beside).c_str(), &st) == 0 ? beside : FileName;
 }
 
 }  // namespace
@@ -251,7 +265,8 @@ void TConfig::ReadPairs(TAbstractConfigDriver& Driver, const std::shared_ptr<std
     }
     if (IsIncludeDirective(value, fileName)) {
       SettleValues();  // the merge reads and writes values the ordinary way
-      AddNode(path.empty() ? std::string(name) : std::string(path) + "." + std::string(name))->MergeFile(fileName, cfText);
+      const std::string node = path.empty() ? std::string(name) : std::string(path) + "." + std::string(name);
+      AddNode(node)->MergeFile(IncludedFile(fileName), cfText);
       cachedNode = nullptr;  // the merge may have replaced nodes
       continue;
     }

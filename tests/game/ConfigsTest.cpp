@@ -502,7 +502,8 @@ TEST_F(ConfigFiles, IncludesMergeIntoTheirNode) {
   WriteFile(Dir / "more.xml", "<C><Deep>1</Deep></C>");
   WriteFile(Dir / "main.cfg",
             "Graphics.Width=320\r\nGraphics.Shared.A=present\r\nGraphics=  CfgLoad( " + PathOf("gfx.cfg") +
-                " )\r\nOther=cfgload(" + PathOf("more.xml") + ")\r\nPlain=CfgLoad without brackets\r\nOdd=)CfgLoad(\r\n");
+                " )\r\nOther=cfgload(" + PathOf("more.xml") + ")\r\nPlain=CfgLoad without brackets\r\nOdd=)CfgLoad(\r\n"
+                "Comment={ see CfgLoad(settings.cfg) }\r\nTrailing=CfgLoad(gfx.cfg) or not\r\n");
   TXMLConfig config;
   config.LoadFromFile(PathOf("main.cfg"));
   EXPECT_EQ(config.ReadString("Graphics.Width"), "640");
@@ -511,15 +512,25 @@ TEST_F(ConfigFiles, IncludesMergeIntoTheirNode) {
   EXPECT_EQ(config.ReadString("Other.Deep"), "1");
   EXPECT_EQ(config.ReadString("Plain"), "CfgLoad without brackets");
   EXPECT_EQ(config.ReadString("Odd"), ")CfgLoad(");
+  // Only a value that is the directive as a whole includes.
+  EXPECT_EQ(config.ReadString("Comment"), "{ see CfgLoad(settings.cfg) }");
+  EXPECT_EQ(config.ReadString("Trailing"), "CfgLoad(gfx.cfg) or not");
   EXPECT_EQ(config.FindNode("Graphics")->Format(), cfXML);
 
-  // A relative include is found from the current folder.
+  // A relative include is found beside the including file first, then from the current folder.
+  fs::create_directories(Dir / "sub");
+  WriteFile(Dir / "sub" / "gfx.cfg", "Width=800\r\n");
+  WriteFile(Dir / "sub" / "outer.cfg", "Beside=CfgLoad(gfx.cfg)\r\nCurrent=CfgLoad(more.xml)\r\n");
   const fs::path saved = fs::current_path();
   fs::current_path(Dir);
   TConfig relative;
   LoadString(relative, "G=CfgLoad(gfx.cfg)\r\n");
+  TXMLConfig outer;
+  outer.LoadFromFile("sub/outer.cfg");
   fs::current_path(saved);
   EXPECT_EQ(relative.ReadString("G.Width"), "640");
+  EXPECT_EQ(outer.ReadString("Beside.Width"), "800");
+  EXPECT_EQ(outer.ReadString("Current.Deep"), "1");
 }
 
 TEST_F(ConfigFiles, IncludeCyclesAndMissingFilesFail) {
