@@ -185,6 +185,10 @@ void TConfig::LoadFromFile(const std::string& AFileName) {
       }
       ThrowPositioned(original, error);
     }
+  } catch (const EFormatError& error) {
+    if (format != remembered) SetFormat(remembered);
+    // Which file it was: an include's error reads "main.cfg: gfx.cfg: ...".
+    throw EFormatError(::Format("%s: %s", AFileName, error.what()));
   } catch (...) {
     if (format != remembered) SetFormat(remembered);
     throw;

@@ -72,13 +72,18 @@ void TMapPiece::LoadFromConfig(TConfig& Node) {
   const std::string imageName = Node.ReadString("Image", "");
   FScript->SetSource(Node.ReadString("Script", ""));
 
+  // A picture that cannot be read costs the piece its picture, never the catalog its load.
   FImage->SetName(imageName);
-  if (imageName.empty()) {
+  FImageError.clear();
+  FImage->Image().Clear();
+  FImage->SetKitImage(nullptr);
+  try {
+    if (!imageName.empty()) FImage->Image().LoadFromFile(GameProject->FindFile(imageName));
+    FImage->SetKitImage(ImageManager->GetImage(imageName)->KitImage());
+  } catch (const Exception& e) {
     FImage->Image().Clear();
-  } else {
-    FImage->Image().LoadFromFile(GameProject->FindFile(imageName));
+    FImageError = Format("cannot read %s: %s", imageName, e.what());
   }
-  FImage->SetKitImage(ImageManager->GetImage(imageName)->KitImage());
 
   OnSetUp(this);
 }
@@ -122,6 +127,10 @@ TMapPiece::TSetUpChain TMapPiece::SetUpChain() {
       }
       break;
     }
+    if (static_cast<int>(chain.size()) == MaxAncestorDepth) {
+      result.TooDeep = link->Name();
+      break;
+    }
     chain.push_back(ancestor);
     link = ancestor;
   }
@@ -145,6 +154,10 @@ void TMapPiece::OnSetUp(TMapPiece* Piece) {
   // Scripts may pass nil; the notes then go to this piece.
   TScript* report = (Piece ? Piece : this)->Script();
   if (!chain.Cycle.empty()) report->AddMessage(Format("Ancestor cycle: %s", chain.Cycle), false);
+  if (!chain.TooDeep.empty()) {
+    report->AddMessage(Format("Ancestor chain longer than %d pieces: cut after %s", MaxAncestorDepth, chain.TooDeep),
+                       false);
+  }
   for (const std::string& name : skipped) {
     report->AddMessage(Format("OnSetUp of %s skipped: it is already running", name), false);
   }

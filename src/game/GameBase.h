@@ -35,6 +35,10 @@ std::unique_ptr<TMapPiece> CreateMapPiece(const std::string& AName) {
 //   static TMapPieceClass ClassInfo();   // a function-local static TMapPieceClassRec
 // and passes it up through the protected constructor, so the piece knows its class while it is
 // being built (its script is named after the class from the start).
+// The longest chain of ancestors a set-up follows: deeper content is cut with a note, so a set-up
+// never runs more than this many scripts.
+constexpr int MaxAncestorDepth = 64;
+
 class TMapPiece : public TNamedObject {
 public:
   explicit TMapPiece(const std::string& AName);
@@ -59,6 +63,9 @@ public:
   void SetCategory(const std::string& Value) { FCategory = Value; }
 
   TPieceImage* Image() const { return FImage.get(); }
+  // Why the last load could not read the piece's picture ("cannot read Tiles\Grass.png: ..."); empty
+  // when it could, or names none. The piece loads without its picture then.
+  const std::string& ImageError() const { return FImageError; }
   // The piece owns its image; assigning a new one frees the old.
   void SetImage(std::unique_ptr<TPieceImage> Value);
 
@@ -84,10 +91,12 @@ public:
   void OnSetUp(TMapPiece* Piece);
 
   // The pieces whose scripts a set-up runs, in running order (the farthest ancestor first, this
-  // piece last), and the cycle that cut the chain ("A -> B -> A"), empty when there was none.
+  // piece last), and the cycle that cut the chain ("A -> B -> A"), empty when there was none. A chain
+  // longer than MaxAncestorDepth pieces is cut there, and TooDeep names the last piece kept.
   struct TSetUpChain {
     std::vector<TMapPiece*> Pieces;
     std::string Cycle;
+    std::string TooDeep;
   };
   TSetUpChain SetUpChain();
 
@@ -102,6 +111,7 @@ private:
   std::string FCategory;
   std::unique_ptr<TScript> FScript;
   std::unique_ptr<TPieceImage> FImage;
+  std::string FImageError;
   int32_t FX = 0;
   int32_t FY = 0;
 };

@@ -131,8 +131,16 @@ TGameProject::TGameProject(const std::string& AName)
 
 TGameProject::~TGameProject() { Clear(); }
 
+std::array<TGameProject::TCatalog, 4> TGameProject::Catalogs() const {
+  return {{{SHeroesFile, FHeroes.get()},
+           {SMinionsFile, FMinions.get()},
+           {STilesFile, FTiles.get()},
+           {SObjectsFile, FObjects.get()}}};
+}
+
 void TGameProject::Clear() {
   ClearCatalogs({FHeroes.get(), FMinions.get(), FTiles.get(), FObjects.get()});
+  FCatalogLoads.clear();
   FScripts->Clear();
   FConfig->Clear();
 }
@@ -211,8 +219,9 @@ void TGameProject::LoadFromFile(const std::string& AFileName) {
   auto config = std::make_unique<TXMLConfig>();
   try {
     config->LoadFromFile(path);
-  } catch (const std::exception&) {
-    throw Exception(Format("Error loading project file: %s", path));
+  } catch (const std::exception& e) {
+    // The first line as it always was; the cause below it.
+    throw Exception(Format("Error loading project file: %s\n%s", path, e.what()));
   }
   FConfig = std::move(config);
   SetName(FConfig->ReadString("name", ""));
@@ -221,21 +230,26 @@ void TGameProject::LoadFromFile(const std::string& AFileName) {
   // All four catalogs go before any loads, so no piece of the new project finds an ancestor
   // among the old project's pieces.
   ClearCatalogs({FHeroes.get(), FMinions.get(), FTiles.get(), FObjects.get()});
-  LoadPieces(SHeroesFile, *FHeroes);
-  LoadPieces(SMinionsFile, *FMinions);
-  LoadPieces(STilesFile, *FTiles);
-  LoadPieces(SObjectsFile, *FObjects);
+  FCatalogLoads.clear();
+  for (const TCatalog& catalog : Catalogs()) LoadPieces(catalog.FileName, *catalog.List);
 }
 
 void TGameProject::LoadPieces(const std::string& ARelName, TMapPieceList& AList) {
   ClearCatalogs({&AList});
+  std::erase_if(FCatalogLoads, [&](const TCatalogLoad& load) { return load.FileName == ARelName; });
+  TCatalogLoad& report = FCatalogLoads.emplace_back();
+  report.FileName = ARelName;
   const std::string path = NativePath(ProjectDir() + "/" + ARelName);
-  if (!IsFile(path)) return;
+  std::error_code error;
+  // A missing catalog is a new project's; anything else in its place must load or fail.
+  if (!fs::exists(path, error)) return;
+  report.Found = true;
   const TMapPieceClass pieceClass = GetPieceClass(&AList);
 
   TXMLConfig catalog;
   catalog.LoadFromFile(path);
   const int64_t count = catalog.ReadInteger("Count", 0);
+  report.Count = count;
   // Items are read in index order. Only the nodes present are visited, so a "Count" larger than
   // the file's items neither loops for long nor invents pieces: a missing item is skipped.
   std::vector<std::pair<int64_t, TConfig*>> items;
@@ -247,15 +261,22 @@ void TGameProject::LoadPieces(const std::string& ARelName, TMapPieceList& AList)
         !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return c >= '0' && c <= '9'; }))
       continue;
     const int64_t index = std::stoll(digits);
-    if (index < count && Format("%.3d", index) == digits) items.emplace_back(index, node);
+    if (Format("%.3d", index) != digits) continue;
+    if (index < count) items.emplace_back(index, node);
+    else report.Dropped.push_back(name);
   }
+  report.Items = static_cast<int>(items.size());
   std::sort(items.begin(), items.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
 
   for (TConfig* node : AncestorsFirst(items)) {
     std::unique_ptr<TMapPiece> piece = pieceClass->Create("");
     piece->LoadFromConfig(*node);
-    AList.AddObject(piece.get());
+    try {
+      AList.AddObject(piece.get());
+    } catch (const EListError& e) {
+      throw EListError(Format("%s\nThe piece name \"%s\" is used twice in %s", e.what(), piece->Name(), ARelName));
+    }
     TMapPiece& loaded = *piece.release();
     if (FOnPieceLoaded) FOnPieceLoaded(loaded);
   }
@@ -271,10 +292,7 @@ void TGameProject::SaveToFile() {
         Format("Cannot save project \"%s\": its folder \"%s\" lies outside the data folder", name, FDirectory));
 
   // The project file goes last: it is what lists the project, so a failed catalog write leaves none.
-  SavePieces(SHeroesFile, *FHeroes);
-  SavePieces(SMinionsFile, *FMinions);
-  SavePieces(STilesFile, *FTiles);
-  SavePieces(SObjectsFile, *FObjects);
+  for (const TCatalog& catalog : Catalogs()) SavePieces(catalog.FileName, *catalog.List);
   FConfig->WriteString("name", name);
   FConfig->WriteString("directory", FDirectory);
   FConfig->SaveToFile(NativePath(FDataDir + "/" + name + "." + SProjectExt));

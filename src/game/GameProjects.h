@@ -1,6 +1,8 @@
 #pragma once
 // The game project: a named body of content, the project file and the four piece catalogs kept in
 // a folder under the data folder, with the file look-up that falls back to the shared "Common" folder.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,16 @@ class TXMLConfig;
 class THeroList;
 class TMinionList;
 class TScriptList;
+
+// One catalog as the last load left it, for reports: whether its file was there, what its "Count"
+// said, how many items below that count it held, and the item nodes at or past it (not loaded).
+struct TCatalogLoad {
+  std::string FileName;  // relative to the project folder, as stored ("Heroes\Heroes.xml")
+  bool Found = false;
+  int64_t Count = 0;
+  int Items = 0;
+  std::vector<std::string> Dropped;
+};
 
 class TGameProject : public TNamedObject {
 public:
@@ -68,8 +80,17 @@ public:
   // piece's chain runs the same scripts again; for reports of what the load did.
   void SetOnPieceLoaded(std::function<void(TMapPiece&)> Value) { FOnPieceLoaded = std::move(Value); }
 
-  // One catalog, ARelName relative to the project folder ("Heroes\Heroes.xml").
+  // One catalog, ARelName relative to the project folder ("Heroes\Heroes.xml"). A missing file is an
+  // empty catalog (a new project); one that exists but cannot be read raises.
   void LoadPieces(const std::string& ARelName, TMapPieceList& AList);
+  // The four catalogs in load order, each with its file relative to the project folder.
+  struct TCatalog {
+    const char* FileName;
+    TMapPieceList* List;
+  };
+  std::array<TCatalog, 4> Catalogs() const;
+  // What the catalog loads since the last Clear or project load found, in load order.
+  const std::vector<TCatalogLoad>& CatalogLoads() const { return FCatalogLoads; }
   void SavePieces(const std::string& ARelName, const TMapPieceList& AList) const;
 
   THeroList& Heroes() const { return *FHeroes; }
@@ -89,6 +110,7 @@ private:
   std::unique_ptr<TMapPieceList> FObjects;
   std::unique_ptr<TScriptList> FScripts;
   std::function<void(TMapPiece&)> FOnPieceLoaded;
+  std::vector<TCatalogLoad> FCatalogLoads;
 };
 
 // The one project of the program, created at start-up as "Unknown Game Project".

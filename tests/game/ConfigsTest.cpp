@@ -429,7 +429,8 @@ TEST_F(ConfigFiles, ErrorPositionsCountTheOriginalLines) {
     c.LoadFromStream(in);
   });
   for (const std::string& message : messages) EXPECT_NE(message.find("line 7, column"), std::string::npos) << message;
-  EXPECT_EQ(messages[0], messages[1]);
+  // Loaded from a file, the message names it.
+  EXPECT_EQ(messages[0], PathOf("bad.xml") + ": " + messages[1]);
   EXPECT_EQ(messages[1], messages[2]);
 }
 

@@ -109,6 +109,23 @@ TEST_F(MapPieceTest, LoadingKeepsWhatTheRecordLeavesOut) {
   }
 }
 
+TEST_F(MapPieceTest, SetUpChainsStopAtTheDepthLimitWithANote) {
+  // P0 <- P1 <- ... <- P99: each script counts itself on the target.
+  const std::string count = "procedure OnSetUp(Piece: TMapPiece);\r\nbegin\r\n  Piece.X := Piece.X + 1;\r\nend;\r\n";
+  for (int i = 0; i < 100; ++i) AddTile("P" + std::to_string(i), i ? "P" + std::to_string(i - 1) : "", count);
+  TMapPiece* deepest = GameProject->Tiles().Objects("P99");
+  deepest->SetX(0);
+  deepest->OnSetUp(deepest);
+  EXPECT_EQ(deepest->X(), MaxAncestorDepth);
+  EXPECT_EQ(deepest->Script()->Messages().back(),
+            Format("Ancestor chain longer than %d pieces: cut after P%d", MaxAncestorDepth, 99 - MaxAncestorDepth + 1));
+  TMapPiece* shallow = GameProject->Tiles().Objects("P10");
+  shallow->SetX(0);
+  shallow->OnSetUp(shallow);
+  EXPECT_EQ(shallow->X(), 11);
+  GameProject->Clear();
+}
+
 TEST_F(MapPieceTest, SetUpChainRunsAncestorsFirstOnTheSamePiece) {
   const struct {
     const char* Title;

@@ -158,10 +158,50 @@ TEST_F(GameProjectTest, ProjectFileFailuresKeepTheOpenProject) {
       GameProject->LoadFromFile(name);
       ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message(), "Error loading project file: " + Data / (name + ".gameproj"));
+      // The first line as always, the cause on the second.
+      const std::string message = e.Message();
+      const size_t lineEnd = message.find('\n');
+      EXPECT_EQ(message.substr(0, lineEnd), "Error loading project file: " + Data / (name + ".gameproj"));
+      EXPECT_NE(lineEnd, std::string::npos);
+      EXPECT_NE(message.find(name + ".gameproj", lineEnd), std::string::npos) << message;
     }
     EXPECT_EQ(GameProject->Name(), "Tut");
     EXPECT_EQ(NamesOf(GameProject->Heroes()), (std::vector<std::string>{"Orc"}));
+  }
+}
+
+TEST_F(GameProjectTest, CatalogLoadsTellWhatEachFileHeld) {
+  WriteCatalog("Heroes", {{"A", "", "", "", ""}, {"B", "", "", "", ""}, {"C", "", "", "", ""}}, "2");
+  WriteCatalog("Minions", {{"M", "", "", "", ""}}, "5");
+  WriteCatalog("Tiles", {{"T", "", "", "", ""}}, "-1");
+  GameProject->LoadFromFile("Tut");
+  const std::vector<TCatalogLoad>& loads = GameProject->CatalogLoads();
+  ASSERT_EQ(loads.size(), 4u);
+  const struct {
+    const char* File;
+    bool Found;
+    int64_t Count;
+    int Items;
+    std::vector<std::string> Dropped;
+  } expected[] = {{"Heroes\\Heroes.xml", true, 2, 2, {"Item002"}},
+                  {"Minions\\Minions.xml", true, 5, 1, {}},
+                  {"Tiles\\Tiles.xml", true, -1, 0, {"Item000"}},
+                  {"Objects\\Objects.xml", false, 0, 0, {}}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(loads[i].FileName, expected[i].File);
+    EXPECT_EQ(loads[i].Found, expected[i].Found) << expected[i].File;
+    EXPECT_EQ(loads[i].Count, expected[i].Count) << expected[i].File;
+    EXPECT_EQ(loads[i].Items, expected[i].Items) << expected[i].File;
+    EXPECT_EQ(loads[i].Dropped, expected[i].Dropped) << expected[i].File;
+  }
+
+  // Something that is not a file where a catalog belongs is an error naming it, not an empty class.
+  fs::create_directories(Data / "Tut/Objects/Objects.xml");
+  try {
+    GameProject->LoadFromFile("Tut");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& e) {
+    EXPECT_NE(std::string(e.what()).find("Objects.xml"), std::string::npos) << e.what();
   }
 }
 
@@ -172,7 +212,8 @@ TEST_F(GameProjectTest, DuplicateNamesStopTheLoadAtTheSecond) {
     GameProject->LoadFromFile("Tut");
     FAIL() << "no error";
   } catch (const EListError& e) {
-    EXPECT_EQ(e.Message(), "String list does not allow duplicates");
+    EXPECT_EQ(e.Message(), "String list does not allow duplicates\nThe piece name \"orc\" is used twice in "
+                           "Heroes\\Heroes.xml");
   }
   EXPECT_EQ(NamesOf(GameProject->Heroes()), (std::vector<std::string>{"Elf", "Orc"}));
   EXPECT_EQ(GameProject->Tiles().Count(), 0);
@@ -372,11 +413,18 @@ TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableIma
   EXPECT_TRUE(tiles.Objects("Void")->Image()->Image().Empty());
   EXPECT_TRUE(tiles.Objects("Bare")->Image()->Image().Empty());
 
-  // A picture that a format recognises but cannot decode ends the load.
+  EXPECT_EQ(tiles.Objects("Grass")->ImageError(), "");
+
+  // A picture that a format recognises but cannot decode costs that piece its picture, not the load.
   Data.WriteFile("Tut/Tiles/Bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
-  WriteCatalog("Tiles", {{"Bad", "", "", "Tiles\\Bad.png", ""}});
-  EXPECT_THROW(GameProject->LoadFromFile("Tut"), EImagingError);
-  EXPECT_EQ(GameProject->Tiles().Count(), 0);
+  WriteCatalog("Tiles", {{"Bad", "", "", "Tiles\\Bad.png", ""}, {"Good", "", "", "Tiles\\Art\\Grass.png", ""}});
+  GameProject->LoadFromFile("Tut");
+  ASSERT_EQ(GameProject->Tiles().Count(), 2);
+  const TMapPiece* bad = GameProject->Tiles().Objects("Bad");
+  EXPECT_TRUE(bad->Image()->Image().Empty());
+  EXPECT_EQ(bad->Image()->KitImage(), nullptr);
+  EXPECT_EQ(bad->ImageError().rfind("cannot read Tiles\\Bad.png: ", 0), 0u) << bad->ImageError();
+  EXPECT_FALSE(GameProject->Tiles().Objects("Good")->Image()->Image().Empty());
   ImageManager->Clear();
 }
 

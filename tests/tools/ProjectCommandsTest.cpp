@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,62 @@ TEST_F(ProjectCheck, FailsOnScriptProblemsMissingPicturesAndUnreadableProjects) 
     EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Out << run.Err;
     EXPECT_NE((run.Out + run.Err).find(c.Shown), std::string::npos) << run.Out << run.Err;
   }
+}
+
+TEST_F(ProjectCheck, TellsTheTruthAboutDamagedProjects) {
+  const std::string ok = SGrassScript;
+  const struct {
+    const char* Title;
+    std::function<void()> Damage;
+    const char* Shown;
+  } cases[] = {
+      {"unreadable picture",
+       [&] {
+         Put("Tut/Tiles/Grass.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
+         PutCatalog("Tiles", {{"Grass", "Tiles\\Grass.png", ok}, {"Moss", "", ok}});
+       },
+       "problem: cannot read Tiles\\Grass.png: "},
+      {"ancestor that names no piece", [&] { PutCatalog("Tiles", {{"Moss", "", ok, "Nobody"}}); },
+       "problem: ancestor \"Nobody\" names no piece"},
+      {"cycle, reported on the piece loaded first",
+       [&] { PutCatalog("Tiles", {{"A", "", ok, "B"}, {"B", "", ok, "A"}}); },
+       "ok   TMapTile A"},
+      {"count beyond the items",
+       [&] { Put("Tut/Tiles/Tiles.xml", "<Config><Count>3</Count><Item000><Name>A</Name></Item000></Config>"); },
+       "error: Count 3 but only 1 items below it"},
+      {"negative count",
+       [&] { Put("Tut/Tiles/Tiles.xml", "<Config><Count>-1</Count><Item000><Name>A</Name></Item000></Config>"); },
+       "error: Count -1 is negative"},
+      {"a folder where the catalog belongs",
+       [&] {
+         fs::remove(Dir / "Tut/Tiles/Tiles.xml");
+         fs::create_directories(Dir / "Tut/Tiles/Tiles.xml");
+       },
+       "Tiles.xml"},
+      {"missing project folder", [&] { fs::remove_all(Dir / "Tut"); }, "is missing or cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Title);
+    SetUp();
+    c.Damage();
+    const TToolRunApart run = Run("project check Tut --data " + Dir.string());
+    EXPECT_EQ(run.ExitCode, 1) << run.Out << run.Err;
+    if (std::string(c.Title).rfind("cycle", 0) == 0) {
+      // Both pieces of the cycle fail, each with the cycle named.
+      EXPECT_EQ(run.Out.find("ok   TMapTile"), std::string::npos) << run.Out;
+      EXPECT_NE(run.Out.find("problem: Ancestor cycle: A -> B -> A"), std::string::npos) << run.Out;
+      EXPECT_NE(run.Out.find("Ancestor cycle: B -> A -> B"), std::string::npos) << run.Out;
+    } else {
+      EXPECT_NE((run.Out + run.Err).find(c.Shown), std::string::npos) << run.Out << run.Err;
+    }
+  }
+  // Missing catalogs are a new project's: listed, not failed.
+  SetUp();
+  PutCatalog("Tiles", {{"Grass", "", ok}});
+  fs::remove_all(Dir / "Tut/Heroes");
+  const TToolRunApart fresh = Run("project check Tut --data " + Dir.string());
+  EXPECT_EQ(fresh.ExitCode, 0) << fresh.Out << fresh.Err;
+  EXPECT_NE(fresh.Out.find("catalog Heroes\\Heroes.xml: no catalog"), std::string::npos) << fresh.Out;
 }
 
 }  // namespace

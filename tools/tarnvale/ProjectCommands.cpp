@@ -2,6 +2,8 @@
 // the script messages of its set-up during the load and, for units, the statistics its scripts gave it.
 // A bare project name is looked up in the data folder beside the program (or --data); a project file
 // given by its path takes its own folder as the data folder unless --data says otherwise.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -125,10 +127,14 @@ struct TPieceReport {
   std::string ImageFile;  // as FindFile resolved it; empty when the piece names no image
   bool ImageFound;
   std::vector<std::string> Messages;
+  // Content faults beside the scripts: an unreadable picture, an ancestor that is not there, a cycle.
+  std::vector<std::string> Problems;
 
-  // Every script of the chain said so, and its picture (if it names one) was there.
+  // Every script of the chain said so, its picture (if it names one) was there and read, and its
+  // ancestors are in order.
   bool Passed() const {
-    return Messages.size() == 1 && Messages[0] == SScriptSuccess && (ImageFile.empty() || ImageFound);
+    return Messages.size() == 1 && Messages[0] == SScriptSuccess && (ImageFile.empty() || ImageFound) &&
+           Problems.empty();
   }
 };
 
@@ -145,14 +151,51 @@ TPieceReport LoadedPiece(TMapPiece& Piece) {
   return report;
 }
 
-// Adds the picture check, once every catalog is loaded.
-void CheckImage(TPieceReport& Report) {
-  const std::string& image = Report.Piece->Image()->Name();
+// Adds the picture and ancestor checks, once every catalog is loaded.
+void CheckPiece(TPieceReport& Report) {
+  TMapPiece& piece = *Report.Piece;
+  const std::string& image = piece.Image()->Name();
   if (!image.empty()) {
     Report.ImageFile = GameProject->FindFile(image);
     std::error_code error;
     Report.ImageFound = std::filesystem::is_regular_file(Report.ImageFile, error);
   }
+  if (!piece.ImageError().empty()) Report.Problems.push_back(piece.ImageError());
+  if (!piece.Ancestor().empty() && !piece.AncestorPiece()) {
+    Report.Problems.push_back("ancestor \"" + piece.Ancestor() + "\" names no piece");
+  }
+  // A piece set up before the rest of its cycle was loaded did not see the cycle then.
+  const std::string cycle = piece.SetUpChain().Cycle;
+  const auto noted = [&](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+      if (line.find("Ancestor cycle: ") != std::string::npos) return true;
+    return false;
+  };
+  if (!cycle.empty() && !noted(Report.Messages)) Report.Problems.push_back("Ancestor cycle: " + cycle);
+}
+
+// What each catalog file held; a catalog whose "Count" cannot be right is an error.
+struct TCatalogReport {
+  const TCatalogLoad* Load;
+  std::vector<std::string> Errors, Warnings;
+};
+
+std::vector<TCatalogReport> CatalogReports() {
+  std::vector<TCatalogReport> reports;
+  for (const TCatalogLoad& load : GameProject->CatalogLoads()) {
+    TCatalogReport& r = reports.emplace_back(TCatalogReport{&load, {}, {}});
+    if (!load.Found) continue;
+    if (load.Count < 0) r.Errors.push_back("Count " + std::to_string(load.Count) + " is negative");
+    else if (load.Count > load.Items)
+      r.Errors.push_back("Count " + std::to_string(load.Count) + " but only " + std::to_string(load.Items) +
+                         " items below it");
+    if (!load.Dropped.empty()) {
+      std::string names;
+      for (const std::string& item : load.Dropped) names += (names.empty() ? "" : ", ") + item;
+      r.Warnings.push_back("items at or past Count not loaded: " + names);
+    }
+  }
+  return reports;
 }
 
 void WriteJsonFields(std::ostream& Out, const TFields& Fields, bool Quoted) {
@@ -163,7 +206,14 @@ void WriteJsonFields(std::ostream& Out, const TFields& Fields, bool Quoted) {
   Out << "}";
 }
 
-void WriteJson(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
+void WriteJsonList(std::ostream& Out, const std::vector<std::string>& Lines) {
+  Out << "[";
+  for (size_t i = 0; i < Lines.size(); ++i) Out << (i ? ", " : "") << JsonString(Lines[i]);
+  Out << "]";
+}
+
+void WriteJson(std::ostream& Out, const std::vector<TCatalogReport>& Catalogs,
+               const std::vector<TPieceReport>& Reports) {
   Out << "{\"name\": " << JsonString(GameProject->Name()) << ", \"directory\": "
       << JsonString(GameProject->Directory()) << ", \"pieces\": [";
   for (size_t p = 0; p < Reports.size(); ++p) {
@@ -172,9 +222,8 @@ void WriteJson(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
     Out << (p ? "," : "") << "\n  {\"class\": " << JsonString(piece.ClassName())
         << ", \"name\": " << JsonString(piece.Name()) << ", \"category\": " << JsonString(piece.Category())
         << ", \"ancestor\": " << JsonString(piece.Ancestor()) << ", \"image\": " << JsonString(piece.Image()->Name())
-        << ", \"imageFound\": " << Bool(r.ImageFound) << ", \"messages\": [";
-    for (size_t m = 0; m < r.Messages.size(); ++m) Out << (m ? ", " : "") << JsonString(r.Messages[m]);
-    Out << "]";
+        << ", \"imageFound\": " << Bool(r.ImageFound) << ", \"messages\": ";
+    WriteJsonList(Out, r.Messages);
     if (auto* unit = dynamic_cast<TUnit*>(&piece)) {
       Out << ", \"stats\": {\"Level\": " << unit->Level() << ", \"Experience\": " << unit->Experience();
       for (const TAttributeRow& row : AttributeRows) {
@@ -189,7 +238,19 @@ void WriteJson(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
     } else if (auto* tile = dynamic_cast<TMapTile*>(&piece)) {
       Out << ", \"stats\": {\"Walkable\": " << Bool(tile->Walkable()) << "}";
     }
-    Out << "}";
+    Out << ", \"problems\": ";
+    WriteJsonList(Out, r.Problems);
+    Out << ", \"ok\": " << Bool(r.Passed()) << "}";
+  }
+  Out << "\n], \"catalogs\": [";
+  for (size_t c = 0; c < Catalogs.size(); ++c) {
+    const TCatalogLoad& load = *Catalogs[c].Load;
+    Out << (c ? "," : "") << "\n  {\"file\": " << JsonString(load.FileName) << ", \"found\": " << Bool(load.Found)
+        << ", \"count\": " << load.Count << ", \"items\": " << load.Items << ", \"dropped\": ";
+    WriteJsonList(Out, load.Dropped);
+    Out << ", \"errors\": ";
+    WriteJsonList(Out, Catalogs[c].Errors);
+    Out << ", \"ok\": " << Bool(Catalogs[c].Errors.empty()) << "}";
   }
   Out << "\n]}\n";
 }
@@ -200,8 +261,16 @@ void WriteFieldsText(std::ostream& Out, const char* Key, const TFields& Fields) 
   Out << "\n";
 }
 
-void WriteText(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
+void WriteText(std::ostream& Out, const std::vector<TCatalogReport>& Catalogs,
+               const std::vector<TPieceReport>& Reports) {
   Out << "Project " << GameProject->Name() << " in " << GameProject->ProjectDir() << "\n";
+  for (const TCatalogReport& c : Catalogs) {
+    Out << (c.Errors.empty() ? "ok   " : "FAIL ") << "catalog " << c.Load->FileName << ": ";
+    if (c.Load->Found) Out << c.Load->Items << " items\n";
+    else Out << "no catalog\n";
+    for (const std::string& e : c.Errors) Out << "    error: " << e << "\n";
+    for (const std::string& w : c.Warnings) Out << "    warning: " << w << "\n";
+  }
   int failed = 0;
   for (const TPieceReport& r : Reports) {
     TMapPiece& piece = *r.Piece;
@@ -214,6 +283,7 @@ void WriteText(std::ostream& Out, const std::vector<TPieceReport>& Reports) {
     else
       Out << piece.Image()->Name() << (r.ImageFound ? " (found: " : " (NOT FOUND: ") << r.ImageFile << ")\n";
     for (const std::string& m : r.Messages) Out << "    script: " << m << "\n";
+    for (const std::string& p : r.Problems) Out << "    problem: " << p << "\n";
     if (auto* unit = dynamic_cast<TUnit*>(&piece)) {
       Out << "    Level " << unit->Level() << "  Experience " << unit->Experience() << "\n";
       for (const TAttributeRow& row : AttributeRows) WriteFieldsText(Out, row.Key, AttributeFields(*row.Get(*unit)));
@@ -241,21 +311,29 @@ int ProjectCheck(const std::vector<std::string>& Args) {
     return 1;
   }
   GameProject->SetOnPieceLoaded(nullptr);
+  // A project file whose folder is not there would report "0 pieces" as if that were true.
+  std::error_code error;
+  const std::string folder = GameProject->ProjectDir();
+  if (!std::filesystem::is_directory(folder, error) || access(folder.c_str(), R_OK | X_OK) != 0) {
+    std::cerr << "tarnvale: the project folder " << folder << " is missing or cannot be read\n";
+    return 1;
+  }
 
   // Reported in catalog order, as the load left them.
   std::vector<TPieceReport> reports;
-  const TMapPieceList* catalogs[] = {&GameProject->Heroes(), &GameProject->Minions(), &GameProject->Tiles(),
-                                     &GameProject->Objects()};
-  for (const TMapPieceList* catalog : catalogs)
-    for (TMapPiece* piece : *catalog) {
+  for (const TGameProject::TCatalog& catalog : GameProject->Catalogs())
+    for (TMapPiece* piece : *catalog.List) {
       reports.push_back(loaded.at(piece));
-      CheckImage(reports.back());
+      CheckPiece(reports.back());
     }
+  const std::vector<TCatalogReport> catalogs = CatalogReports();
 
   if (options.Json)
-    WriteJson(std::cout, reports);
+    WriteJson(std::cout, catalogs, reports);
   else
-    WriteText(std::cout, reports);
+    WriteText(std::cout, catalogs, reports);
+  for (const TCatalogReport& c : catalogs)
+    if (!c.Errors.empty()) return 1;
   for (const TPieceReport& r : reports)
     if (!r.Passed()) return 1;
   return 0;
