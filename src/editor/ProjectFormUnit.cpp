@@ -49,6 +49,10 @@ void TProjectForm::BuildControls() {
   BtnBrowseDir->setText("...");
   LabelCreating = new QLabel(tr("Creating new project"));
   LabelCreating->setStyleSheet("QLabel { color: red; font-weight: bold; }");
+  // Showing the label must not move the buttons under the pointer.
+  QSizePolicy keepSpace = LabelCreating->sizePolicy();
+  keepSpace.setRetainSizeWhenHidden(true);
+  LabelCreating->setSizePolicy(keepSpace);
   LabelCreating->hide();
   BtnNewProj = new QPushButton(tr("Create New "));
   BtnSaveProj = new QPushButton(tr("Save New"));
