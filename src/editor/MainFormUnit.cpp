@@ -204,7 +204,10 @@ void TMainForm::ShowStatus(const QString& AText) { statusBar()->showMessage(ATex
 void TMainForm::showEvent(QShowEvent* AEvent) {
   QMainWindow::showEvent(AEvent);
   if (FShown) return;
-  MainTabBarsTabSelected(0);
+  // The "Project" page, unless the command line chose another before the window was shown: sizes were
+  // not settled then, so that page is embedded again at its designed size.
+  if (FCurrentPage) FCurrentPage->resize(FCurrentPage->DesignedSize());
+  MainTabBarsTabSelected(FMainTabBars->currentIndex());
   FShown = true;
 }
 
