@@ -330,7 +330,9 @@ void TPiecesForm::BtnNewPieceClick() {
   const std::string name = NewPieceName(ObjectTabs->TabCaption().toStdString(), pieceClass, FNewCount);
   FNewPiece = pieceClass->Create(name);
   FEditPiece = FNewPiece.get();
-  FEditPiece->SetCategory(ComboInitCat->currentText().toStdString());
+  // An empty initial category shows "*" and means it.
+  const QString category = ComboInitCat->currentText().trimmed();
+  FEditPiece->SetCategory(category.isEmpty() ? "*" : category.toStdString());
   FEditPiece->SetAncestor(FEditAncestor);
   FEditPiece->Script()->SetSource(NewPieceScript(pieceClass));
   ShowPiece(FEditPiece);

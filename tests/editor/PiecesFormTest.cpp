@@ -108,6 +108,7 @@ TEST_F(PiecesFormTest, DefineNewPieceFollowsTheClassTable) {
 
 TEST_F(PiecesFormTest, ANewPieceSavedWithoutAPictureStoresNoPictureName) {
   TPiecesForm& page = Opened();
+  page.ComboInitCat->setEditText("");  // shown as "*", and taken as it
   page.BtnNewPieceClick();
   page.EditPieceName->setText("Grass");
   page.BtnSaveClick();
