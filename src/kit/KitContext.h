@@ -25,7 +25,8 @@ struct TKitSprite {
   int Pattern = -1;
 };
 
-// A line segment in screen pixels, drawn in the context's current colour.
+// A line segment in screen pixels, drawn in the context's current colour. A vertical line at x covers
+// the pixel column x from y0 up to (not including) y1; a horizontal one likewise.
 struct TKitLine {
   float X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
   friend bool operator==(const TKitLine&, const TKitLine&) = default;

@@ -47,11 +47,11 @@ struct TKitOSMesaSurface::TState {
   }
 };
 
-TKitOSMesaSurface::TKitOSMesaSurface(int width, int height)
+TKitOSMesaSurface::TKitOSMesaSurface(int width, int height, int depthBits)
     : FState(std::make_unique<TState>()), FPrevious(KitContext()), FWidth(width < 1 ? 1 : width), FHeight(height < 1 ? 1 : height) {
   if (FWidth > MaxSide || FHeight > MaxSide) throw Exception("Surface too large");
   if (!OSMesa().Complete()) throw Exception("Could not create OSMesa context!");
-  FState->Context = OSMesa().CreateContextExt(OSMESA_RGBA, 16, 0, 0, nullptr);
+  FState->Context = OSMesa().CreateContextExt(OSMESA_RGBA, depthBits, 0, 0, nullptr);
   if (!FState->Context) throw Exception("Could not create OSMesa context!");
   FState->Buffer = QImage(FWidth, FHeight, QImage::Format_RGBA8888_Premultiplied);
   if (FState->Buffer.isNull()) throw Exception("Surface too large");
@@ -78,10 +78,4 @@ void TKitOSMesaSurface::MakeCurrent() {
 QImage TKitOSMesaSurface::Picture() const {
   FContext->Finish();
   return FState->Buffer.convertToFormat(QImage::Format_ARGB32);
-}
-
-QImage TKitOSMesaSurface::PictureInPlace() {
-  FContext->Finish();
-  FState->Buffer.convertTo(QImage::Format_ARGB32);
-  return FState->Buffer;
 }

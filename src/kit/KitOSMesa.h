@@ -10,11 +10,12 @@
 
 class TKitOSMesaSurface {
 public:
-  // A width x height RGBA surface with a 16-bit depth buffer, made current and installed as the kit's
-  // context, the kit screen sized to it. Raises Exception "Could not create OSMesa context!" (or
+  // A width x height RGBA surface with a depth buffer of depthBits (the panel's 16, or none for
+  // pictures, whose 2D drawing never tests depth), made current and installed as the kit's context,
+  // the kit screen sized to it. Raises Exception "Could not create OSMesa context!" (or
   // "Could not make OSMesa context current!") when the library refuses, and "Surface too large"
   // beyond MaxSide a side.
-  TKitOSMesaSurface(int width, int height);
+  TKitOSMesaSurface(int width, int height, int depthBits = 16);
   // Frees the GL context; when its kit context is still current, the one current before it returns.
   ~TKitOSMesaSurface();
   TKitOSMesaSurface(const TKitOSMesaSurface&) = delete;
@@ -30,9 +31,6 @@ public:
   void MakeCurrent();
   // What has been drawn, top row first, ARGB32 (not premultiplied): a copy.
   QImage Picture() const;
-  // The same without a copy: the surface's own memory is converted, so nothing may be drawn after it.
-  // For pictures of hundreds of megabytes.
-  QImage PictureInPlace();
 
 private:
   struct TState;

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
+
 #include "Errors.h"
 
 // The entry points the kit uses, typed after the system header's declarations.
@@ -112,13 +114,27 @@ void TKitOpenGLContext::SetColor(const TKitColor& color) {
 void TKitOpenGLContext::DrawLines(std::span<const TKitLine> lines) {
   if (lines.empty()) return;
   const TKitColor& c = FColor;
+  // A horizontal or vertical line is the one-pixel-wide rectangle from its start up to its end: polygon
+  // rasterisation samples pixel centres, so it covers the same pixels wherever the viewport lies
+  // (line rasterisation at pixel centres flips with rounding). Other lines run through pixel centres.
   FVertices.clear();
-  // Through the pixel centres, so a line at x covers exactly the pixel column x (and likewise rows).
   for (const TKitLine& l : lines) {
+    if (l.X0 != l.X1 && l.Y0 != l.Y1) continue;
+    const float x0 = std::min(l.X0, l.X1), x1 = l.X0 == l.X1 ? x0 + 1 : std::max(l.X0, l.X1);
+    const float y0 = std::min(l.Y0, l.Y1), y1 = l.Y0 == l.Y1 ? y0 + 1 : std::max(l.Y0, l.Y1);
+    FVertices.push_back({x0, y0, 0, 0, c.R, c.G, c.B, c.A});
+    FVertices.push_back({x1, y0, 0, 0, c.R, c.G, c.B, c.A});
+    FVertices.push_back({x1, y1, 0, 0, c.R, c.G, c.B, c.A});
+    FVertices.push_back({x0, y1, 0, 0, c.R, c.G, c.B, c.A});
+  }
+  if (!FVertices.empty()) DrawVertices(GL_QUADS, false);
+  FVertices.clear();
+  for (const TKitLine& l : lines) {
+    if (l.X0 == l.X1 || l.Y0 == l.Y1) continue;
     FVertices.push_back({l.X0 + 0.5f, l.Y0 + 0.5f, 0, 0, c.R, c.G, c.B, c.A});
     FVertices.push_back({l.X1 + 0.5f, l.Y1 + 0.5f, 0, 0, c.R, c.G, c.B, c.A});
   }
-  DrawVertices(GL_LINES, false);
+  if (!FVertices.empty()) DrawVertices(GL_LINES, false);
 }
 
 void TKitOpenGLContext::FillRect(float x0, float y0, float x1, float y1) {

@@ -116,3 +116,21 @@ TEST_F(MapRender, RefusalsWriteNothing) {
   EXPECT_NE(Render({QString::fromStdString(Out("missing.gamemap")), QString::fromStdString(out)}).ExitCode, 0);
   EXPECT_FALSE(fs::exists(out));
 }
+
+TEST_F(MapRender, TallPicturesAreDrawnInStripsWithoutSeams) {
+  // At zoom 3 the scenario is 2304 pixels tall, more than one strip; three regions of six rows each fit in one.
+  const auto render = [&](const std::string& name, const QStringList& options) {
+    const std::string out = Out(name);
+    const auto run = Render(QStringList{QString::fromStdString(OldRuins), QString::fromStdString(out), "--project",
+                                        QString::fromStdString(Tutorial), "--zoom", "3", "--grid"} + options);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    return QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_ARGB32);
+  };
+  const QImage whole = render("whole.png", {});
+  ASSERT_EQ(whole.size(), QSize(24 * 128, 18 * 128));
+  for (int part = 0; part < 3; ++part) {
+    const QImage region = render("part.png", {"--region", QString("0,%1,24,6").arg(part * 6)});
+    ASSERT_EQ(region.size(), QSize(24 * 128, 6 * 128));
+    EXPECT_EQ(whole.copy(0, part * 6 * 128, 24 * 128, 6 * 128), region) << part;
+  }
+}

@@ -1,5 +1,7 @@
 // tarnvale map render: the map drawn headless (OSMesa) through the game's own Render into a picture
 // of exactly the map's (or a region's) cells at a zoom, in any format the image library saves.
+#include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,6 +20,9 @@
 #include "ProjectOptions.h"
 
 namespace {
+
+// Rows of pixels drawn at a time.
+constexpr int StripHeight = 1024;
 
 const char SRenderUsage[] =
     "FILE OUT [--project NAME|PATH] [--data DIR] [--zoom 1|2|3] [--grid] [--region X,Y,W,H]";
@@ -117,9 +122,11 @@ int MapRender(const std::vector<std::string>& Args) {
     return 1;
   }
 
-  TKitOSMesaSurface surface{int(width), int(height)};
+  // Drawn in strips of the full width: the GL driver keeps buffers of its own, so a surface of the
+  // whole picture would hold it three times over.
+  const int stripHeight = int(std::min<int64_t>(height, StripHeight));
+  TKitOSMesaSurface surface{int(width), stripHeight, 0};
   surface.Context().Screen().SetClearColor({0, 0, 0, 0});  // cells without a tile stay transparent
-  surface.Context().Screen().Clear();
   try {
     LoadInterfaceFont("Interface\\Segoe16.phfnt", {0, 0, 0, 1});
   } catch (const std::exception& e) {
@@ -131,11 +138,21 @@ int MapRender(const std::vector<std::string>& Args) {
     std::cerr << "Warning: " << e.what() << "\n";
   }
   map.SetZoom(options.Zoom);
-  map.SetViewport(0, 0, int(width), int(height));
-  map.ScrollTo(cells.X * t, cells.Y * t);
+  map.SetViewport(0, 0, int(width), stripHeight);
   map.SetShowGrid(options.Grid);
-  map.Render(0);
-  TSingleImage(TImageData(surface.PictureInPlace())).SaveToFile(options.Out);
+  QImage picture(int(width), int(height), QImage::Format_ARGB32);
+  if (picture.isNull()) throw Exception("Not enough memory for the picture");
+  for (int top = 0; top < height; top += stripHeight) {
+    // The last strip ends at the picture's bottom; it may overlap the one before.
+    const int stripTop = std::min(top, int(height) - stripHeight);
+    surface.Context().Screen().Clear();
+    map.ScrollTo(cells.X * t, cells.Y * t + stripTop);
+    map.Render(0);
+    const QImage strip = surface.Picture();
+    for (int y = top; y < std::min<int64_t>(height, top + stripHeight); ++y)
+      std::memcpy(picture.scanLine(y), strip.constScanLine(y - stripTop), size_t(picture.bytesPerLine()));
+  }
+  TSingleImage(TImageData(picture)).SaveToFile(options.Out);
   std::cout << options.Out << ": " << width << " x " << height << " pixels, zoom " << options.Zoom << "\n";
   return 0;
 }
