@@ -1,7 +1,8 @@
 // One frame of the map on OpenGL (OSMesa): a 255 x 255 map of the bundled project's pieces, every cell
 // a tile, every other cell an object, 200 units in view, a 1920 x 1080 viewport at zoom 1 (about 2,000
 // visible cells). Reference in the same run: the same number of textured quads from one texture atlas
-// in one draw call. Also Render's own CPU work, on the recording context with recording off.
+// in one draw call (GL work runs on the driver's threads, so wall time is measured). Also Render's own CPU
+// work, on the recording context with recording off.
 #include <benchmark/benchmark.h>
 
 #include <set>
@@ -146,8 +147,8 @@ int CountSprites() {
 
 }  // namespace
 
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReferenceAtlasFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReferenceAtlasFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderCpuRecording)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
