@@ -5,6 +5,7 @@
 #include "KitFont.h"
 #include "KitImage.h"
 #include "KitInput.h"
+#include "KitUtf8.h"
 
 namespace {
 const TKitColor Ink{0, 0, 0, 1};
@@ -14,34 +15,6 @@ const TKitColor ButtonLit{0.95f, 0.93f, 0.86f, 1};
 const TKitColor ButtonDown{0.70f, 0.68f, 0.62f, 1};
 const TKitColor Selection{0.20f, 0.35f, 0.75f, 1};
 const TKitColor Grey{0.5f, 0.5f, 0.5f, 1};
-
-// Appends the code point to the text as UTF-8.
-void AppendUtf8(std::string& Text, uint32_t C) {
-  if (C < 0x80) {
-    Text += char(C);
-  } else if (C < 0x800) {
-    Text += char(0xC0 | (C >> 6));
-    Text += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    Text += char(0xE0 | (C >> 12));
-    Text += char(0x80 | ((C >> 6) & 0x3F));
-    Text += char(0x80 | (C & 0x3F));
-  } else {
-    Text += char(0xF0 | (C >> 18));
-    Text += char(0x80 | ((C >> 12) & 0x3F));
-    Text += char(0x80 | ((C >> 6) & 0x3F));
-    Text += char(0x80 | (C & 0x3F));
-  }
-}
-
-// Drops the last UTF-8 character.
-void PopUtf8(std::string& Text) {
-  while (!Text.empty()) {
-    const unsigned char last = static_cast<unsigned char>(Text.back());
-    Text.pop_back();
-    if ((last & 0xC0) != 0x80) break;
-  }
-}
 
 TKitColor Dimmed(TKitColor C, bool Enabled) {
   if (!Enabled) C.A *= 0.45f;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Errors.h"
+#include "KitUtf8.h"
 
 namespace {
 struct TKeyName {
@@ -22,44 +23,6 @@ bool ParseInt(const std::string& S, long long& Value) {
   const char* end = S.data() + S.size();
   auto [ptr, error] = std::from_chars(S.data(), end, Value);
   return error == std::errc() && ptr == end;
-}
-
-// UTF-8 to code points; false for malformed text.
-bool DecodeUtf8(const std::string& S, std::vector<uint32_t>& Out) {
-  for (size_t i = 0; i < S.size();) {
-    const unsigned char c = static_cast<unsigned char>(S[i]);
-    const int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (length == 0 || i + size_t(length) > S.size()) return false;
-    uint32_t code = length == 1 ? c : c & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-      const unsigned char next = static_cast<unsigned char>(S[i + size_t(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    Out.push_back(code);
-    i += size_t(length);
-  }
-  return true;
-}
-
-std::string EncodeUtf8(uint32_t C) {
-  std::string s;
-  if (C < 0x80) {
-    s += char(C);
-  } else if (C < 0x800) {
-    s += char(0xC0 | (C >> 6));
-    s += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    s += char(0xE0 | (C >> 12));
-    s += char(0x80 | ((C >> 6) & 0x3F));
-    s += char(0x80 | (C & 0x3F));
-  } else {
-    s += char(0xF0 | (C >> 18));
-    s += char(0x80 | ((C >> 12) & 0x3F));
-    s += char(0x80 | ((C >> 6) & 0x3F));
-    s += char(0x80 | (C & 0x3F));
-  }
-  return s;
 }
 
 // One line into an event; the reason when it is not one.
@@ -94,7 +57,7 @@ std::string ParseLine(const std::string& Line, TScriptEvent& Event) {
     Event.Action = action == "text" ? TScriptAction::Text : TScriptAction::Screenshot;
     const size_t at = Line.find(action) + action.size();
     Event.Text = at < Line.size() ? Line.substr(at + 1) : std::string();
-    std::vector<uint32_t> codes;
+    std::vector<char32_t> codes;
     if (Event.Text.empty()) return action == "text" ? "a text expected" : "a file name expected";
     if (!DecodeUtf8(Event.Text, codes)) return "the text is not UTF-8";
   } else {
@@ -164,9 +127,9 @@ std::vector<std::string> TInputScript::Feed(long long AFrame, TKitInput& AInput)
       case TScriptAction::Down: AInput.PressKey(e.Key); break;
       case TScriptAction::Up: AInput.ReleaseKey(e.Key); break;
       case TScriptAction::Text: {
-        std::vector<uint32_t> codes;
+        std::vector<char32_t> codes;
         DecodeUtf8(e.Text, codes);
-        for (uint32_t c : codes) AInput.TypeCharacter(c);
+        for (char32_t c : codes) AInput.TypeCharacter(c);
         break;
       }
       case TScriptAction::Click:
@@ -211,7 +174,11 @@ void TInputRecorder::Record(long long AFrame, const std::vector<TKitInputEvent>&
         break;
       }
       case TKitInputEventKind::Character:
-        if (e.Char >= 32 && e.Char != 127) FStream << AFrame << " text " << EncodeUtf8(e.Char) << "\n";
+        if (e.Char >= 32 && e.Char != 127) {
+          std::string text;
+          AppendUtf8(text, e.Char);
+          FStream << AFrame << " text " << text << "\n";
+        }
         break;
       case TKitInputEventKind::MouseMove:
         moved = true;

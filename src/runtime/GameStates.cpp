@@ -137,7 +137,17 @@ void TMainMenuState::Render(float) {
   DrawText(SFontBold, 10, float(ScreenHeight() - 20), VersionLabel, Black);
 }
 
-// ---- TWinState
+// ---- TWindowState and its screens
+
+void TWindowState::Deactivate(bool Paused) {
+  TGameState::Deactivate(Paused);
+  SetShown(FWindow, false);
+}
+
+void TWindowState::Render(float) {
+  MainMenuState->DrawBackground();
+  Game().RenderGUI();
+}
 
 void TWinState::Activate(bool Resumed) {
   TGameState::Activate(Resumed);
@@ -145,34 +155,10 @@ void TWinState::Activate(bool Resumed) {
   Game().SaveScores();
 }
 
-void TWinState::Deactivate(bool Paused) {
-  TGameState::Deactivate(Paused);
-  SetShown(FWindow, false);
-}
-
-void TWinState::Render(float) {
-  MainMenuState->DrawBackground();
-  Game().RenderGUI();
-}
-
-// ---- TScoreState: the list is built anew on every visit, so it shows the latest battles.
-
 void TScoreState::Activate(bool Resumed) {
   TGameState::Activate(Resumed);
   BuildScoreWindow(*this);
 }
-
-void TScoreState::Deactivate(bool Paused) {
-  TGameState::Deactivate(Paused);
-  SetShown(FWindow, false);
-}
-
-void TScoreState::Render(float) {
-  MainMenuState->DrawBackground();
-  Game().RenderGUI();
-}
-
-// ---- TCreditsState
 
 void TCreditsState::Activate(bool Resumed) {
   TGameState::Activate(Resumed);
@@ -180,16 +166,6 @@ void TCreditsState::Activate(bool Resumed) {
     FWindow->SetVisible(true);
   else
     BuildCreditsWindow(*this);
-}
-
-void TCreditsState::Deactivate(bool Paused) {
-  TGameState::Deactivate(Paused);
-  SetShown(FWindow, false);
-}
-
-void TCreditsState::Render(float) {
-  MainMenuState->DrawBackground();
-  Game().RenderGUI();
 }
 
 // ---- THelpState

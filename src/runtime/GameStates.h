@@ -52,29 +52,30 @@ public:
   TKitImage* FBackground = nullptr;
 };
 
-class TWinState : public TGameState {
+// A screen of one window over the menu's backdrop: win, high scores, credits. Leaving hides the window.
+class TWindowState : public TGameState {
 public:
-  void Activate(bool Resumed) override;
   void Deactivate(bool Paused) override;
   void Render(float FrameTime) override;
   TKitWindow* FWindow = nullptr;
 };
 
-// Scores and credits: one window, shown again on later visits.
-class TScoreState : public TGameState {
+// Builds a new win window every time.
+class TWinState : public TWindowState {
 public:
   void Activate(bool Resumed) override;
-  void Deactivate(bool Paused) override;
-  void Render(float FrameTime) override;
-  TKitWindow* FWindow = nullptr;
 };
 
-class TCreditsState : public TGameState {
+// Rebuilt on every visit, so the list shows the latest battles.
+class TScoreState : public TWindowState {
 public:
   void Activate(bool Resumed) override;
-  void Deactivate(bool Paused) override;
-  void Render(float FrameTime) override;
-  TKitWindow* FWindow = nullptr;
+};
+
+// Built once, shown again on later visits.
+class TCreditsState : public TWindowState {
+public:
+  void Activate(bool Resumed) override;
 };
 
 class THelpState : public TGameState {
