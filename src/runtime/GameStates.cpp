@@ -75,6 +75,8 @@ void TIntroState::Activate(bool Resumed) {
   TGameState::Activate(Resumed);
   FSplash = Picture("Interface\\SplashScreen.jng");
   FFont = InterfaceFont(SFontBold);
+  // Shown at once, before the first frame cleared the screen.
+  if (TKitScreen* screen = Game().Screen()) screen->Clear();
   Render(0);
   Game().Present();
   LoadScreenPictures();

@@ -197,7 +197,6 @@ void TInGameState::KeyPressed(int Key) {
       THeroList& heroes = players.ObjectsByIndex(i)->Heroes();
       while (heroes.Count() > 0) heroes.ObjectsByIndex(0)->Killed(nullptr);  // leaves the list
     }
-    if (LevelUpHeroAlive() == false) CloseLevelUp();
   }
 }
 

@@ -11,6 +11,7 @@
 #include "EngineStartup.h"
 #include "GameInputScript.h"
 #include "GameMain.h"
+#include "GameScores.h"
 #include "GameSession.h"
 #include "Images.h"
 #include "KitGLFW.h"
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     std::cerr << "PlayTarnvale: --screenshot needs --frames N\n";
     return 2;
   }
+  options.Game.ScoreFile = DefaultScoreFile();
   // Runs without a window are for scripts and checks: no audio device either.
   if (options.Headless) options.Game.Sound = false;
   StartEngine();
