@@ -290,8 +290,8 @@ std::unique_ptr<TGameMap> LoadMapForEditor(const std::string& AFileName, const T
 void LoadMapForGame(TGameMap& AMap, const std::string& AFileName, const TGameProject& AProject);
 // Both loads read the tree through this: size checked before anything is allocated, then start
 // positions, tiles and objects. A start position that is not "X;Y" raises EConvertError
-// "'%s' is not a valid integer value" and leaves the cells not yet read empty.
+// "<key>[ in <AFileName>]: '%s' is not a valid integer value" and leaves the cells not yet read empty.
 void LoadMapFromConfig(TGameMap& AMap, const TConfig& AConfig, const TGameProject& AProject,
-                       TMapUnknownNames* Unknown = nullptr);
+                       TMapUnknownNames* Unknown = nullptr, const std::string& AFileName = {});
 // The tree the editor saves (exposed for the benchmark and the tool).
 void SaveMapToConfig(const TGameMap& AMap, const std::string& AMapName, TConfig& AConfig);

@@ -129,13 +129,20 @@ std::string SaveMapToFile(const TGameMap& AMap, const std::string& AMapName, con
 }
 
 void LoadMapFromConfig(TGameMap& AMap, const TConfig& AConfig, const TGameProject& AProject,
-                       TMapUnknownNames* Unknown) {
+                       TMapUnknownNames* Unknown, const std::string& AFileName) {
   // Both sizes are checked before the grid is touched.
   const int width = MapDimension(AConfig, "Info.Width");
   const int height = MapDimension(AConfig, "Info.Height");
   AMap.SetSize(width, height);
-  for (int i = 0; i < 4; ++i)
-    AMap.SetStartPosition(i, ParseStartPosition(AConfig.ReadString(StartPosKey(i), "0;0")));
+  for (int i = 0; i < 4; ++i) {
+    try {
+      AMap.SetStartPosition(i, ParseStartPosition(AConfig.ReadString(StartPosKey(i), "0;0")));
+    } catch (const EConvertError& e) {
+      // Where, before what: "Info.StartPos1 in arena.gamemap: '5' is not a valid integer value".
+      const std::string where = AFileName.empty() ? StartPosKey(i) : StartPosKey(i) + " in " + AFileName;
+      throw EConvertError(where + ": " + e.what());
+    }
+  }
   ReadLayer(AMap, AConfig, "Tiles", AProject.Tiles(), Unknown ? &Unknown->Tiles : nullptr);
   ReadLayer(AMap, AConfig, "Objects", AProject.Objects(), Unknown ? &Unknown->Objects : nullptr);
 }
@@ -148,7 +155,7 @@ std::unique_ptr<TGameMap> LoadMapForEditor(const std::string& AFileName, const T
   map->SetShowGrid(true);
   const std::string name = config.ReadString("Info.Name", "New Map");
   TMapUnknownNames unknown;
-  LoadMapFromConfig(*map, config, AProject, &unknown);
+  LoadMapFromConfig(*map, config, AProject, &unknown, AFileName);
   AMapName = name;
   if (Unknown) *Unknown = std::move(unknown);
   return map;
@@ -157,5 +164,5 @@ std::unique_ptr<TGameMap> LoadMapForEditor(const std::string& AFileName, const T
 void LoadMapForGame(TGameMap& AMap, const std::string& AFileName, const TGameProject& AProject) {
   TXMLConfig config;
   config.LoadFromFile(AFileName);
-  LoadMapFromConfig(AMap, config, AProject);
+  LoadMapFromConfig(AMap, config, AProject, nullptr, AFileName);
 }

@@ -521,6 +521,7 @@ TEST_F(MapFileTest, BadStartPositionsStopTheLoad) {
       {" 4;5", "' 4' is not a valid integer value"},
       {"4;99999999999", "'99999999999' is not a valid integer value"},
       {"-;1", "'-' is not a valid integer value"},
+      {"+-5;1", "'+-5' is not a valid integer value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Value);
@@ -532,7 +533,7 @@ TEST_F(MapFileTest, BadStartPositionsStopTheLoad) {
       LoadMapForGame(game, File("bad.gamemap"), *GameProject);
       ADD_FAILURE() << "no error";
     } catch (const EConvertError& e) {
-      EXPECT_EQ(e.Message(), c.Message);
+      EXPECT_EQ(e.Message(), "Info.StartPos1 in " + File("bad.gamemap") + ": " + c.Message);
     }
     // Read so far: the size and the first start cell; the cells stay empty.
     EXPECT_EQ(game.Width(), 3);

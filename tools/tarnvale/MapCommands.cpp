@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BattleSetup.h"
 #include "Commands.h"
 #include "Configs.h"
 #include "GameMaps.h"
@@ -31,6 +32,43 @@ int CountPlaced(const TConfig& AConfig, const char* ALayer, int W, int H, const 
   return placed;
 }
 
+std::string Where(int Index, TMapPoint P) {
+  return "start position " + std::to_string(Index + 1) + " (" + std::to_string(P.X) + ";" + std::to_string(P.Y) + ")";
+}
+
+bool ArmiesOverlap(TMapPoint A, TMapPoint B) {
+  for (const TArmyPost& a : ArmyFormation)
+    for (const TArmyPost& b : ArmyFormation)
+      if (A.X + a.DX == B.X + b.DX && A.Y + a.DY == B.Y + b.DY) return true;
+  return false;
+}
+
+// What a battle on this map would meet at the start positions: armies off the map, start cells a unit
+// cannot stand on, armies on top of each other.
+void WarnOfStartPositions(std::ostream& Out, const TGameMap& Map) {
+  const int w = Map.Width(), h = Map.Height();
+  for (int i = 0; i < 4; ++i) {
+    const TMapPoint p = Map.StartPosition(i);
+    if (p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h) {
+      Out << "Warning: " << Where(i, p) << " is outside the map\n";
+      continue;
+    }
+    if (p.X < 1 || p.Y < 1 || p.X > w - 2 || p.Y > h - 2)
+      Out << "Warning: " << Where(i, p) << " is closer than one cell to an edge; minions around it fall off the map\n";
+    if (const TMapTile* tile = Map.TileAt(p.X, p.Y); tile && !tile->Walkable())
+      Out << "Warning: " << Where(i, p) << " is on the tile " << tile->Name() << ", which is not walkable\n";
+    if (const TMapObject* object = Map.ObjectAt(p.X, p.Y))
+      Out << "Warning: " << Where(i, p) << " is on the object " << object->Name() << "\n";
+  }
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j) {
+      const TMapPoint a = Map.StartPosition(i), b = Map.StartPosition(j);
+      if (a == b)
+        Out << "Warning: " << Where(i, a) << " and " << Where(j, b) << " are the same cell\n";
+      else if (ArmiesOverlap(a, b))
+        Out << "Warning: the armies of " << Where(i, a) << " and " << Where(j, b) << " overlap\n";
+    }
+}
 
 int MapInfo(const std::vector<std::string>& Args) {
   TProjectOptions options;
@@ -46,7 +84,7 @@ int MapInfo(const std::vector<std::string>& Args) {
   // The game's own reader checks the size and the start positions.
   TGameMap map;
   TMapUnknownNames unknown;
-  LoadMapFromConfig(map, config, *GameProject, &unknown);
+  LoadMapFromConfig(map, config, *GameProject, &unknown, file);
   const int w = map.Width(), h = map.Height();
 
   std::cout << "Name: " << config.ReadString("Info.Name", "New Map") << "\n";
@@ -63,12 +101,7 @@ int MapInfo(const std::vector<std::string>& Args) {
 
   std::cout << "Project: " << GameProject->Name() << "\n";
   PrintUnknownNames(std::cout, unknown);
-  for (int i = 0; i < 4; ++i) {
-    const TMapPoint p = map.StartPosition(i);
-    if (p.X < 1 || p.Y < 1 || p.X > w - 2 || p.Y > h - 2)
-      std::cout << "Warning: start position " << i + 1 << " (" << p.X << ";" << p.Y
-                << ") is closer than one cell to an edge; minions around it fall off the map\n";
-  }
+  WarnOfStartPositions(std::cout, map);
   return unknown.Empty() ? 0 : 1;
 }
 
@@ -76,7 +109,8 @@ const TCommandRegistration MapInfoCommand({
     "map info",
     SInfoUsage,
     "Show a map file's name, size, start positions and the number of tiles and objects placed; with a "
-    "project, list the piece names its catalogs lack (exit 1) and warn of start positions at an edge.",
+    "project, list the piece names its catalogs lack (exit 1) and warn of start positions a battle cannot use: "
+    "outside the map or at an edge, on a tile that is not walkable or on an object, or with armies that overlap.",
     MapInfo,
 });
 
