@@ -91,12 +91,18 @@ TMapPiece* NameConflict(const TMapPieceList& List, const std::string& Name, cons
   return nullptr;
 }
 
-std::vector<std::string> PiecesNamingAncestor(const TGameProject& Project, const TMapPiece& Piece) {
-  std::vector<std::string> result;
+std::vector<TMapPiece*> PiecesNamingAncestor(const TGameProject& Project, const TMapPiece& Piece) {
+  std::vector<TMapPiece*> result;
   const TMapPieceList* lists[] = {&Project.Heroes(), &Project.Minions(), &Project.Tiles(), &Project.Objects()};
   for (const TMapPieceList* list : lists)
-    for (const TMapPiece* other : *list)
-      if (other != &Piece && AsciiSameText(other->Ancestor(), Piece.Name())) result.push_back(other->Name());
+    for (TMapPiece* other : *list)
+      if (other != &Piece && AsciiSameText(other->Ancestor(), Piece.Name())) result.push_back(other);
+  return result;
+}
+
+std::string PieceNames(const std::vector<TMapPiece*>& Pieces) {
+  std::string result;
+  for (const TMapPiece* piece : Pieces) result += (result.empty() ? "" : ", ") + piece->Name();
   return result;
 }
 

@@ -36,7 +36,9 @@ std::string AncestorCycle(const TGameProject& Project, const std::string& PieceN
 TMapPiece* NameConflict(const TMapPieceList& List, const std::string& Name, const TMapPiece* Original);
 
 // The pieces of every catalog that name Piece as their ancestor (letter case ignored), Piece excluded.
-std::vector<std::string> PiecesNamingAncestor(const TGameProject& Project, const TMapPiece& Piece);
+std::vector<TMapPiece*> PiecesNamingAncestor(const TGameProject& Project, const TMapPiece& Piece);
+// Their names joined by ", ".
+std::string PieceNames(const std::vector<TMapPiece*>& Pieces);
 
 // The class folder of the catalog ("Tiles", "Objects", "Minions", "Heroes").
 std::string PieceClassFolder(TMapPieceClass PieceClass);

@@ -372,6 +372,7 @@ void TPiecesForm::BtnSaveClick() {
     list.AddObject(FEditPiece);
     FNewPiece.release();  // the catalog owns it now
   } else if (FEditPiece->Name() != name) {
+    RenameHeirs(name);
     list.Extract(FEditPiece);
     FEditPiece->SetName(name);
     list.AddObject(FEditPiece);
@@ -389,6 +390,17 @@ void TPiecesForm::BtnSaveClick() {
   ObjectTabs->FillCategories(ComboInitCat, nullptr, ComboInitCat->currentText().toStdString());
   MainForm().SetModified(true);
   MainForm().ShowStatus(tr("Saved the piece %1").arg(Quoted(name)));
+}
+
+void TPiecesForm::RenameHeirs(const std::string& ANewName) {
+  // A change of letter case only still finds the piece: ancestors are looked up ignoring case.
+  if (AsciiSameText(FEditPiece->Name(), ANewName)) return;
+  const std::vector<TMapPiece*> heirs = PiecesNamingAncestor(*GameProject, *FEditPiece);
+  if (heirs.empty()) return;
+  if (!Ask(tr("These pieces name %1 as their ancestor: %2.\n\nLet them inherit from %3 under its new name?")
+               .arg(Quoted(FEditPiece->Name()), QString::fromStdString(PieceNames(heirs)), Quoted(ANewName))))
+    return;
+  for (TMapPiece* heir : heirs) heir->SetAncestor(ANewName);
 }
 
 void TPiecesForm::EndEdit() {
@@ -418,13 +430,10 @@ void TPiecesForm::BtnDeleteClick() {
   if (!piece) return;
   const std::string name = piece->Name();
   QString question = tr("Delete the piece %1?").arg(Quoted(name));
-  const std::vector<std::string> heirs = PiecesNamingAncestor(*GameProject, *piece);
-  if (!heirs.empty()) {
-    QStringList names;
-    for (const std::string& heir : heirs) names << QString::fromStdString(heir);
+  const std::vector<TMapPiece*> heirs = PiecesNamingAncestor(*GameProject, *piece);
+  if (!heirs.empty())
     question += tr("\n\nThese pieces name it as their ancestor and will no longer inherit from it: %1.")
-                    .arg(names.join(", "));
-  }
+                    .arg(QString::fromStdString(PieceNames(heirs)));
   if (!Ask(question)) return;
   if (FEditPiece == piece) FEditPiece = nullptr;
   if (FOriginalPiece == piece) FOriginalPiece = nullptr;

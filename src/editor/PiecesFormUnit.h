@@ -108,6 +108,8 @@ private:
   // "Try Compile" needs a script: the edited one or the selected piece's.
   bool CanTryCompile() const;
   void EndEdit();
+  // The piece is renamed: offer to keep the pieces that inherit from it inheriting.
+  void RenameHeirs(const std::string& ANewName);
   void ShowMessage(const QString& AText) { FDialogs->ShowMessage(AText.toStdString()); }
   bool Ask(const QString& AText) { return FDialogs->Confirm(AText.toStdString()); }
 

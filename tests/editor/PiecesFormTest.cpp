@@ -174,6 +174,29 @@ TEST_F(PiecesFormTest, RenamingRefilesThePieceAndANameInOtherCaseIsRefused) {
   EXPECT_EQ(orc->Name(), "ORC CHIEF");
 }
 
+TEST_F(PiecesFormTest, RenamingAnAncestorOffersToKeepItsHeirsInheriting) {
+  TMapPiece* beast = AddPiece(TMinion::ClassInfo(), "Beast");
+  TMapPiece* wolf = AddPiece(TMinion::ClassInfo(), "Wolf", "*", "beast");
+  TMapPiece* bear = AddPiece(TMinion::ClassInfo(), "Bear", "*", "Beast");
+  TPiecesForm& page = Opened();
+  SelectTab(2);
+  // Letter case alone keeps the link: no question. Creature (declined) leaves the heirs on "beast";
+  // back to Beast they find it again without a question; Animal (agreed) takes them along.
+  FDialogs->ConfirmAnswers = {false, true};
+  for (const char* name : {"BEAST", "Creature", "Beast", "Animal"}) {
+    Select(beast);
+    page.BtnEditClick();
+    page.EditPieceName->setText(name);
+    page.BtnSaveClick();
+    ASSERT_EQ(beast->Name(), name);
+  }
+  ASSERT_EQ(Log().Confirms.size(), 2u);
+  EXPECT_NE(Log().Confirms[0].find("Bear, Wolf"), std::string::npos) << Log().Confirms[0];
+  EXPECT_NE(Log().Confirms[1].find("\"Animal\""), std::string::npos) << Log().Confirms[1];
+  EXPECT_EQ(wolf->Ancestor(), "Animal");
+  EXPECT_EQ(bear->Ancestor(), "Animal");
+}
+
 TEST_F(PiecesFormTest, AncestorChoicesRefuseSelfOtherClassesAndCycles) {
   TMapPiece* soldier = AddPiece(TMinion::ClassInfo(), "Soldier", "Men", "Knight");
   TMapPiece* warrior = AddPiece(TMinion::ClassInfo(), "Warrior", "Men", "Soldier");
