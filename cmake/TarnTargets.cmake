@@ -14,8 +14,8 @@ function(tarn_library name)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
 endfunction()
 
-# One test binary per library: every .cpp in tests/<folder>/ is part of it.
-function(tarn_test_binary name folder)
+# The executable of a test binary from every .cpp in tests/<folder>/; nothing when there is none.
+function(tarn_test_executable name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
@@ -27,6 +27,15 @@ function(tarn_test_binary name folder)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TARN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
                                              TARN_BIN_DIR="${TARN_BIN_DIR}")
+endfunction()
+
+# One test binary per library: every .cpp in tests/<folder>/ is part of it.
+function(tarn_test_binary name folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  tarn_test_executable(${name} ${folder} DEPS ${ARG_DEPS})
+  if(NOT TARGET ${name})
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
 endfunction()
@@ -43,16 +52,11 @@ endfunction()
 # one test under a private X server (cmake/run-with-xvfb.sh), so the suite stays headless.
 function(tarn_display_test_binary name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-  if(NOT sources)
+  tarn_test_executable(${name} ${folder} DEPS ${ARG_DEPS})
+  if(NOT TARGET ${name})
     return()
   endif()
   find_program(TARN_XVFB Xvfb REQUIRED)
-  add_executable(${name} ${sources})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE TARN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
-                                             TARN_BIN_DIR="${TARN_BIN_DIR}")
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-with-xvfb.sh $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 300)
 endfunction()

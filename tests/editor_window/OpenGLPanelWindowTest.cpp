@@ -1,31 +1,12 @@
 // The OpenGL panel on a real (virtual) display: its context's life cycle, bounds and drawing.
-#include <gtest/gtest.h>
-
-#include <memory>
-
-#include <QApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointer>
 
 #include "OpenGLPanel.h"
+#include "editor/EditorTestSupport.h"
 
 namespace {
-class TPanelEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "editor_window_tests";
-    static char* argv[] = {name, nullptr};
-    FApp = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { FApp.reset(); }
-
-private:
-  std::unique_ptr<QApplication> FApp;
-};
-auto* const PanelEnvironment = ::testing::AddGlobalTestEnvironment(new TPanelEnvironment);
-
 class OpenGLPanelTest : public ::testing::Test {
 protected:
   void SetUp() override {

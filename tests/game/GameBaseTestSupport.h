@@ -52,6 +52,9 @@ public:
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << AText;
   }
+  void WriteBytes(const std::string& ARelative, const std::vector<uint8_t>& ABytes) const {
+    WriteFile(ARelative, std::string(ABytes.begin(), ABytes.end()));
+  }
   // A project file and its folder with the four catalog folders.
   void WriteProject(const std::string& AName, const std::string& ADirectory) const {
     TXMLConfig config;

@@ -8,6 +8,7 @@
 #include "GameGraphics.h"
 #include "KitLog.h"
 #include "KitRecording.h"
+#include "TestPictures.h"
 
 namespace {
 // Pictures become textures only in a drawing context; the binary's tests share a headless one.
@@ -29,21 +30,11 @@ protected:
   void SetUp() override {
     ImageManager->Clear();
     KitLog().Clear();
-    SavePng("Common/Tiles/Grass.png", PieceStripWidth, PieceStripHeight);
-    SavePng("Common/Interface/Buttons.png", 100, 70);
+    WritePng(Data, "Common/Tiles/Grass.png", PieceStripWidth, PieceStripHeight);
+    WritePng(Data, "Common/Interface/Buttons.png", 100, 70);
   }
   void TearDown() override { ImageManager->Clear(); }
 
-  void SavePng(const std::string& relative, int width, int height) {
-    const auto path = Data.Path() / relative;
-    std::filesystem::create_directories(path.parent_path());
-    QImage(width, height, QImage::Format_RGB32).save(QString::fromStdString(path.string()), "PNG");
-  }
-  void SaveBytes(const std::string& relative, const std::vector<uint8_t>& bytes) {
-    const auto path = Data.Path() / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
   int Textures() const { return HeadlessKit->FContext.LiveTextures(); }
 
   TTempDataDir Data;
@@ -83,7 +74,7 @@ TEST_F(GameGraphicsTest, PiecesShareOneKitImagePerFile) {
 }
 
 TEST_F(GameGraphicsTest, MissingPicturesGiveEmptyEntriesOnce) {
-  SaveBytes("Common/Tiles/Broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+  Data.WriteBytes("Common/Tiles/Broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
   for (const char* name : {"", "Tiles\\Missing.png", "Tiles"}) {
     TPieceImage* entry = ImageManager->GetImage(name);
     ASSERT_NE(entry, nullptr) << name;
@@ -99,8 +90,8 @@ TEST_F(GameGraphicsTest, MissingPicturesGiveEmptyEntriesOnce) {
 }
 
 TEST_F(GameGraphicsTest, KitImageFilesBringTheirPatterns) {
-  SaveBytes("Common/Graphics/Cursor.PhxImg", KitImageFile({{"a", 0, 0, 4, 4}, {"b", 4, 0, 4, 4}}, PngBytes(8, 4)).Data);
-  SaveBytes("Common/Graphics/Bad.phximg", KitImageFile({}, PngBytes(8, 4), "PHXIMG", 2).Data);
+  Data.WriteBytes("Common/Graphics/Cursor.PhxImg", KitImageFile({{"a", 0, 0, 4, 4}, {"b", 4, 0, 4, 4}}, PngBytes(8, 4)).Data);
+  Data.WriteBytes("Common/Graphics/Bad.phximg", KitImageFile({}, PngBytes(8, 4), "PHXIMG", 2).Data);
   TKitImage* cursor = ImageManager->GetKitImage("Graphics\\Cursor.PhxImg");
   EXPECT_EQ(cursor->Name(), "Graphics\\Cursor.PhxImg");
   ASSERT_EQ(cursor->PatternCount(), 2);

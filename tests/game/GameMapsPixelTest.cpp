@@ -7,15 +7,9 @@
 #include "GameMapsTestSupport.h"
 #include "InterfaceFonts.h"
 #include "KitOSMesa.h"
+#include "TestPictures.h"
 
 namespace {
-void SaveFlat(const std::filesystem::path& path, int width, int height, QRgb color) {
-  std::filesystem::create_directories(path.parent_path());
-  QImage image(width, height, QImage::Format_ARGB32);
-  image.fill(color);
-  image.save(QString::fromStdString(path.string()), "PNG");
-}
-
 class MapPixelTest : public TMapTestBase {
 protected:
   void TearDown() override {
@@ -30,9 +24,9 @@ const QRgb Navy = qRgb(0, 0, 128), Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0
 }  // namespace
 
 TEST_F(MapPixelTest, OffsetViewportClipGridAndStartMarker) {
-  SaveFlat(Data.Path() / "Common/Pieces/Red.png", 224, 128, Red);
-  SaveFlat(Data.Path() / "Common/Pieces/Green.png", 224, 128, Green);
-  SaveFlat(Data.Path() / "Common/Graphics/StartPos.png", 16, 16, qRgb(255, 255, 255));
+  WritePng(Data, "Common/Pieces/Red.png", 224, 128, Red);
+  WritePng(Data, "Common/Pieces/Green.png", 224, 128, Green);
+  WritePng(Data, "Common/Graphics/StartPos.png", 16, 16, qRgb(255, 255, 255));
   TKitOSMesaSurface surface(160, 120);
   ImageManager->Clear();
   InterfaceFonts->Clear();

@@ -10,6 +10,7 @@
 #include "GameMapsTestSupport.h"
 #include "InterfaceFonts.h"
 #include "KitRecording.h"
+#include "TestPictures.h"
 #include "PlanMaker.h"
 
 namespace {
@@ -33,25 +34,15 @@ protected:
     TMapTestBase::SetUp();
     ImageManager->Clear();
     InterfaceFonts->Clear();
-    for (const char* name : SingleNames) SavePng(std::string("Common/Graphics/") + name + ".png", 8, 8);
-    for (const char* name : {"Grass", "Wall", "Knight"}) SavePng(std::string("Common/Pieces/") + name + ".png", 224, 128);
-    SaveBytes("Common/Interface/Segoe16.phfnt", MapFont().Bytes().Data);
+    for (const char* name : SingleNames) WritePng(Data, std::string("Common/Graphics/") + name + ".png", 8, 8);
+    for (const char* name : {"Grass", "Wall", "Knight"}) WritePng(Data, std::string("Common/Pieces/") + name + ".png", 224, 128);
+    Data.WriteBytes("Common/Interface/Segoe16.phfnt", MapFont().Bytes().Data);
     Context.Screen().SetSize(640, 480);
   }
   void TearDown() override {
     InterfaceFonts->Clear();
     TMapTestBase::TearDown();
     ImageManager->Clear();
-  }
-  void SavePng(const std::string& relative, int width, int height) {
-    const auto path = Data.Path() / relative;
-    std::filesystem::create_directories(path.parent_path());
-    QImage(width, height, QImage::Format_RGB32).save(QString::fromStdString(path.string()), "PNG");
-  }
-  void SaveBytes(const std::string& relative, const std::vector<uint8_t>& bytes) {
-    const auto path = Data.Path() / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   void Picture(TMapPiece* piece, const std::string& name) {
     piece->Image()->SetKitImage(ImageManager->GetImage("Pieces\\" + name + ".png")->KitImage());
