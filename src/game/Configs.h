@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "SafeFileRead.h"
+
 enum TConfigFormat { cfText = 0, cfXML = 1 };
 class TAbstractConfigDriver;
 enum TConfigDriverMode { dmRead = 0, dmWrite = 1 };
@@ -19,7 +21,7 @@ enum TConfigDriverMode { dmRead = 0, dmWrite = 1 };
 inline constexpr int MaxConfigDepth = 64;
 inline constexpr int MaxConfigIncludeDepth = 16;
 // Larger files or streams are refused before they are read whole (a map file is a few MiB).
-inline constexpr uint64_t MaxConfigSize = uint64_t{256} << 20;
+inline constexpr uint64_t MaxConfigSize = MaxInputFileSize;
 
 // The fixed, locale-independent collation of child node names: ASCII letters compare without case;
 // punctuation sorts before digits, digits before letters, letters before other bytes; a prefix first.

@@ -15,6 +15,7 @@
 #include "ConfigsDrivers.h"
 #include "Errors.h"
 #include "Format.h"
+#include "SafeFileRead.h"
 #include "SafeFileWrite.h"
 #include "GameUtility.h"
 
@@ -74,40 +75,11 @@ public:
 
 // Only regular files: a device or a pipe named in a CfgLoad must not block or feed the reader forever.
 std::string ReadWholeFile(const std::string& AFileName, const std::string& Path) {
-  const auto fail = [&](int error, const char* reason) {
-    throw EFOpenError(Format("Cannot open file \"%s\". %s", AFileName, reason ? reason : std::strerror(error)));
-  };
-  const int fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) fail(errno, nullptr);
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    fail(0, "Not a regular file");
-  }
-  if (static_cast<uint64_t>(st.st_size) > MaxConfigSize) {
-    close(fd);
+  try {
+    return ReadRegularFile(Path, MaxConfigSize, AFileName);
+  } catch (const EFileTooLarge&) {
     TooLarge();
   }
-  std::string data;
-  data.reserve(static_cast<size_t>(st.st_size));
-  char chunk[65536];
-  for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int error = errno;
-      close(fd);
-      fail(error, nullptr);
-    }
-    if (n == 0) break;
-    if (data.size() + static_cast<size_t>(n) > MaxConfigSize) {
-      close(fd);
-      TooLarge();
-    }
-    data.append(chunk, static_cast<size_t>(n));
-  }
-  close(fd);
-  return data;
 }
 
 std::string ReadWholeStream(std::istream& AStream) {

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 
+#include "ArchiveImagery.h"
 #include "Images.h"
 #include "SheetComposer.h"
 #include "ToolRun.h"
@@ -129,12 +130,17 @@ TEST(MagnifierSheet, ToolCommand) {
   QTemporaryDir dir;
   const std::string src = dir.path().toStdString() + "/Orc.bmp", out = dir.path().toStdString() + "/Orc.png";
   SaveImagesToFile(src, {PieceSource()});
+  // A legacy archive picture is a source like any other.
+  RegisterArchiveFormats();
+  const std::string legacy = dir.path().toStdString() + "/Orc.img";
+  SaveImagesToFile(legacy, {PieceSource()});
   const struct {
     QStringList Args;
     int Exit;
     uint32_t CornerAlpha;
   } runs[] = {
       {{"sheet", "compose", QString::fromStdString(src), QString::fromStdString(out)}, 0, 0},
+      {{"sheet", "compose", QString::fromStdString(legacy), QString::fromStdString(out)}, 0, 0},
       {{"sheet", "compose", QString::fromStdString(src), QString::fromStdString(out), "--opaque"}, 0, 255},
       {{"sheet", "compose", QString::fromStdString(src + ".none"), QString::fromStdString(out)}, 1, 255},
       {{"sheet", "compose", QString::fromStdString(src)}, 2, 255},

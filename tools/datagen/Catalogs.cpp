@@ -10,6 +10,7 @@
 
 #include "Configs.h"
 #include "Format.h"
+#include "SafeFileRead.h"
 #include "GameUtility.h"
 
 namespace {
@@ -30,12 +31,8 @@ std::vector<std::string> SplitFields(const std::string& line) {
 
 // Scripts are stored with CR LF line ends, as the editor writes them.
 std::string ReadScript(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open script " + file.string());
-  std::ostringstream raw;
-  raw << in.rdbuf();
   std::string text;
-  for (char c : raw.str()) {
+  for (char c : ReadRegularFile(file.string())) {
     if (c == '\r') continue;
     if (c == '\n') text += '\r';
     text += c;
@@ -84,8 +81,7 @@ std::vector<TPieceSource> LoadOrder(std::vector<TPieceSource> pieces, const std:
 void WriteCatalog(const std::string& manifestFile, const std::string& outFile) {
   const std::filesystem::path manifest(manifestFile);
   const std::string folder = manifest.parent_path().filename().string();
-  std::ifstream in(manifest);
-  if (!in) throw std::runtime_error("cannot open " + manifestFile);
+  std::istringstream in(ReadRegularFile(manifestFile));
   std::vector<TPieceSource> pieces;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -123,8 +119,7 @@ struct TLayerSource {
 }  // namespace
 
 void WriteMap(const std::string& sourceFile, const std::string& outFile) {
-  std::ifstream in(sourceFile);
-  if (!in) throw std::runtime_error("cannot open " + sourceFile);
+  std::istringstream in(ReadRegularFile(sourceFile));
   std::string name;
   std::vector<std::pair<int, int>> starts;
   std::map<std::string, TLayerSource> layers;

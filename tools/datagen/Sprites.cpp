@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PixelArt.h"
+#include "SafeFileRead.h"
 
 namespace {
 
@@ -105,8 +106,7 @@ struct TSource {
 // variant only names the colours it changes. Depth-limited so a loop of files cannot recurse forever.
 TSource ParseSource(const std::filesystem::path& file, int depth) {
   if (depth > 8) throw std::runtime_error(file.string() + ": \"like\" nests too deep");
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("cannot open " + file.string());
+  std::istringstream in(ReadRegularFile(file.string()));
   const std::string name = file.string();
   enum { Start, Palette, Art } section = Start;
   TSource source;

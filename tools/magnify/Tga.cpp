@@ -4,6 +4,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "SafeFileRead.h"
+
 namespace {
 uint16_t U16(std::span<const uint8_t> b, std::size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
@@ -64,18 +66,17 @@ bool DecodeTga(std::span<const uint8_t> bytes, TRgbPicture& picture, std::string
 }
 
 bool ReadTga(const std::string& fileName, TRgbPicture& picture, std::string& error) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return error = "cannot open " + fileName, false;
-  // Bounded: the largest accepted picture, 32-bit and uncompressed, plus header and id field.
-  constexpr std::size_t limit = 18 + 255 + std::size_t(MaxTgaSide) * MaxTgaSide * 4 + 1;
-  std::vector<uint8_t> bytes;
-  char buffer[65536];
-  while (in && bytes.size() < limit) {
-    in.read(buffer, sizeof buffer);
-    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+  // Bounded: the largest accepted picture, 32-bit and uncompressed, plus header and id field. Only a
+  // regular file is read, so a FIFO or a device cannot block or flood the magnifier.
+  constexpr std::size_t limit = 18 + 255 + std::size_t(MaxTgaSide) * MaxTgaSide * 4;
+  std::string bytes;
+  try {
+    bytes = ReadRegularFile(fileName, limit);
+  } catch (const EFOpenError& e) {
+    return error = e.what(), false;
   }
-  if (in.bad()) return error = "cannot read " + fileName, false;
-  if (!DecodeTga(bytes, picture, error)) return error = fileName + ": " + error, false;
+  const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+  if (!DecodeTga(data, picture, error)) return error = fileName + ": " + error, false;
   return true;
 }
 

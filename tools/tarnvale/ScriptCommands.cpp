@@ -1,12 +1,11 @@
 // tarnvale script run: compiles and runs a script file as the editor's "Try Compile" does, with a
 // WriteLn for output. The script's output goes to stdout, its messages to stderr.
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "Commands.h"
 #include "EngineStartup.h"
 #include "GameScripts.h"
+#include "SafeFileRead.h"
 #include "ScriptLimits.h"
 
 namespace {
@@ -44,13 +43,13 @@ int ScriptRun(const std::vector<std::string>& Args) {
     std::cerr << SUsage;
     return 2;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << "tarnvale: cannot open " << file << "\n";
+  std::string source;
+  try {
+    source = ReadRegularFile(file);
+  } catch (const EFOpenError& e) {
+    std::cerr << "tarnvale: " << e.what() << "\n";
     return 1;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
 
   StartEngine();
   ScriptEngine->FOnCompileImport = [](TScriptCompiler& Compiler) {
@@ -61,7 +60,7 @@ int ScriptRun(const std::vector<std::string>& Args) {
   };
   int code;
   {
-    std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Test", text.str());
+    std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Test", source);
     if (auto* pascal = dynamic_cast<TPascalScript*>(script.get())) pascal->Exec().SetInstructionLimit(maxInstructions);
     if (call.empty()) script->Run();
     else script->CallProcedure(call, {});

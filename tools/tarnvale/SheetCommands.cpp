@@ -1,6 +1,7 @@
 // tarnvale sheet compose: the piece picture sheet from a small source picture, as the tools page makes it.
 #include <iostream>
 
+#include "ArchiveImagery.h"
 #include "Commands.h"
 #include "Images.h"
 #include "SheetComposer.h"
@@ -19,6 +20,8 @@ int ComposeCommand(const std::vector<std::string>& args) {
     std::cerr << "usage: tarnvale sheet compose SRC OUT [--opaque]\n";
     return 2;
   }
+  // The legacy archive pictures are sources too, as for image info and convert.
+  RegisterArchiveFormats();
   TSingleImage source;
   if (!source.LoadFromFile(files[0])) {
     std::cerr << "tarnvale: " << files[0] << ": not a picture this program can read\n";
