@@ -31,8 +31,14 @@ std::vector<std::string> SplitFields(const std::string& line) {
 
 // Scripts are stored with CR LF line ends, as the editor writes them.
 std::string ReadScript(const std::filesystem::path& file) {
+  std::string raw;
+  try {
+    raw = ReadRegularFile(file.string());
+  } catch (const EFOpenError& e) {
+    throw std::runtime_error("cannot open script " + file.string() + ": " + e.what());
+  }
   std::string text;
-  for (char c : ReadRegularFile(file.string())) {
+  for (char c : raw) {
     if (c == '\r') continue;
     if (c == '\n') text += '\r';
     text += c;
