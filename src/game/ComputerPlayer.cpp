@@ -121,7 +121,7 @@ void TComputerPlayer::QueueOrder(const TComputerOrder& AOrder, TTurn& ATurn) {
   ATurn.QueueActions(AOrder.Plan);
 }
 
-std::optional<TComputerOrder> TComputerPlayer::Decide(TUnit& AUnit, std::vector<TUnit*>& AEnemies) {
+std::optional<TComputerOrder> TComputerPlayer::Decide(TUnit& AUnit, const std::vector<TUnit*>& AEnemies) {
   if (AUnit.ActionPoints()->Current() <= 0 || AEnemies.empty()) return std::nullopt;
   if (std::optional<TComputerOrder> attack = BestAttack(AUnit, AEnemies)) return attack;
   return MoveTowardNearest(AUnit, AEnemies);

@@ -61,7 +61,7 @@ private:
     const TUnit* Unit;
     int Orders;
   };
-  std::optional<TComputerOrder> Decide(TUnit& AUnit, std::vector<TUnit*>& AEnemies);
+  std::optional<TComputerOrder> Decide(TUnit& AUnit, const std::vector<TUnit*>& AEnemies);
   std::optional<TComputerOrder> BestAttack(TUnit& AUnit, const std::vector<TUnit*>& AEnemies);
   std::optional<TComputerOrder> MoveTowardNearest(TUnit& AUnit, const std::vector<TUnit*>& AEnemies);
   // A plan to the cell with that preference, restoring the unit's own preference afterwards.
