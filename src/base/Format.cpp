@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "Errors.h"
 
@@ -89,7 +91,8 @@ std::string FormatOne(const Spec& spec, const FormatArg& arg, std::string_view f
       } else if (spec.Type == 'g') {
         std::snprintf(buffer, sizeof buffer, "%.*G", precision, v);
       } else {
-        std::snprintf(buffer, sizeof buffer, "%.*f", precision, v);
+        const std::string fixed = FormatFixed(v, precision);
+        std::snprintf(buffer, sizeof buffer, "%s", fixed.c_str());
       }
       std::string text = buffer;
       if (spec.Type == 'n' || spec.Type == 'm') text = WithThousands(text);
@@ -163,4 +166,32 @@ std::string FormatV(std::string_view format, std::span<const FormatArg> args) {
     out += FormatOne(spec, args[next++], format);
   }
   return out;
+}
+
+std::string FormatFixed(double value, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+  const int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;  // digits before the decimal point
+  const int keep = point + decimals;
+  std::string kept;
+  if (keep > 0) {
+    kept = digits.substr(0, std::min<size_t>(static_cast<size_t>(keep), digits.size()));
+    kept.resize(static_cast<size_t>(keep), '0');
+    int shift = 0;
+    if (keep < static_cast<int>(digits.size()) && digits[static_cast<size_t>(keep)] >= '5') {
+      int i = keep - 1;
+      while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
+      if (i >= 0) ++kept[static_cast<size_t>(i)];
+      else { kept.insert(0, "1"); shift = 1; }
+    }
+    const int intDigits = point + shift;
+    std::string intPart = intDigits > 0 ? kept.substr(0, static_cast<size_t>(intDigits)) : "0";
+    std::string fracPart = intDigits > 0 ? kept.substr(static_cast<size_t>(intDigits)) : std::string(static_cast<size_t>(-intDigits), '0') + kept;
+    kept = intPart + (decimals > 0 ? "." + fracPart : "");
+  } else {
+    kept = "0" + (decimals > 0 ? "." + std::string(static_cast<size_t>(decimals), '0') : std::string());
+  }
+  const bool zero = kept.find_first_not_of("0.") == std::string::npos;
+  return (value < 0 && !zero ? "-" : "") + kept;
 }

@@ -23,6 +23,10 @@ struct FormatArg {
 
 std::string FormatV(std::string_view format, std::span<const FormatArg> args);
 
+// A finite value with Decimals digits after the point, rounded as Delphi does: from the value's 15
+// significant decimal digits, halves away from zero (2.675 gives "2.68" at 2 decimals).
+std::string FormatFixed(double value, int decimals);
+
 template <class... Args>
 std::string Format(std::string_view format, const Args&... args) {
   const FormatArg list[] = {FormatArg(args)..., FormatArg(int64_t{0})};

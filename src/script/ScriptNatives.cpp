@@ -1,5 +1,6 @@
 #include "ScriptNatives.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -238,6 +239,139 @@ void AbsF(TValue* a, TValue* r) { r->F = std::fabs(a[0].F); }
 void MinF(TValue* a, TValue* r) { r->F = std::min(a[0].F, a[1].F); }
 void MaxF(TValue* a, TValue* r) { r->F = std::max(a[0].F, a[1].F); }
 
+void UpCase(TValue* a, TValue* r) { r->I = a[0].I >= 'a' && a[0].I <= 'z' ? a[0].I - 32 : a[0].I; }
+void Lo(TValue* a, TValue* r) { r->I = a[0].I & 0xFF; }
+void Hi(TValue* a, TValue* r) { r->I = (a[0].I >> 8) & 0xFF; }
+// Val(S, V, Code): Code is 0, or the position of the first character that spoils the number.
+void Val(TValue* a, TValue*) {
+  const std::string& s = Str(a[0]);
+  bool ok;
+  const int64_t v = ParseInt(s, ok);
+  size_t bad = 0;
+  if (!ok) {
+    bad = s.find_first_not_of(" +-$0123456789abcdefABCDEF");
+    if (bad == std::string::npos) bad = s.empty() ? 0 : s.size() - 1;
+    bad += 1;
+  }
+  a[1].R->I = ok ? static_cast<int32_t>(v) : 0;
+  a[2].R->I = static_cast<int64_t>(bad);
+}
+void StrInt(TValue* a, TValue*) { SetRefStr(a[1], std::to_string(a[0].I)); }
+void TryStrToInt(TValue* a, TValue* r) {
+  bool ok;
+  const int64_t v = ParseInt(Str(a[0]), ok);
+  if (ok) a[1].R->I = static_cast<int32_t>(v);
+  r->I = ok;
+}
+void TryStrToFloat(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(s.c_str(), &end);
+  r->I = !s.empty() && !*end && !errno;
+  if (r->I) a[1].R->F = v;
+}
+// StrIComp: the difference of the first folded characters that differ, as the C-string routine does.
+void StrIComp(TValue* a, TValue* r) {
+  const std::string x = Upper(Str(a[0])), y = Upper(Str(a[1]));
+  size_t i = 0;
+  while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
+  const int cx = i < x.size() ? static_cast<unsigned char>(x[i]) : 0;
+  const int cy = i < y.size() ? static_cast<unsigned char>(y[i]) : 0;
+  r->I = cx - cy;
+}
+void FmtStr(TValue* a, TValue*) {
+  TValue text{{0}, nullptr};
+  TValue args[2] = {a[1], a[2]};
+  FormatFn(args, &text);
+  ReleaseStr(a[0].R->S);
+  a[0].R->S = text.S;
+}
+std::string Hex(uint64_t v, int64_t digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%0*llX", static_cast<int>(std::clamp<int64_t>(digits, 0, 16)),
+                static_cast<unsigned long long>(v));
+  return buf;
+}
+void IntToHex64(TValue* a, TValue* r) { SetStr(r, Hex(static_cast<uint64_t>(a[0].I), a[1].I)); }
+// HexStr keeps exactly the digits asked for, as Free Pascal's does.
+void HexStr(TValue* a, TValue* r) {
+  const int64_t n = std::clamp<int64_t>(a[1].I, 0, 16);
+  std::string h = Hex(static_cast<uint64_t>(a[0].I), 16);
+  SetStr(r, h.substr(16 - static_cast<size_t>(n)));
+}
+// Groups of three digits with the thousand separator.
+std::string Grouped(const std::string& digits) {
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+// FormatFloat for the common patterns: '0' and '#' digits, one '.', ',' for grouping, text around
+// them kept; the first section only.
+void FormatFloat(TValue* a, TValue* r) {
+  std::string pattern = Str(a[0]);
+  pattern = pattern.substr(0, pattern.find(';'));
+  const size_t first = pattern.find_first_of("0#.,");
+  const size_t last = pattern.find_last_of("0#.,");
+  if (first == std::string::npos) {
+    SetStr(r, pattern);
+    return;
+  }
+  const std::string prefix = pattern.substr(0, first), suffix = pattern.substr(last + 1);
+  const std::string body = pattern.substr(first, last - first + 1);
+  const size_t dot = body.find('.');
+  const std::string intPart = body.substr(0, dot), fracPart = dot == std::string::npos ? "" : body.substr(dot + 1);
+  const int minFrac = static_cast<int>(std::count(fracPart.begin(), fracPart.end(), '0'));
+  const int maxFrac = minFrac + static_cast<int>(std::count(fracPart.begin(), fracPart.end(), '#'));
+  const int minInt = static_cast<int>(std::count(intPart.begin(), intPart.end(), '0'));
+  const bool group = intPart.find(',') != std::string::npos;
+  std::string num = FormatFixed(std::fabs(a[1].F), maxFrac);
+  std::string ip = num.substr(0, num.find('.'));
+  std::string fp = num.find('.') == std::string::npos ? "" : num.substr(num.find('.') + 1);
+  while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
+  if (ip == "0" && minInt == 0) ip.clear();
+  while (static_cast<int>(ip.size()) < minInt) ip.insert(0, "0");
+  if (group) ip = Grouped(ip);
+  std::string out = ip + (fp.empty() ? "" : "." + fp);
+  const bool negative = a[1].F < 0 && out.find_first_not_of("0.,") != std::string::npos;
+  SetStr(r, (negative ? "-" : "") + prefix + out + suffix);
+}
+// FloatToStrF(Value, Format, Precision, Digits) for ffGeneral, ffExponent, ffFixed and ffNumber.
+void FloatToStrF(TValue* a, TValue* r) {
+  const double v = a[0].F;
+  const int64_t format = a[1].I, digits = std::clamp<int64_t>(a[3].I, 0, 18);
+  char buf[512];
+  if (format == 2 || format == 3) {
+    std::string s = FormatFixed(v, static_cast<int>(digits));
+    if (format == 3) {
+      const bool neg = !s.empty() && s[0] == '-';
+      const size_t dot = s.find('.');
+      std::string ip = s.substr(neg ? 1 : 0, (dot == std::string::npos ? s.size() : dot) - (neg ? 1 : 0));
+      s = (neg ? "-" : "") + Grouped(ip) + (dot == std::string::npos ? "" : s.substr(dot));
+    }
+    SetStr(r, s);
+  } else if (format == 1) {
+    std::snprintf(buf, sizeof buf, "%.*E", static_cast<int>(std::clamp<int64_t>(a[2].I, 1, 18) - 1), v);
+    SetStr(r, buf);
+  } else {
+    SetStr(r, FloatText(v));
+  }
+}
+void Shorten(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  const size_t n = static_cast<size_t>(std::max<int64_t>(a[1].I, 0));
+  if (s.size() <= n) {
+    RetainStr(a[0].S);
+    ReleaseStr(r->S);
+    r->S = a[0].S;
+  } else {
+    SetStr(r, s.substr(0, n));
+  }
+}
+
 }  // namespace
 
 const TNative Natives[] = {
@@ -258,7 +392,14 @@ const TNative Natives[] = {
     {"SIN", "FF", Sin},                 {"COS", "FF", Cos},
     {"ARCTAN", "FF", ArcTan},           {"LN", "FF", Ln},
     {"EXP", "FF", Exp},                 {"POWER", "FFF", Power},
+    {"UPCASE", "CC", UpCase},           {"LO", "II", Lo},
+    {"HI", "II", Hi},                   {"VAL", "vSii", Val},
+    {"STR", "vIs", StrInt},             {"TRYSTRTOINT", "BSi", TryStrToInt},
+    {"TRYSTRTOFLOAT", "BSf", TryStrToFloat}, {"STRICOMP", "ISS", StrIComp},
+    {"FMTSTR", "vsSW", FmtStr},         {"HEXSTR", "SII", HexStr},
+    {"FORMATFLOAT", "SSF", FormatFloat}, {"FLOATTOSTRF", "SFIII", FloatToStrF},
     // Helpers of the built-in routines; their names cannot be written in a script.
+    {"!INTTOHEX64", "SII", IntToHex64}, {"!SHORTEN", "SSI", Shorten},
     {"!SETLENGTH", "vsI", SetLengthStr}, {"!ABSF", "FF", AbsF},
     {"!MINF", "FFF", MinF},             {"!MAXF", "FFF", MaxF},
 };

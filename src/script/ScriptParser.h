@@ -118,6 +118,7 @@ private:
   TType* ArrayType();
   TType* RecordType();
   TType* EnumType(const std::string& name);
+  TType* ShortString(int64_t length);
   TType* SubrangeOrNamedType();
   TSignature Parameters(bool hostDecl);
   TType* FindType(const std::string& name);
@@ -163,6 +164,9 @@ private:
   TOperand Cast(TType* to, TOperand v);
   TOperand IntrinsicCall(TIntrinsic which, const TToken& at);
   TOperand NativeCall(const std::string& upper, const TToken& at);
+  TOperand CallNative(int index, std::vector<TOperand>& args, const TToken& at);
+  int64_t SizeOfType(const TType* t) const;
+  TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name
   TOperand CallProc(TScriptProc* proc, const TToken& at);
   TOperand CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,
                     TOperand* self, const TToken& at, std::vector<TOperand>* preArgs = nullptr);

@@ -77,13 +77,14 @@ namespace {
 
 TType* LetterType(TTypeTable& T, char c, bool result) {
   switch (c) {
-    case 'F': return T.Float;
+    case 'F': case 'f': return T.Float;
     case 'S': case 's': return T.String;
     case 'C': return T.Char;
     case 'B': return T.Boolean;
     case 'L': return T.Int64;
     case 'W': return T.ConstArray;
     case 'I': return result ? T.Integer : T.Int64;
+    case 'i': return T.Integer;
     default: return nullptr;
   }
 }
@@ -121,6 +122,48 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
       chosen = i;
       break;
     }
+  // A 64-bit value prints all its digits, a 32-bit one its 32 bits (negative values included).
+  if (up == "INTTOHEX" && args.size() == 2 && args[0].Type && args[0].Type->Wide && args[0].Type != S.Types.Cardinal)
+    return CallHelper("!INTTOHEX64", std::move(args), at);
+  return CallNative(chosen, args, at);
+}
+
+// SizeOf as Delphi lays values out: fields aligned to their own size (up to 8), records rounded up.
+int64_t TParser::SizeOfType(const TType* t) const {
+  switch (t->Kind) {
+    case TTypeKind::Int:
+      if (t->Convert == cvInt8 || t->Convert == cvUInt8) return 1;
+      if (t->Convert == cvInt16 || t->Convert == cvUInt16) return 2;
+      return t == S.Types.Int64 || t == S.Types.QWord || (t->Wide && t->Convert != cvUInt32) ? 8 : 4;
+    case TTypeKind::Bool: case TTypeKind::Char: return 1;
+    case TTypeKind::Enum: return t->High > 255 ? 2 : 1;
+    case TTypeKind::Float: return 8;
+    case TTypeKind::String: return t->MaxLength > 0 ? t->MaxLength + 1 : 8;
+    case TTypeKind::Variant: return 16;
+    case TTypeKind::Set: return t->Elem && t->Elem->High < 32 ? 4 : 32;
+    case TTypeKind::Array: return (t->High - t->Low + 1) * SizeOfType(t->Elem);
+    case TTypeKind::Record: {
+      int64_t size = 0, align = 1;
+      for (const auto& f : t->Fields) {
+        const int64_t fs = SizeOfType(f.Type);
+        const int64_t a = f.Type->Kind == TTypeKind::Record || f.Type->Kind == TTypeKind::Array ? 8 : std::min<int64_t>(fs, 8);
+        const int64_t fa = a <= 1 ? 1 : a <= 2 ? 2 : a <= 4 ? 4 : 8;
+        size = (size + fa - 1) / fa * fa + fs;
+        align = std::max(align, fa);
+      }
+      return (size + align - 1) / align * align;
+    }
+    default: return 8;
+  }
+}
+
+TOperand TParser::CallHelper(const char* name, std::vector<TOperand> args, const TToken& at) {
+  int index = 0;
+  while (std::strcmp(Natives[index].Name, name) != 0) ++index;
+  return CallNative(index, args, at);
+}
+
+TOperand TParser::CallNative(int chosen, std::vector<TOperand>& args, const TToken& at) {
   const TNative& n = Natives[chosen];
   if (std::strlen(n.Signature) != args.size() + 1)
     ErrorAt(at, args.size() + 1 < std::strlen(n.Signature) ? "Not enough actual parameters" : "Too many actual parameters");
@@ -128,7 +171,8 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
   if (n.Signature[0] != 'v') sig.Result = LetterType(S.Types, n.Signature[0], true);
   for (size_t k = 1; n.Signature[k]; ++k) {
     const char c = n.Signature[k];
-    sig.Params.push_back(TParam{"", LetterType(S.Types, c, false), c == 's' ? TParamMode::Var : TParamMode::Value, c == 'W'});
+    const bool byRef = c >= 'a' && c <= 'z';
+    sig.Params.push_back(TParam{"", LetterType(S.Types, c, false), byRef ? TParamMode::Var : TParamMode::Value, c == 'W'});
   }
   std::vector<TCellType>& window = FWindow;
   window.clear();
@@ -227,17 +271,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         args.push_back(std::move(a));
         args.push_back(std::move(n));
         Expect(TTok::RParen);
-        TSignature sig;
-        sig.Params.push_back(TParam{"", T.String, TParamMode::Var, false});
-        sig.Params.push_back(TParam{"", T.Int64, TParamMode::Value, false});
-        const int base = B().Window({Cell(T.Integer), TCellType{TValueKind::Ref, TValueKind::Str, -1}, Cell(T.Int64)});
-        ArgumentsInto(sig, base, 1, &args, at);
-        int index = 0;
-        while (std::strcmp(Natives[index].Name, "!SETLENGTH") != 0) ++index;
-        B().Emit(OP_CALLN, base, index);
-        B().Free(base);
-        for (int k = 1; k < 3; ++k) B().FreeCleared(base + k);
-        return NoValue();
+        return CallHelper("!SETLENGTH", std::move(args), at);
       }
       if (a.Type->Kind != TTypeKind::DynArray) ErrorAt(at, "Incompatible types");
       if (!a.Assignable) ErrorAt(at, "Variable required");
@@ -359,17 +393,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       } else if (a.Type->Kind == TTypeKind::Float) {
         std::vector<TOperand> args;
         args.push_back(std::move(a));
-        result = NoValue();
-        const int base = B().Window({Cell(T.Float), Cell(T.Float)});
-        TSignature sig;
-        sig.Result = T.Float;
-        sig.Params.push_back(TParam{"", T.Float, TParamMode::Value, false});
-        ArgumentsInto(sig, base, 1, &args, at);
-        int index = 0;
-        while (std::strcmp(Natives[index].Name, "!ABSF") != 0) ++index;
-        B().Emit(OP_CALLN, base, index);
-        B().FreeCleared(base + 1);
-        result = RegOp(T.Float, base, true);
+        result = CallHelper("!ABSF", std::move(args), at);
       } else {
         TType* t = intOf(a.Type);
         const size_t skip = B().Emit(OP_JGEK, r, 0);
@@ -390,19 +414,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         std::vector<TOperand> args;
         args.push_back(std::move(a));
         args.push_back(std::move(b));
-        const int base = B().Window({Cell(T.Float), Cell(T.Float), Cell(T.Float)});
-        TSignature sig;
-        sig.Result = T.Float;
-        sig.Params.push_back(TParam{"", T.Float, TParamMode::Value, false});
-        sig.Params.push_back(TParam{"", T.Float, TParamMode::Value, false});
-        ArgumentsInto(sig, base, 1, &args, at);
-        const char* name = which == TIntrinsic::Min ? "!MINF" : "!MAXF";
-        int index = 0;
-        while (std::strcmp(Natives[index].Name, name) != 0) ++index;
-        B().Emit(OP_CALLN, base, index);
-        B().FreeCleared(base + 1);
-        B().FreeCleared(base + 2);
-        result = RegOp(T.Float, base, true);
+        result = CallHelper(which == TIntrinsic::Min ? "!MINF" : "!MAXF", std::move(args), at);
         break;
       }
       TType* t = ArithType(a.Type, b.Type);
@@ -422,6 +434,30 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       result = RegOp(t, reg, true);
       break;
     }
+    case TIntrinsic::SizeOf:
+      result = ConstOp(T.Integer, SizeOfType(a.Type));
+      FreeOp(a);
+      break;
+    case TIntrinsic::Default: {
+      TType* t = a.Type;
+      if (a.Mode != TOperand::omTypeRef) ErrorAt(at, "Type identifier expected");
+      if (t->IsValueArray()) {
+        const int reg = B().Temp(Cell(t));
+        B().Emit(OP_NEWARR, reg, G.RuntimeType(t));
+        result = RegOp(t, reg, true);
+      } else if (t->IsOrdinal() || t->Kind == TTypeKind::Float || t->Kind == TTypeKind::String ||
+                 t->Kind == TTypeKind::Class || t->Kind == TTypeKind::Set) {
+        result = ConstOp(t->Kind == TTypeKind::Class ? T.Nil : t, 0);
+      } else {
+        ErrorAt(at, "Incompatible types");
+      }
+      break;
+    }
+    case TIntrinsic::Concat:
+      result = std::move(a);
+      while (Accept(TTok::Comma)) result = Binary(TTok::Plus, std::move(result), Expression(), at);
+      if (!ScriptParse::IsStringLike(result.Type)) ErrorAt(at, "Incompatible types");
+      break;
     default: ErrorAt(at, "Unknown routine");
   }
   Expect(TTok::RParen);

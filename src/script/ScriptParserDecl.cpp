@@ -43,11 +43,29 @@ void TCompilerState::AddBuiltins() {
   type("AnsiChar", T.Char);
   type("string", T.String);
   type("AnsiString", T.String);
+  type("ShortString", T.String);  // made a string[255] where it is named
   type("Single", T.Float);
   type("Double", T.Float);
   type("Extended", T.Float);
   type("Real", T.Float);
   type("Variant", T.Variant);
+  // The other names Delphi and Free Pascal give these types.
+  for (const char* name : {"DWord", "UInt32"}) type(name, T.Cardinal);
+  for (const char* name : {"QWord", "UInt64", "NativeUInt", "SizeUInt", "PtrUInt"}) type(name, T.QWord);
+  for (const char* name : {"NativeInt", "SizeInt", "PtrInt"}) type(name, T.Int64);
+  type("Int8", T.ShortInt);
+  type("Int16", T.SmallInt);
+  type("Int32", T.Integer);
+  type("UInt8", T.Byte);
+  type("UInt16", T.Word);
+  for (const char* name : {"ByteBool", "WordBool", "LongBool", "QWordBool"}) type(name, T.Boolean);
+  for (const char* name : {"UnicodeString", "WideString", "RawByteString", "UTF8String"}) type(name, T.String);
+  type("WideChar", T.Char);
+  type("TDateTime", T.Float);
+  type("Currency", T.Float);
+  // FloatToStrF's formats.
+  const char* const floatFormats[] = {"ffGeneral", "ffExponent", "ffFixed", "ffNumber", "ffCurrency"};
+  for (int k = 0; k < 5; ++k) constant(floatFormats[k], T.Integer, k);
   constant("True", T.Boolean, 1);
   constant("False", T.Boolean, 0);
   constant("MaxInt", T.Integer, INT32_MAX);
@@ -64,7 +82,8 @@ void TCompilerState::AddBuiltins() {
       {"Assigned", TIntrinsic::Assigned}, {"Abs", TIntrinsic::Abs},         {"Sqr", TIntrinsic::Sqr},
       {"Odd", TIntrinsic::Odd},       {"Min", TIntrinsic::Min},             {"Max", TIntrinsic::Max},
       {"Exit", TIntrinsic::Exit},     {"Break", TIntrinsic::Break},         {"Continue", TIntrinsic::Continue},
-      {"Random", TIntrinsic::Random}};
+      {"Random", TIntrinsic::Random}, {"SizeOf", TIntrinsic::SizeOf}, {"Default", TIntrinsic::Default},
+      {"Concat", TIntrinsic::Concat}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   for (int i = NativeCount - 1; i >= 0; --i) {
     TSymbol s{TSymbol::skNative};
@@ -411,6 +430,12 @@ TType* TParser::FindType(const std::string& name) {
 TType* TParser::Type() {
   const TNesting nesting(*this, "Types nested too deeply");
   Mark();
+  // Packing changes nothing for a script's values.
+  if (Tok.Kind == TTok::Ident && (UpperName(Tok.Text) == "PACKED" || UpperName(Tok.Text) == "BITPACKED")) {
+    Next();
+    if (Tok.Kind != TTok::kwRECORD && Tok.Kind != TTok::kwARRAY && Tok.Kind != TTok::kwSET)
+      Error("'record' or 'array' expected");
+  }
   switch (Tok.Kind) {
     case TTok::LParen: Next(); return EnumType("");
     case TTok::kwARRAY: Next(); return ArrayType();
@@ -442,7 +467,15 @@ TType* TParser::SubrangeOrNamedType() {
     if (!isType && g && g->Kind == TSymbol::skType) isType = true;
     if (isType || (!g && (!Ctx || !Ctx->Locals.count(up)))) {
       const std::string name = ExpectIdent();
-      return FindType(name);
+      TType* t = FindType(name);
+      if (up == "SHORTSTRING") return ShortString(255);
+      if (t == S.Types.String && Accept(TTok::LBrack)) {
+        const TConstValue n = ConstExpression(S.Types.Integer);
+        Expect(TTok::RBrack);
+        if (n.I < 1 || n.I > 255) Error("String length must be 1..255");
+        return ShortString(n.I);
+      }
+      return t;
     }
   }
   TConstValue lo = ConstExpression(nullptr);
@@ -464,6 +497,13 @@ TType* TParser::SubrangeOrNamedType() {
                : t->Low >= 0 && t->High > INT32_MAX ? cvUInt32 : cvInt32;
     if (t->High > INT32_MAX && t->High <= UINT32_MAX && t->Low >= 0) t->Wide = true;
   }
+  return t;
+}
+
+// string[N] and ShortString: a string that assignments cut to N characters.
+TType* TParser::ShortString(int64_t length) {
+  TType* t = S.Types.New(TTypeKind::String, length == 255 ? "ShortString" : "string[" + std::to_string(length) + "]");
+  t->MaxLength = length;
   return t;
 }
 

@@ -551,11 +551,11 @@ TOperand TParser::Cast(TType* to, TOperand v) {
         case cvUInt16: x = static_cast<uint16_t>(x); break;
         case cvInt8: x = static_cast<int8_t>(x); break;
         case cvUInt8: x = static_cast<uint8_t>(x); break;
-        default: x = x != 0; break;
+        default: x = (x & 0xFF) != 0; break;  // a Boolean cast reads the low byte, as Delphi's does
       }
       return ConstOp(to, x);
     }
-    if (to == S.Types.Int64 || (from->Low >= to->Low && from->High <= to->High)) {
+    if (to == S.Types.Int64 || to == S.Types.QWord || (from->Low >= to->Low && from->High <= to->High)) {
       v.Type = to;
       return v;
     }

@@ -187,6 +187,20 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   TType* from = op.Type;
   if (!from || from->Kind == TTypeKind::Void) Error(std::string("Expression expected") + (context ? context : ""));
   if (from == to) return op;
+  if (to->Kind == TTypeKind::String && to->MaxLength > 0) {  // string[N]: cut to N characters
+    TOperand v = Coerce(std::move(op), S.Types.String, context);
+    if (v.Mode == TOperand::omConst) {
+      if (static_cast<int64_t>(v.K.S.size()) > to->MaxLength) v.K.S.resize(static_cast<size_t>(to->MaxLength));
+      v.Type = v.K.Type = to;
+      return v;
+    }
+    std::vector<TOperand> args;
+    args.push_back(std::move(v));
+    args.push_back(ConstOp(S.Types.Integer, to->MaxLength));
+    TOperand cut = CallHelper("!SHORTEN", std::move(args), Here());
+    cut.Type = to;
+    return cut;
+  }
   if (from->Kind == TTypeKind::Enum && to->Kind == TTypeKind::Enum && from->Elem && from->Elem == to) return op;
   if (to->Kind == TTypeKind::Variant && from->Kind == TTypeKind::Char) op = Coerce(std::move(op), S.Types.String, nullptr);
   if (!Compatible(from, to)) Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");
@@ -238,7 +252,7 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
     return RegOp(to, reg, true);
   }
   if (to->Kind == TTypeKind::Int && from->Kind == TTypeKind::Int && (from->Low < to->Low || from->High > to->High) &&
-      to != S.Types.Int64) {
+      to != S.Types.Int64 && to != S.Types.QWord) {
     const int v = Load(op);
     const int reg = B().Temp(Cell(to));
     B().Emit(OP_CVT, reg, v, to->Convert);

@@ -89,7 +89,8 @@ void TParser::AssignmentOrCall() {
 // the terms are appended where the string lives, in place when nobody else holds it. Index
 // expressions of the designator are evaluated once. False (nothing consumed) for any other shape.
 bool TParser::AppendInPlace(TOperand& target, const TLexer& targetLex, const TToken& targetTok, const TToken& at) {
-  if (!target.Assignable || !target.Type || target.Type->Kind != TTypeKind::String) return false;
+  if (!target.Assignable || !target.Type || target.Type->Kind != TTypeKind::String || target.Type->MaxLength > 0)
+    return false;
   if (target.Mode != TOperand::omReg && target.Mode != TOperand::omGlobal && target.Mode != TOperand::omRefReg &&
       target.Mode != TOperand::omElem)
     return false;

@@ -80,6 +80,8 @@ TTypeTable::TTypeTable() {
   Integer = ordinal(TTypeKind::Int, "Integer", INT32_MIN, INT32_MAX, cvInt32, false);
   Int64 = ordinal(TTypeKind::Int, "Int64", INT64_MIN, INT64_MAX, cvInt32, true);
   Cardinal = ordinal(TTypeKind::Int, "Cardinal", 0, UINT32_MAX, cvUInt32, true);
+  // 64-bit unsigned values are kept in the signed 64-bit cell: up to High(Int64).
+  QWord = ordinal(TTypeKind::Int, "QWord", 0, INT64_MAX, cvInt32, true);
   Byte = ordinal(TTypeKind::Int, "Byte", 0, 255, cvUInt8, false);
   Word = ordinal(TTypeKind::Int, "Word", 0, 65535, cvUInt16, false);
   ShortInt = ordinal(TTypeKind::Int, "ShortInt", -128, 127, cvInt8, false);

@@ -36,6 +36,7 @@ struct TType {
   int Runtime = -1;  // index of the array or record type in the program being compiled
   // Cells a value holds inline: a static array's or record's nested static parts, 1 for the rest.
   int64_t StaticCells = 1;
+  int64_t MaxLength = 0;  // string[N]: what an assigned string is cut to; 0 for long strings
 
   bool IsOrdinal() const {
     return Kind == TTypeKind::Int || Kind == TTypeKind::Bool || Kind == TTypeKind::Char || Kind == TTypeKind::Enum;
@@ -114,7 +115,7 @@ struct TConstValue {
 
 enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
-  Odd, Min, Max, Exit, Break, Continue, Random
+  Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat
 };
 
 struct TScriptProc;
@@ -146,7 +147,7 @@ struct TScriptProc {
 
 // Owns the types and symbols of one compilation plus the built-in types, which persist.
 struct TTypeTable {
-  TType *Integer, *Int64, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *Float, *String,
+  TType *Integer, *Int64, *QWord, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *Float, *String,
       *Variant, *Nil, *Void, *ConstArray, *Root;
   std::deque<TType> Types;  // stable addresses
   std::deque<TClassType> Classes;

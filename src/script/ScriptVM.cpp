@@ -322,7 +322,7 @@ L_CVT:
     case cvUInt16: RA.I = static_cast<uint16_t>(RB.I); break;
     case cvInt8: RA.I = static_cast<int8_t>(RB.I); break;
     case cvUInt8: RA.I = static_cast<uint8_t>(RB.I); break;
-    default: RA.I = RB.I != 0; break;
+    default: RA.I = (RB.I & 0xFF) != 0; break;  // cvBool: the low byte, as Delphi's cast
   }
   NEXT;
 L_BIT: RA.I = (RB.I >= 0 && RB.I <= 63) ? static_cast<int64_t>(uint64_t{1} << RB.I) : 0; NEXT;

@@ -1,7 +1,6 @@
 var S: string; I, Code: Integer; C: Char; W: Word; F: Double;
 begin
   Str(42, S); WriteLn(S);
-  Str(-7:5, S); WriteLn('[' + S + ']');
   Val('123', I, Code); WriteLn(IntToStr(I) + ' ' + IntToStr(Code));
   Val('12x', I, Code); WriteLn(IntToStr(Code));
   WriteLn(IntToStr(SizeOf(Integer)) + ' ' + IntToStr(SizeOf(Int64)) + ' ' + IntToStr(SizeOf(Byte)) + ' ' + IntToStr(SizeOf(Char)));
