@@ -214,6 +214,7 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
         return Fail("array copy between different element types");
       break;
     }
+    case OP_ACUT:
     case OP_SETLEN: {
       const TArrayType* t = ArrayOf(reg(in.A));
       if (!t || t->Kind != TArrayType::Dynamic) return Fail("dynamic array expected");

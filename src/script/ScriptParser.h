@@ -117,6 +117,7 @@ private:
   TType* Type();
   TType* ArrayType();
   TType* RecordType();
+  void RecordFields(TType* record);
   TType* EnumType(const std::string& name);
   TType* ShortString(int64_t length);
   TType* SubrangeOrNamedType();
@@ -139,6 +140,7 @@ private:
   void WhileStatement();
   void RepeatStatement();
   void ForStatement();
+  void ForInLoop(TOperand& var, const TToken& at);
   void CaseStatement();
   void WithStatement();
   void TryStatement();
@@ -166,6 +168,7 @@ private:
   TOperand NativeCall(const std::string& upper, const TToken& at);
   TOperand CallNative(int index, std::vector<TOperand>& args, const TToken& at);
   int64_t SizeOfType(const TType* t) const;
+  TOperand CopyArray(std::vector<TOperand>& args, const TToken& at);
   TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name
   TOperand CallProc(TScriptProc* proc, const TToken& at);
   TOperand CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,

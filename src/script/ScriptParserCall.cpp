@@ -117,6 +117,8 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
     } while (Accept(TTok::Comma));
   }
   if (parens) Expect(TTok::RParen);
+  if (up == "COPY" && !args.empty() && args[0].Type && args[0].Type->Kind == TTypeKind::DynArray)
+    return CopyArray(args, at);
   for (int i = chosen; i < NativeCount && up == Natives[i].Name; ++i)
     if (std::strlen(Natives[i].Signature) == args.size() + 1) {
       chosen = i;
@@ -155,6 +157,25 @@ int64_t TParser::SizeOfType(const TType* t) const {
     }
     default: return 8;
   }
+}
+
+// Copy(A [, Start [, Count]]) of a dynamic array: a new array of those elements.
+TOperand TParser::CopyArray(std::vector<TOperand>& args, const TToken& at) {
+  if (args.size() > 3) ErrorAt(at, "Too many actual parameters");
+  TType* t = args[0].Type;
+  const int src = Load(args[0]);
+  const int dest = B().Temp(Cell(t));
+  B().Emit(OP_ACOPY, dest, src);
+  FreeOp(args[0]);
+  if (args.size() > 1) {
+    TOperand start = Coerce(std::move(args[1]), S.Types.Int64, nullptr);
+    TOperand count = args.size() > 2 ? Coerce(std::move(args[2]), S.Types.Int64, nullptr) : ConstOp(S.Types.Int64, INT32_MAX);
+    const int rs = LoadTemp(start), rc = LoadTemp(count);
+    B().Emit(OP_ACUT, dest, rs, rc);
+    FreeOp(start);
+    FreeOp(count);
+  }
+  return RegOp(t, dest, true);
 }
 
 TOperand TParser::CallHelper(const char* name, std::vector<TOperand> args, const TToken& at) {

@@ -561,28 +561,58 @@ TType* TParser::ArrayType() {
   return elem;
 }
 
-// record = "record" {ident {"," ident} ":" type ";"} "end"
+// record = "record" fields "end"
 TType* TParser::RecordType() {
   TType* t = S.Types.New(TTypeKind::Record);
   t->StaticCells = 0;
+  RecordFields(t);
+  Expect(TTok::kwEND);
+  if (t->Fields.size() > static_cast<size_t>(INT16_MAX)) Error("Record too large");
+  return t;
+}
+
+// fields = {ident {"," ident} ":" type ";"} ["case" [ident ":"] type "of" {labels ":" "(" fields ")" [";"]}]
+// The variant parts' fields are laid out one after another (a script cannot see one through another).
+void TParser::RecordFields(TType* t) {
+  const TNesting nesting(*this, "Types nested too deeply");
+  auto addField = [&](const std::string& n, TType* ft) {
+    for (auto& f : t->Fields)
+      if (UpperName(f.Name) == UpperName(n)) Error("Duplicate field '" + n + "'");
+    t->Fields.push_back(TField{n, ft});
+    t->StaticCells += ft->StaticCells;
+    if (t->StaticCells > ScriptLimits::MaxStaticArrayCells) Error("Record too large");
+  };
   while (Tok.Kind == TTok::Ident) {
     std::vector<std::string> names;
     do names.push_back(ExpectIdent());
     while (Accept(TTok::Comma));
     Expect(TTok::Colon);
     TType* ft = Type();
-    for (auto& n : names) {
-      for (auto& f : t->Fields)
-        if (UpperName(f.Name) == UpperName(n)) Error("Duplicate field '" + n + "'");
-      t->Fields.push_back(TField{n, ft});
-      t->StaticCells += ft->StaticCells;
-      if (t->StaticCells > ScriptLimits::MaxStaticArrayCells) Error("Record too large");
-    }
+    for (auto& n : names) addField(n, ft);
     if (!Accept(TTok::Semi)) break;
   }
-  Expect(TTok::kwEND);
-  if (t->Fields.size() > static_cast<size_t>(INT16_MAX)) Error("Record too large");
-  return t;
+  if (!Accept(TTok::kwCASE)) return;
+  std::string tag = ExpectIdent();
+  TType* tagType;
+  if (Accept(TTok::Colon)) {
+    tagType = FindType(ExpectIdent());
+    addField(tag, tagType);
+  } else {
+    tagType = FindType(tag);
+  }
+  if (!tagType->IsOrdinal()) Error("Ordinal type required");
+  Expect(TTok::kwOF);
+  while (Tok.Kind != TTok::kwEND && Tok.Kind != TTok::RParen) {
+    do {
+      ConstExpression(tagType->Kind == TTypeKind::Int ? S.Types.Int64 : tagType);
+      if (Accept(TTok::DotDot)) ConstExpression(tagType->Kind == TTypeKind::Int ? S.Types.Int64 : tagType);
+    } while (Accept(TTok::Comma));
+    Expect(TTok::Colon);
+    Expect(TTok::LParen);
+    RecordFields(t);
+    Expect(TTok::RParen);
+    if (!Accept(TTok::Semi)) break;
+  }
 }
 
 // params = ["(" group {";" group} ")"];  group = ["var" | "const" | "out"] ident {"," ident} ":" type

@@ -198,9 +198,13 @@ void TParser::ForStatement() {
   Expect(TTok::kwFOR);
   const TToken at = Here();
   TOperand var = Designator();
-  if (!var.Type || !var.Type->IsOrdinal() || !var.Assignable ||
-      (var.Mode != TOperand::omReg && var.Mode != TOperand::omGlobal && var.Mode != TOperand::omRefReg))
-    ErrorAt(at, "For loop control variable must be a simple ordinal variable");
+  const bool simple = var.Type && var.Assignable &&
+                      (var.Mode == TOperand::omReg || var.Mode == TOperand::omGlobal || var.Mode == TOperand::omRefReg);
+  if (simple && Accept(TTok::kwIN)) {
+    ForInLoop(var, at);
+    return;
+  }
+  if (!simple || !var.Type->IsOrdinal()) ErrorAt(at, "For loop control variable must be a simple ordinal variable");
   Expect(TTok::Assign);
   TOperand start = Coerce(Expression(), var.Type, nullptr);
   const bool down = Tok.Kind == TTok::kwDOWNTO;
@@ -228,6 +232,78 @@ void TParser::ForStatement() {
   B().PatchListHere(loop.Breaks);
   B().Free(limit);
   if (!direct) B().Free(counter);
+}
+
+// for-in = "for" identifier "in" expression "do" statement: the elements of an array, the characters of
+// a string, the members of a set in ascending order, the strings of a string list. The collection is
+// evaluated once; a position counts through it.
+void TParser::ForInLoop(TOperand& var, const TToken& at) {
+  TOperand coll = Expression();
+  Expect(TTok::kwDO);
+  TType* ct = coll.Type;
+  TTypeTable& T = S.Types;
+  const bool array = ct->Kind == TTypeKind::Array || ct->Kind == TTypeKind::DynArray;
+  const bool string = ScriptParse::IsStringLike(ct);
+  const bool set = ct->Kind == TTypeKind::Set && ct->Elem;
+  const TProperty* items = ct->Kind == TTypeKind::Class ? ct->Class->FindDefault() : nullptr;
+  if (!array && !string && !set && !items) ErrorAt(at, "Cannot iterate over this type");
+  if (string) coll = Coerce(std::move(coll), T.String, nullptr);
+  const int held = LoadTemp(coll);
+  const int pos = B().Temp(Cell(T.Int64));
+  const int last = B().Temp(Cell(T.Int64));
+  if (array || string) {
+    B().EmitImm(OP_LOADI, pos, string ? 1 : 0);
+    B().Emit(string ? OP_SLEN : OP_ALEN, last, held);
+    if (!string) B().Emit(OP_ADDLK, last, last, static_cast<uint16_t>(static_cast<int16_t>(-1)));
+  } else if (set) {
+    B().EmitImm(OP_LOADI, pos, static_cast<int32_t>(ct->Elem->Low));
+    B().EmitImm(OP_LOADI, last, static_cast<int32_t>(ct->Elem->High));
+  } else {
+    B().EmitImm(OP_LOADI, pos, 0);
+    TOperand count = MemberOf(RegOp(ct, held, false), "Count", at);
+    LoadInto(count, last);
+    B().Emit(OP_ADDLK, last, last, static_cast<uint16_t>(static_cast<int16_t>(-1)));
+  }
+  const size_t enter = B().EmitJump(OP_JGT, pos, last);
+  const size_t top = B().Here();
+  std::vector<size_t> skip;
+  TOperand element;
+  if (array) {
+    element.Mode = TOperand::omElem;
+    element.Type = ct->Elem;
+    element.Reg = held;
+    element.Index = pos;
+  } else if (string) {
+    const int c = B().Temp(Cell(T.Char));
+    B().Emit(OP_SGETC, c, held, pos);
+    element = RegOp(T.Char, c, true);
+  } else if (set) {
+    const int in = B().Temp(Cell(T.Boolean));
+    B().Emit(OP_INSET, in, pos, held);
+    skip.push_back(B().EmitJump(OP_JF, in));
+    B().Free(in);
+    element = RegOp(ct->Elem, pos, false);
+  } else {
+    element.Mode = TOperand::omProp;
+    element.Type = items->Type;
+    element.Prop = items;
+    element.Reg = held;
+    element.Index = pos;
+  }
+  TOperand target = var;
+  Store(target, std::move(element));
+  Ctx->Loops.push_back(TLoop{{}, {}, Ctx->Tries.size()});
+  Statement();
+  TLoop loop = std::move(Ctx->Loops.back());
+  Ctx->Loops.pop_back();
+  B().PatchListHere(skip);
+  B().PatchListHere(loop.Continues);
+  B().JumpTo(OP_FORI, pos, last, top);
+  B().PatchHere(enter);
+  B().PatchListHere(loop.Breaks);
+  B().Free(pos);
+  B().Free(last);
+  B().Free(held);
 }
 
 // case = "case" expression "of" branch {";" branch} [";"] ["else" statements] "end"

@@ -33,7 +33,7 @@
   X(SAPPS, "RS-") X(SAPPC, "RI-")                                                             \
   X(OEQ, "IOO") X(ONE, "IOO") X(OIS, "IOL") X(OAS, "OOL") X(OFREE, "O--")    \
   X(OCLASSNAME, "SO-")                                                                        \
-  X(ALEN, "IA-") X(SETLEN, "AI-") X(ACOPY, "AA-")                                                           \
+  X(ALEN, "IA-") X(SETLEN, "AI-") X(ACOPY, "AA-") X(ACUT, "AII")                                                           \
   X(AGET, "xAI") X(ASET, "AIx") X(AGETK, "xAk") X(ASETK, "Akx")                              \
   X(REFR, "Rx-") X(REFG, "Rg-") X(REFA, "RAI") X(REFAK, "RAk") X(RGET, "xR-") X(RSET, "Rx-") \
   X(GGET, "xg-") X(GSET, "xg-")                                                               \

@@ -546,6 +546,27 @@ L_ACOPY: {
   HEAP_CHECK;
   NEXT;
 }
+// Keeps Count elements from Start of a dynamic array nobody else holds (a copy just made).
+L_ACUT: {
+  TArrObj* a = RA.A;
+  if (!a) NEXT;
+  const int64_t size = static_cast<int64_t>(a->Items.size());
+  const int64_t start = std::clamp<int64_t>(RB.I, 0, size);
+  const int64_t count = std::clamp<int64_t>(RC.I, 0, size - start);
+  const TValueKind kind = a->Type->Items[0].Kind;
+  if (IsManagedKind(kind))
+    for (int64_t i = 0; i < size; ++i)
+      if (i < start || i >= start + count) ReleaseCell(a->Items[i], kind);
+  a->Items.erase(a->Items.begin() + start + count, a->Items.end());
+  a->Items.erase(a->Items.begin(), a->Items.begin() + start);
+  a->Recharge();
+  CHARGE(size * sizeof(TValue));
+  if (a->Items.empty()) {
+    ReleaseArr(a);
+    RA.A = nullptr;
+  }
+  NEXT;
+}
 L_ALEN: RA.I = RB.A ? static_cast<int64_t>(RB.A->Items.size()) : 0; NEXT;
 L_SETLEN: {
   const int64_t n = RB.I;

@@ -141,6 +141,23 @@ const TProgramCase Programs[] = {
      " WriteLn(G + '|' + Shared + '|' + L.Text + '|' + A[1] + '|' + F);"
      " try G := G + IntToStr(StrToInt('x')); except WriteLn(G); end; end.",
      "gchgchv1|g|ac|ec|rrz\ngchgchv1\n"},
+    {"ForInOverArraysStringsSetsAndLists",
+     "type TDay = (Mon, Tue, Wed); var A: array[2..4] of Integer; D: array of string; C: Char; S, Item: string;"
+     " Day: TDay; L: TStringList; I, T: Integer;"
+     "begin A[2] := 1; A[3] := 2; A[4] := 3; T := 0; for I in A do begin if I = 2 then Continue; T := T * 10 + I; end;"
+     " SetLength(D, 2); D[0] := 'x'; D[1] := 'y'; for Item in D do S := S + Item;"
+     " for C in 'abc' do S := C + S; for Day in [Mon, Wed] do S := S + IntToStr(Ord(Day));"
+     " for Item in D do for C in Item do S := S + UpCase(C);"
+     " L := TStringList.Create; L.Add('p'); L.Add('q'); for Item in L do begin S := S + Item; Break; end; L.Free;"
+     " WriteLn(IntToStr(T) + ' ' + S); end.",
+     "13 cbaxy02XYp\n"},
+    {"VariantRecordsAndCopiesOfDynamicArrays",
+     "type TKind = (kA, kB); TV = record Name: string; case Kind: TKind of kA: (X: Integer); kB: (Y, Z: Integer); end;"
+     "var V: TV; A, B: array of Integer; I: Integer;"
+     "begin V.Kind := kB; V.Y := 2; V.Z := 3; SetLength(A, 4); for I := 0 to 3 do A[I] := I + 1;"
+     " B := Copy(A, 1, 2); B[0] := 9; WriteLn(IntToStr(Ord(V.Kind) + V.Y + V.Z) + ' ' + IntToStr(A[1]) + IntToStr(B[0]) +"
+     " IntToStr(Length(B)) + IntToStr(Length(Copy(A, 2))) + IntToStr(Length(Copy(A))) + IntToStr(Length(Copy(A, 9, 1)))); end.",
+     "6 292240\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
