@@ -123,7 +123,10 @@ private:
   TType* SubrangeOrNamedType();
   TSignature Parameters(bool hostDecl);
   TType* FindType(const std::string& name);
-  void CompileBody(TScriptProc& proc);
+  void CompileBody(TScriptProc& proc, const std::unordered_map<std::string, TSymbol>* outer = nullptr);
+  void NestedProcDeclaration();
+  // Where a nested routine keeps an enclosing variable its own declaration hides.
+  static std::string ShadowKey(const std::string& key) { return "\x01" + key; }
   void DeclareLocal(const std::string& name, TType* type);
   TConstValue ConstExpression(TType* want);
   void InitializeGlobal(int global, TType* type);
@@ -228,6 +231,7 @@ private:
     std::vector<TWith> Withs;
     std::vector<int> Handlers;  // exception registers of the enclosing except blocks
     std::vector<size_t> Exits;
+    std::unordered_map<std::string, bool> Hidden;  // captured names a local declaration may shadow
   };
   TProcContext* Ctx = nullptr;
   TProcBuilder& B() { return *Ctx->B; }

@@ -236,8 +236,8 @@ void TParser::Declarations(bool global) {
       case TTok::kwVAR: Next(); VarSection(global); break;
       case TTok::kwPROCEDURE:
       case TTok::kwFUNCTION:
-        if (!global) Error("Nested procedures are not supported");
-        ProcDeclaration();
+        if (global) ProcDeclaration();
+        else NestedProcDeclaration();
         break;
       default: return;
     }
@@ -411,6 +411,11 @@ void TParser::DeclareLocal(const std::string& name, TType* type) {
   TToken at;
   at.Line = G.Line;
   at.Col = G.Col;
+  const std::string up = UpperName(name);
+  if (Ctx->Hidden.erase(up)) {  // shadows the enclosing routine's variable, which stays passable
+    Ctx->Locals[ShadowKey(up)] = Ctx->Locals[up];
+    Ctx->Locals.erase(up);
+  }
   AddSymbol(Ctx->Locals, name, sym, at);
   if (type->IsValueArray()) B().Emit(OP_NEWARR, reg, G.RuntimeType(type));
 }
@@ -707,9 +712,57 @@ void TParser::ProcDeclaration() {
   Expect(TTok::Semi);
 }
 
-void TParser::CompileBody(TScriptProc& proc) {
+// A routine inside a routine: it sees the enclosing one's types, constants, routines and variables
+// declared before it; the variables are passed to it by reference.
+void TParser::NestedProcDeclaration() {
+  const TNesting nesting(*this, "Routines nested too deeply");
+  const bool isFunction = Tok.Kind == TTok::kwFUNCTION;
+  Next();
+  const TToken at = Here();
+  const std::string name = ExpectIdent();
+  const std::string up = UpperName(name);
+  TSignature sig = Parameters(false);
+  if (isFunction) {
+    Expect(TTok::Colon);
+    sig.Result = Type();
+  }
+  Expect(TTok::Semi);
+  if (Tok.Kind == TTok::kwFORWARD) Error("Forward declarations of nested routines are not supported");
+  TProcContext* outer = Ctx;
+  if (outer->Locals.count(up)) ErrorAt(at, "Identifier redeclared: '" + name + "'");
+  S.Procs.emplace_back();
+  TScriptProc* proc = &S.Procs.back();
+  proc->Name = name;
+  proc->Line = at.Line;
+  proc->Col = at.Col;
+  proc->Index = NewProcIndex("");
+  for (const auto& [key, sym] : outer->Locals) {
+    if (sym.Kind != TSymbol::skLocal) continue;
+    // A name the routine declares itself (a nested function's Result is its own) still reaches the
+    // routines it calls, under a key no identifier can spell.
+    bool shadowed = isFunction && key == "RESULT";
+    for (const auto& p : sig.Params) shadowed = shadowed || UpperName(p.Name) == key;
+    const std::string passed = shadowed ? ShadowKey(key) : key;
+    proc->Captured.push_back(key);
+    sig.Params.push_back(TParam{passed, sym.Type, TParamMode::Var, false});
+  }
+  if (sig.Params.size() > static_cast<size_t>(ScriptLimits::MaxRegisters / 2)) ErrorAt(at, "Too many variables");
+  proc->Sig = sig;
+  TSymbol sym{TSymbol::skProc};
+  sym.ProcInfo = proc;
+  sym.Name = name;
+  outer->Locals[up] = sym;
+  CompileBody(*proc, &outer->Locals);
+  Ctx = outer;
+  Expect(TTok::Semi);
+}
+
+void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::string, TSymbol>* outer) {
   TProcContext ctx;
   ctx.Proc = &proc;
+  if (outer)  // what the enclosing routine declared, but its variables: those come as parameters
+    for (const auto& [key, sym] : *outer)
+      if (sym.Kind != TSymbol::skLocal) ctx.Locals[key] = sym;
   TProc& out = G.Procs[proc.Index];
   ctx.B = std::make_unique<TProcBuilder>(G, out);
   Ctx = &ctx;
@@ -732,7 +785,15 @@ void TParser::CompileBody(TScriptProc& proc) {
     sym.ReadOnly = p.Mode == TParamMode::Const;
     sym.Name = p.Name;
     const std::string up = UpperName(p.Name);
-    if (ctx.Locals.count(up)) ErrorAt(Prev, "Identifier redeclared: '" + p.Name + "'");
+    const size_t position = static_cast<size_t>(&p - proc.Sig.Params.data());
+    const size_t firstHidden = proc.Sig.Params.size() - proc.Captured.size();
+    if (position >= firstHidden) {
+      const TSymbol& original = outer->at(proc.Captured[position - firstHidden]);
+      sym.ReadOnly = original.ReadOnly;
+      ctx.Hidden[up] = true;
+    } else if (ctx.Locals.count(up) && ctx.Locals[up].Kind == TSymbol::skLocal) {
+      ErrorAt(Prev, "Identifier redeclared: '" + p.Name + "'");
+    }
     ctx.Locals[up] = sym;
   }
   out.ParamCount = static_cast<uint16_t>(proc.Sig.Params.size());

@@ -245,7 +245,24 @@ TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
   }
   const int base = B().Window(window);
   const size_t slots = window.size();
-  ArgumentsInto(proc->Sig, base, 1, nullptr, at);
+  if (proc->Captured.empty()) {
+    ArgumentsInto(proc->Sig, base, 1, nullptr, at);
+  } else {
+    // A nested routine: the declared arguments, then a reference to each variable it sees, found by
+    // name where the call is (a variable of the enclosing routine, or a reference passed on to us).
+    TSignature declared = proc->Sig;
+    const size_t visible = declared.Params.size() - proc->Captured.size();
+    declared.Params.resize(visible);
+    ArgumentsInto(declared, base, 1, nullptr, at);
+    for (size_t k = 0; k < proc->Captured.size(); ++k) {
+      const int reg = base + 1 + static_cast<int>(visible + k);
+      auto it = Ctx->Locals.find(ShadowKey(proc->Captured[k]));
+      if (it == Ctx->Locals.end()) it = Ctx->Locals.find(proc->Captured[k]);
+      if (it == Ctx->Locals.end() || it->second.Kind != TSymbol::skLocal || it->second.Type != proc->Sig.Params[visible + k].Type)
+        ErrorAt(at, "'" + proc->Name + "' cannot be called here: it uses '" + proc->Captured[k] + "'");
+      B().Emit(it->second.ByRef ? OP_MOV : OP_REFR, reg, it->second.Index);
+    }
+  }
   B().Emit(OP_CALL, base, proc->Index);
   for (size_t k = 1; k < slots; ++k) B().FreeCleared(base + static_cast<int>(k));  // the callee cleared them
   if (!proc->Sig.Result) {

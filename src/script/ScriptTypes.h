@@ -143,6 +143,9 @@ struct TScriptProc {
   bool Defined = false;
   bool Forward = false;
   int Line = 0, Col = 0;
+  // A nested routine: the enclosing routine's variables it sees, passed as hidden var parameters after
+  // the declared ones (Sig holds both).
+  std::vector<std::string> Captured;
 };
 
 // Owns the types and symbols of one compilation plus the built-in types, which persist.

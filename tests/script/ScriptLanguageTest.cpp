@@ -158,6 +158,17 @@ const TProgramCase Programs[] = {
      " B := Copy(A, 1, 2); B[0] := 9; WriteLn(IntToStr(Ord(V.Kind) + V.Y + V.Z) + ' ' + IntToStr(A[1]) + IntToStr(B[0]) +"
      " IntToStr(Length(B)) + IntToStr(Length(Copy(A, 2))) + IntToStr(Length(Copy(A))) + IntToStr(Length(Copy(A, 9, 1)))); end.",
      "6 292240\n"},
+    {"NestedRoutines",
+     "function Outer(N: Integer; const Tag: string): string;"
+     "var Total: Integer;"
+     "  procedure Add(X: Integer); begin Total := Total + X * N; end;"
+     "  function Fib(K: Integer): Integer; begin if K < 2 then Result := K else Result := Fib(K - 1) + Fib(K - 2); end;"
+     "  procedure Twice; var N: Integer; begin N := 100; Add(1); Add(1); Total := Total + N; end;"
+     "  procedure Finish; begin Result := Tag + IntToStr(Total); end;"
+     "var I: Integer;"
+     "begin Total := 0; for I := 1 to 3 do Add(I); Twice; Total := Total + Fib(10); Finish; end;"
+     "begin WriteLn(Outer(2, 't')); end.",
+     "t171\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
