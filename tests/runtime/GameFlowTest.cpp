@@ -6,12 +6,17 @@
 #include "GameUnits.h"
 #include "KitInput.h"
 
+#include <cstdio>
+
 namespace {
 class GameFlowTest : public TGameTestBase {};
 
 TEST_F(GameFlowTest, IntroMenuNewGameBattleWinAndASecondBattleAtTurnOne) {
   TGameOptions options;
   options.Cheats = true;
+  const std::string scoreFile = testing::TempDir() + "/tarnvale-flow-scores.cfg";
+  std::remove(scoreFile.c_str());
+  options.ScoreFile = scoreFile;
   StartGame(options);
   EXPECT_EQ(Top(), IntroState);
   Frames(2);
@@ -36,6 +41,9 @@ TEST_F(GameFlowTest, IntroMenuNewGameBattleWinAndASecondBattleAtTurnOne) {
   Frames();
   ASSERT_EQ(Top(), WinState);
   EXPECT_EQ(FSession->Result(), "Team \"Team 1\" has won the battle");
+  TScoreList saved;  // both players' scores, kept for the next run
+  saved.LoadFromFile(scoreFile);
+  EXPECT_EQ(saved.Count(), 2);
   ClickControl("BtnOK");
   EXPECT_EQ(Top(), NewGameState);
   EXPECT_EQ(GameMap->Players().Count(), 0);  // the battle left and freed its armies
