@@ -1,6 +1,6 @@
 // Opening the 2,000-piece project in the editor ("Open Project" on the project page: the pages let go
-// of the old catalogs, the project loads, every page refreshes, the piece browsers fill) against the
-// reference in the same run: the engine's load of the same project alone.
+// of the old catalogs, the project loads, every page refreshes) and going on to the pieces page with
+// its browser filled, against the reference in the same run: the engine's load of the same project alone.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -47,13 +47,22 @@ TEditorBench& Bench() {
 
 void BM_OpenProjectInEditor(benchmark::State& State) {
   TProjectForm& page = Bench().Editor->ProjectForm();
+  TMainForm& mainForm = Bench().Editor->MainForm();
   for (auto _ : State) {
     if (!page.OpenListedProject("Bench") || !page.ProjectOpen()) {
       State.SkipWithError("the project did not open");
       return;
     }
-    // What the window shows after the opening is part of it.
+    // Then the pieces page with its browser filled, as the designer goes on to it.
+    if (!mainForm.SelectTab(SPiecesTab)) {
+      State.SkipWithError("the pieces page could not be shown");
+      return;
+    }
     QApplication::processEvents();
+    State.PauseTiming();
+    mainForm.SelectTab(SProjectTab);
+    QApplication::processEvents();
+    State.ResumeTiming();
   }
   State.counters["Pieces"] = GameProject->Heroes().Count() + GameProject->Minions().Count() +
                              GameProject->Tiles().Count() + GameProject->Objects().Count();

@@ -117,7 +117,8 @@ void TMainForm::MainTabBarsCurrentChanged(int AIndex) {
     return;
   }
   FCurrentTab = AIndex;
-  MainTabBarsTabSelected(AIndex);
+  // Before the first show the window has no sizes to fit a page to; showing it embeds this tab's page.
+  if (FShown) MainTabBarsTabSelected(AIndex);
 }
 
 void TMainForm::MainTabBarsTabSelected(int AIndex) {
@@ -204,9 +205,7 @@ void TMainForm::ShowStatus(const QString& AText) { statusBar()->showMessage(ATex
 void TMainForm::showEvent(QShowEvent* AEvent) {
   QMainWindow::showEvent(AEvent);
   if (FShown) return;
-  // The "Project" page, unless the command line chose another before the window was shown: sizes were
-  // not settled then, so that page is embedded again at its designed size.
-  if (FCurrentPage) FCurrentPage->resize(FCurrentPage->DesignedSize());
+  // "Project" at a normal start; the page the command line chose when it chose one.
   MainTabBarsTabSelected(FMainTabBars->currentIndex());
   FShown = true;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTabBar>
+#include <QTest>
 
 #include <filesystem>
 
@@ -89,22 +90,31 @@ TEST_F(EditorCommandLineStartTest, WhatCannotBeDoneIsRefusedWithAMessage) {
 }
 
 TEST_F(EditorCommandLineStartTest, PagesAndMapsNeedTheirPageAndAProject) {
-  // A page of its own on the tools tab, so one refusal is about the missing project, not the page.
-  TEditorOptions options{Data.Path(), "", "Tools", ""};
+  TEditorOptions options{Data.Path(), "", "Pieces", ""};
   ApplyDataDir(options);
   Editor = std::make_unique<TEditorOnDataDir>(GameProject->DataDir());
-  TEditorPage tools(Main(), "Tools", QSize(775, 506));
+  TEditorPage* pieces = Main().Page(SPiecesTab);
+  ASSERT_NE(pieces, nullptr);
+  // The tab lock holds for the command line too.
   EXPECT_THROW(ApplyEditorOptions(options, Editor->Editor()), Exception);
   options.Project = "Tutorial";
   ApplyEditorOptions(options, Editor->Editor());
-  EXPECT_EQ(Main().MainTabBars()->tabText(Main().MainTabBars()->currentIndex()), "Tools");
+  // Chosen before the window is shown, the page is embedded at its own size when it is.
+  Main().show();
+  EXPECT_EQ(Main().MainTabBars()->tabText(Main().MainTabBars()->currentIndex()), SPiecesTab);
+  EXPECT_EQ(Main().CurrentPage(), pieces);
+  EXPECT_TRUE(pieces->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Main().TabControl()->size() == pieces->DesignedSize(); }));
 
   if (!Main().Page(SMapTab)) {
-    try {
-      ApplyEditorOptions({Data.Path(), "", "", "x.gamemap"}, Editor->Editor());
-      ADD_FAILURE() << "--map accepted without a map page";
-    } catch (const Exception& error) {
-      EXPECT_NE(std::string(error.what()).find("--map"), std::string::npos) << error.what();
+    for (const TEditorOptions& refused : {TEditorOptions{Data.Path(), "", "", "x.gamemap"},
+                                          TEditorOptions{Data.Path(), "", "Map", ""}}) {
+      try {
+        ApplyEditorOptions(refused, Editor->Editor());
+        ADD_FAILURE() << "accepted without a map page";
+      } catch (const Exception& error) {
+        EXPECT_NE(QString(error.what()).toLower().indexOf("map"), -1) << error.what();
+      }
     }
   }
 }
