@@ -414,3 +414,23 @@ TEST_F(PiecesFormTest, KeysSaveCompileAndCancel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PiecesFormTest, KeysOfAHiddenPageDoNothing) {
+  TMainForm& main = FEditor->Editor().MainForm();
+  TPiecesForm& page = Opened();
+  main.show();
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  ASSERT_FALSE(page.isVisible());  // the project page is the one shown
+  page.BtnNewPieceClick();
+  QTest::keyClick(&main, Qt::Key_Escape);
+  QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(page.Editing());
+  EXPECT_EQ(GameProject->Tiles().Count(), 0);
+  page.BtnCancelClick();
+  main.hide();
+}
+
+}  // namespace
