@@ -352,31 +352,41 @@ TEST_F(PiecesFormTest, ReleasingTheProjectLeavesEditModeAndFreesTheNewPiece) {
   EXPECT_EQ(GameProject->Tiles().Count(), 0);
 }
 
+// What the control-state table gives in one mode.
+struct TControlStates {
+  const char* Mode;
+  bool Edit, Delete, Save, Compile, ReadOnly, Browser, EditSide;
+};
+
+void ExpectStates(TPiecesForm& APage, const TControlStates& AStates) {
+  APage.Idle(0);
+  SCOPED_TRACE(AStates.Mode);
+  EXPECT_EQ(APage.BtnEdit->isEnabled(), AStates.Edit);
+  EXPECT_EQ(APage.BtnDelete->isEnabled(), AStates.Delete);
+  EXPECT_EQ(APage.BtnSave->isEnabled(), AStates.Save);
+  EXPECT_EQ(APage.BtnCancel->isEnabled(), AStates.Save);
+  EXPECT_EQ(APage.BtnPieceImage->isEnabled(), AStates.Save);
+  EXPECT_EQ(APage.ScriptEditor->BtnCompile->isEnabled(), AStates.Compile);
+  EXPECT_EQ(APage.ScriptEditor->ReadOnly(), AStates.ReadOnly);
+  EXPECT_EQ(APage.EditPieceName->isReadOnly(), AStates.ReadOnly);
+  EXPECT_EQ(APage.ObjectTabs->isEnabled(), AStates.Browser);
+  EXPECT_EQ(APage.PanelPieceEdit->isEnabled(), AStates.EditSide);
+  EXPECT_EQ(APage.PanelNewPiece->isEnabled(), AStates.EditSide);
+}
+
 TEST_F(PiecesFormTest, ControlStatesFollowTheMode) {
   TMapPiece* grass = AddPiece(TMapTile::ClassInfo(), "Grass");
   TPiecesForm& page = Opened();
-  page.Idle(0);
-  EXPECT_FALSE(page.BtnEdit->isEnabled());
-  EXPECT_FALSE(page.ScriptEditor->BtnCompile->isEnabled());
+  ExpectStates(page, {"nothing selected", false, false, false, false, true, true, true});
   Select(grass);
-  page.Idle(0);
-  EXPECT_TRUE(page.BtnEdit->isEnabled());
-  EXPECT_TRUE(page.BtnDelete->isEnabled());
-  EXPECT_FALSE(page.BtnSave->isEnabled());
-  EXPECT_TRUE(page.ScriptEditor->ReadOnly());
-  EXPECT_TRUE(page.EditPieceName->isReadOnly());
+  ExpectStates(page, {"browsing", true, true, false, true, true, true, true});
   page.BtnEditClick();
-  page.Idle(0);
-  EXPECT_FALSE(page.BtnEdit->isEnabled());
-  EXPECT_FALSE(page.BtnDelete->isEnabled());
-  EXPECT_TRUE(page.BtnSave->isEnabled());
-  EXPECT_FALSE(page.ScriptEditor->ReadOnly());
-  EXPECT_FALSE(page.ObjectTabs->isEnabled());
+  ExpectStates(page, {"editing", false, false, true, true, false, false, true});
   page.BtnPieceAncestorClick();
-  page.Idle(0);
-  EXPECT_TRUE(page.ObjectTabs->isEnabled());
-  EXPECT_FALSE(page.PanelPieceEdit->isEnabled());
-  EXPECT_FALSE(page.PanelNewPiece->isEnabled());
+  // The edit side is disabled as a whole: its buttons cannot be used either.
+  ExpectStates(page, {"choosing an ancestor", false, false, false, false, false, true, false});
+  EXPECT_TRUE(page.BtnSelectAnc->isEnabled());
+  EXPECT_EQ(page.LabAncCurrent->text(), "Grass");
   // The browser's tabs stay while an ancestor is chosen.
   SelectTab(2);
   EXPECT_EQ(page.ObjectTabs->TabBar->currentIndex(), 0);
