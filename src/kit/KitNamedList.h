@@ -9,6 +9,11 @@
 #include "Errors.h"
 #include "Format.h"
 
+inline uint64_t NewKitListGeneration() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
 template <class T>
 class TKitNamedList {
 public:
@@ -21,9 +26,10 @@ public:
   // Frees every item; pointers held elsewhere are invalid afterwards.
   void Clear() {
     FItems.clear();
-    ++FGeneration;
+    FGeneration = NewKitListGeneration();
   }
-  // Counts the Clear calls, so a holder of item pointers can tell whether they still live.
+  // Unique among all lists of the run and renewed by Clear: a holder of item pointers that kept the
+  // generation of the list it took them from knows they still live while the (current) list shows it.
   uint64_t Generation() const { return FGeneration; }
 
 protected:
@@ -39,5 +45,5 @@ protected:
 
 private:
   std::vector<std::unique_ptr<T>> FItems;
-  uint64_t FGeneration = 0;
+  uint64_t FGeneration = NewKitListGeneration();
 };

@@ -198,6 +198,18 @@ TEST_F(MapRenderTest, LoadImagesWithoutTheFontKeepsTheImagesAndRenderSkipsWhatIs
   FMap.Render(0);
   EXPECT_EQ(Of(rkSprite).size(), 4u);
   EXPECT_EQ(Of(rkText).size(), 4u);
+
+  // Another font list in the role (the game object's): the map's font came from the old one.
+  {
+    TKitFontList other;
+    other.Add()->SetName("Interface\\Segoe16.phfnt");
+    TKitFontList* saved = InterfaceFonts;
+    InterfaceFonts = &other;
+    Context.ClearRecords();
+    FMap.Render(0);
+    InterfaceFonts = saved;
+    EXPECT_EQ(Of(rkText).size(), 0u);
+  }
 }
 
 namespace {
