@@ -1,4 +1,5 @@
 // The XML layout. Written by our own writer, because the file text is fixed byte for byte; read with pugixml.
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include <vector>
@@ -138,7 +139,9 @@ public:
     // Parsed in place, without line-end normalisation (CR bytes in values survive) and without
     // white-space-only text nodes. Names and values then lie in Buffer itself, unless the text had to be
     // converted from another encoding first.
-    const unsigned options = pugi::parse_escapes | pugi::parse_cdata;
+    // Text that is an element's first child is kept in the element itself: one node less per value.
+    const unsigned options = pugi::parse_escapes | pugi::parse_cdata | pugi::parse_embed_pcdata;
+    RefuseTooManyElements(Buffer);
     const pugi::xml_parse_result result =
         FDocument.load_buffer_inplace(Buffer.data(), Buffer.size(), options, pugi::encoding_auto);
     if (!result) throw TXMLPositionError{result.offset, result.description()};
@@ -154,11 +157,20 @@ public:
       Advance();
     }
     pugi::xml_node first;
+    const char* value = nullptr;
     for (;;) {
       if (FAtEnd) return false;
+      // Text as the first child is embedded in the element.
+      if (*FCurrent.value()) {
+        value = FCurrent.value();
+        break;
+      }
       first = FCurrent.first_child();
       const pugi::xml_node_type type = first.type();
-      if (type == pugi::node_pcdata || type == pugi::node_cdata) break;
+      if (type == pugi::node_pcdata || type == pugi::node_cdata) {
+        value = first.value();
+        break;
+      }
       if (type != pugi::node_null) {
         // Only the first child decides: this element is a node, descend into it.
         if (FPathLengths.size() >= MaxConfigDepth)
@@ -174,7 +186,7 @@ public:
     }
     Pair.Path = FPath;
     Pair.Name = FCurrent.name();
-    Pair.Value = first.value();
+    Pair.Value = value;
     Pair.SamePath = !FPathMoved;
     FPathMoved = false;
     FAdvancePending = true;  // Path views FPath: move on only when the caller is done with it
@@ -186,6 +198,20 @@ public:
   void WriteValue(std::string_view, std::string_view) override {}
 
 private:
+  // The parsed tree costs about this much per element (the parser's node and our value); a file of
+  // nothing but tiny elements would need many times its size.
+  static constexpr uint64_t BytesPerElement = 100;
+  static constexpr uint64_t ElementMemorySlack = uint64_t{64} << 20;
+  static constexpr uint64_t MemoryPerFileByte = 8;
+
+  // Keeps a data file's memory within a small multiple of its size.
+  static void RefuseTooManyElements(const std::string& Buffer) {
+    const uint64_t elements = static_cast<uint64_t>(std::count(Buffer.begin(), Buffer.end(), '<'));
+    if (elements * BytesPerElement > MemoryPerFileByte * Buffer.size() + ElementMemorySlack)
+      throw TXMLPositionError{0, "too many elements for a file of its size (" + std::to_string(elements) + " in " +
+                                     std::to_string(Buffer.size()) + " bytes)"};
+  }
+
   // To the next sibling, climbing (and shortening the path) as far as needed; the root ends the walk.
   // Only called away from the root.
   void Advance() {

@@ -449,6 +449,24 @@ TEST(XMLLayout, NestingBeyondTheLimitIsRefused) {
   EXPECT_THROW(LoadString(text, line + "v=1\r\n"), EFormatError);
 }
 
+TEST(XMLLayout, FilesOfTinyElementsThatWouldNeedManyTimesTheirSizeAreRefused) {
+  // 24 MB of "<A>1</A>": read, the tree would take well over ten times the file.
+  std::string tiny = "<C>";
+  for (int i = 0; i < 3 << 20; ++i) tiny += "<A>1</A>";
+  tiny += "</C>";
+  TXMLConfig config;
+  try {
+    LoadString(config, tiny);
+    ADD_FAILURE() << "read";
+  } catch (const EFormatError& e) {
+    EXPECT_NE(std::string(e.what()).find("too many elements for a file of its size"), std::string::npos) << e.what();
+  }
+  // Text as an element's first child is its value; a child element after it is not read as a node.
+  TXMLConfig mixed;
+  LoadString(mixed, "<C><A>text<B>1</B></A><D><E>2</E></D><F><![CDATA[x<y]]></F></C>");
+  EXPECT_EQ(Lines(mixed), "A=text\nF=x<y\nD.E=2\n");
+}
+
 // ---------------------------------------------------------------------------------------------------------
 TEST_F(ConfigFiles, ExtensionPicksTheFormatForOneLoadOnly) {
   WriteFile(Dir / "x.cfg", "Count=2\r\n");
