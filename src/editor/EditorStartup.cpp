@@ -3,6 +3,7 @@
 #include "ArchiveImagery.h"
 #include "EngineStartup.h"
 #include "MainFormUnit.h"
+#include "MapFormUnit.h"
 #include "PiecesFormUnit.h"
 #include "ProjectFormUnit.h"
 #include "ToolsFormUnit.h"
@@ -18,6 +19,7 @@ TEditorEngine::~TEditorEngine() { StopEngine(); }
 
 TEditor::TEditor() : FMainForm(std::make_unique<TMainForm>()) {
   FProjectForm = new TProjectForm(*FMainForm);
+  new TMapForm(*FMainForm);
   new TPiecesForm(*FMainForm);
   new TToolsForm(*FMainForm);
 }

@@ -1,0 +1,125 @@
+#pragma once
+// The map page: the page's own map in an OpenGL view with scroll bars and a zoom box, the piece
+// browser to choose what to place, the map file buttons, start positions, resizing, undo and redo,
+// painting with the mouse, and the recovery copy that survives a crash.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "EditorPage.h"
+#include "MapDocument.h"
+#include "MapPainting.h"
+#include "MapRecovery.h"
+#include "MapViewMath.h"
+#include "PageDialogs.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QSpinBox;
+class QTimer;
+class TObjectTabs;
+class TOpenGLPanel;
+
+class TMapForm : public TEditorPage {
+  Q_OBJECT
+public:
+  // Dialogs null: the real ones. RecoveryFolder empty: the user's state folder.
+  explicit TMapForm(TMainForm& AMainForm, std::unique_ptr<TPageDialogs> Dialogs = nullptr,
+                    const std::string& RecoveryFolder = {});
+  ~TMapForm() override;
+
+  // The redraw throttle: at most one frame per 0.02 s of accumulated ticks.
+  bool Idle(float ElapsedSeconds) override;
+  void ReleaseProject() override;
+  void ProjectOpened() override;
+  QString UnsavedWork() const override;
+  bool OpenMapFile(const QString& AFileName) override;
+
+  TMapDocument& Document() { return FDocument; }
+  TGameMap& Map() const { return FDocument.Map(); }
+  TMapRecovery& Recovery() { return *FRecovery; }
+  // Frames the page drew and presented so far.
+  int FrameCount() const { return FFrameCount; }
+
+  // The buttons' handlers.
+  void Button1Click();  // "New Map"
+  void Button2Click();  // "Load Map"
+  void Button3Click();  // "Save Map"
+  void Button4Click();  // "Save Map As..."
+  void Button5Click();  // "Resize"
+  void Button6Click() { FSetStartPos = true; }  // "Set Start Pos"
+  void Button7Click() { FClearCell = true; }    // "Clear Cell"
+
+  // Mouse and wheel on the view, in panel pixels.
+  void PanelMapViewMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers, int X, int Y);
+  void PanelMapViewMouseMove(Qt::MouseButtons Buttons, int X, int Y);
+  void PanelMapViewMouseUp(Qt::MouseButton Button);
+  void PanelMapViewMouseWheel(int WheelDelta);
+  // Arrows scroll by a cell, + and - zoom.
+  void PanelMapViewKeyDown(int Key);
+  // The zoom box's value changed.
+  void SpinZoomChange(int Value);
+  // The panel's OnRender: viewport := the panel, the map drawn.
+  void PanelMapViewRender();
+  // Writes the recovery copy now when the map has edits the copy lacks (the 30 s timer does this).
+  void WriteRecoveryCopy();
+  // Offers the copies that editors which ended abnormally left for the open project.
+  void OfferRecovery();
+  // Asks before unsaved edits are lost: true when they were saved or may go.
+  bool ConfirmDiscardMap();
+
+  QScrollBar* ScrollX = nullptr;
+  QScrollBar* ScrollY = nullptr;
+  QSpinBox* SpinX = nullptr;
+  QSpinBox* SpinY = nullptr;
+  QSpinBox* SpinZoom = nullptr;
+  QComboBox* ComboPlayer = nullptr;
+  QLineEdit* EditName = nullptr;
+  QLabel* LabCoords = nullptr;
+  TOpenGLPanel* PanelMapView = nullptr;
+  TObjectTabs* ObjectTabs = nullptr;
+  QAction* ActionUndo = nullptr;
+  QAction* ActionRedo = nullptr;
+  QAction* ActionSave = nullptr;
+  QAction* ActionSaveAs = nullptr;
+
+protected:
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
+
+private:
+  void BuildControls();
+  void BuildActions();
+  // Scroll ranges and positions, the spin boxes and the name box from the map.
+  void UpdateMapControls();
+  void UpdateScrollBars();
+  void ConnectPanel();
+  // A frame soon (changes of one event share it); DrawFrame draws one now.
+  void Redraw();
+  void DrawFrame();
+  void LoadTextures();
+  bool SaveTo(const std::string& FileName);
+  void ScrollBy(int DX, int DY);
+  void ZoomBy(int Steps);
+  TMapPoint MapPixel(int X, int Y) const;
+  std::optional<TMapPoint> HoverCell() const { return FHover; }
+  void DrawHover();
+
+  std::unique_ptr<TPageDialogs> FDialogs;
+  TMapDocument FDocument;
+  TMapPainter FPainter{FDocument};
+  std::unique_ptr<TMapRecovery> FRecovery;
+  QTimer* FRecoveryTimer = nullptr;
+  int FRecoveryRevision = -1;
+  TWheelZoom FWheel;
+  float FRedrawTime = 0;
+  bool FSetStartPos = false;
+  bool FClearCell = false;
+  std::optional<TMapPoint> FHover;
+  int FFrameCount = 0;
+  bool FRedrawPending = false;
+};
