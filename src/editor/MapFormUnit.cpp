@@ -344,12 +344,21 @@ void TMapForm::ConnectPanel() {
   ConnectGuarded(PanelMapView, &TOpenGLPanel::MouseUp, this, [this](QMouseEvent* e) { PanelMapViewMouseUp(e->button()); });
   ConnectGuarded(PanelMapView, &TOpenGLPanel::MouseWheel, this,
                  [this](QWheelEvent* e) { PanelMapViewMouseWheel(e->angleDelta().y()); });
-  ConnectGuarded(PanelMapView, &TOpenGLPanel::KeyDown, this, [this](QKeyEvent* e) { PanelMapViewKeyDown(e->key()); });
+  ConnectGuarded(PanelMapView, &TOpenGLPanel::KeyDown, this,
+                 [this](QKeyEvent* e) { PanelMapViewKeyDown(e->key(), e->modifiers()); });
   PanelMapView->OnRender = [this](TOpenGLPanel*) { Guarded([this] { PanelMapViewRender(); }); };
   PanelMapView->installEventFilter(this);
 }
 
-void TMapForm::PanelMapViewKeyDown(int Key) {
+void TMapForm::PanelMapViewKeyDown(int Key, Qt::KeyboardModifiers Modifiers) {
+  // The view's native window has the focus, out of reach of the widgets' shortcuts: the page's
+  // actions are matched here.
+  const QKeySequence pressed(QKeyCombination(Modifiers & ~Qt::KeypadModifier, Qt::Key(Key)));
+  for (QAction* action : actions())
+    if (action->isEnabled() && action->shortcuts().contains(pressed)) {
+      action->trigger();
+      return;
+    }
   const int step = Map().TileSize();
   switch (Key) {
     case Qt::Key_Left: ScrollBy(-step, 0); break;

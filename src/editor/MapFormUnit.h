@@ -60,7 +60,7 @@ public:
   void PanelMapViewMouseUp(Qt::MouseButton Button);
   void PanelMapViewMouseWheel(int WheelDelta);
   // Arrows scroll by a cell, + and - zoom.
-  void PanelMapViewKeyDown(int Key);
+  void PanelMapViewKeyDown(int Key, Qt::KeyboardModifiers Modifiers = {});
   // The zoom box's value changed.
   void SpinZoomChange(int Value);
   // The panel's OnRender: viewport := the panel, the map drawn.

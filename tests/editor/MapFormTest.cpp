@@ -80,8 +80,8 @@ public:
                       Qt::NoScrollPhase, false);
     emit Page->PanelMapView->MouseWheel(&event);
   }
-  void Key(int Code) {
-    QKeyEvent event(QEvent::KeyPress, Code, {});
+  void Key(int Code, Qt::KeyboardModifiers Modifiers = {}) {
+    QKeyEvent event(QEvent::KeyPress, Code, Modifiers);
     emit Page->PanelMapView->KeyDown(&event);
   }
   QPushButton* Button(const char* Caption) {
@@ -267,6 +267,13 @@ TEST_F(MapFormTest, DragPaintsADiagonalWithoutGaps) {
   for (int k = 0; k <= 5; ++k) EXPECT_EQ(Map().TileAt(k, k), Water) << k;
   EXPECT_EQ(painted, 11);
   EXPECT_EQ(Page->Document().UndoStack().undoText(), "Paint Water");
+  EXPECT_EQ(Page->ActionUndo->text(), "Undo Paint Water");
+  // The keys reach the actions from the view's own window.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Map().TileAt(3, 3), nullptr);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Map().TileAt(3, 3), Water);
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing more to redo
   Page->ActionUndo->trigger();
   EXPECT_EQ(Map().TileAt(3, 3), nullptr);
   // Hovering shows the cell's coordinates; off the map the text stays.
