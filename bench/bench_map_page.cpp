@@ -1,0 +1,210 @@
+// Frame timings of the map page under a real display (run under Xvfb): a 255 x 255 map full of tiles
+// and objects at zoom 1 in a 1920 x 1080 view. Prints the time from a press to the finished frame
+// (median of 100), the frame rate of a 500-cell drag, the frame time of zooming and scrolling, and the
+// processor share while idle; beside each, the same measure for a bare clear of the panel as reference.
+//   xvfb-run -a -s "-screen 0 2560x1440x24" build/bench/bench_map_page
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QWheelEvent>
+
+#include "EditorApplication.h"
+#include "EditorCommandLine.h"
+#include "EditorStartup.h"
+#include "GameProjects.h"
+#include "GameUnits.h"
+#include "MainFormUnit.h"
+#include "MapFormUnit.h"
+#include "ObjectTabsFrameUnit.h"
+#include "OpenGLPanel.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class TTiming {
+public:
+  explicit TTiming(TMapForm& Page) : FPage(Page), FPanel(*Page.PanelMapView) {
+
+  }
+  // Runs the event loop until the page has finished its next frame (the buffers swapped and the
+  // drawing waited for); its duration from Start.
+  double UntilFrame(Clock::time_point Start) {
+    const int frames = FPage.FrameCount();
+    while (FPage.FrameCount() == frames) {
+      QApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (Clock::now() - Start > std::chrono::seconds(2)) {
+        std::printf("no frame within 2 s\n");
+        std::exit(1);
+      }
+    }
+    return Ms(Clock::now() - Start);
+  }
+  // Input as the panel's native window passes it on.
+  void Mouse(QEvent::Type Type, QPoint At, Qt::MouseButton Button, Qt::MouseButtons Buttons) {
+    QMouseEvent e(Type, At, FPanel.mapToGlobal(At), Button, Buttons, {});
+    if (Type == QEvent::MouseButtonPress) emit FPanel.MouseDown(&e);
+    if (Type == QEvent::MouseMove) emit FPanel.MouseMove(&e);
+    if (Type == QEvent::MouseButtonRelease) emit FPanel.MouseUp(&e);
+  }
+  void Key(int KeyCode) {
+    QKeyEvent e(QEvent::KeyPress, KeyCode, {});
+    emit FPanel.KeyDown(&e);
+  }
+  void Wheel(int Delta) {
+    QWheelEvent e(QPointF(100, 100), FPanel.mapToGlobal(QPointF(100, 100)), {}, {0, Delta}, {}, {}, Qt::NoScrollPhase,
+                  false);
+    emit FPanel.MouseWheel(&e);
+  }
+  // The reference: a frame of the bare panel, cleared and presented with nothing drawn.
+  double BareFrame() {
+    auto render = std::move(FPanel.OnRender);
+    const auto start = Clock::now();
+    FPanel.Redraw();
+    const double ms = Ms(Clock::now() - start);
+    FPanel.OnRender = std::move(render);
+    return ms;
+  }
+
+  TMapForm& FPage;
+  TOpenGLPanel& FPanel;
+};
+
+// The piece becomes the browser's selected entry, as a click on it would make it.
+void Select(TMapForm& Page, const TMapPiece* Piece) {
+  const int tab = Piece->ClassType() == TMapTile::ClassInfo() ? 0 : 1;
+  if (Page.ObjectTabs->TabBar->currentIndex() != tab) Page.ObjectTabs->TabBar->setCurrentIndex(tab);
+  Page.ObjectTabs->RefreshCategories(Piece);
+  Page.ObjectTabs->RefreshList(Piece);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // Recovery copies of this run stay out of the user's own state folder.
+  QTemporaryDir state;
+  qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
+  TEditorApplication app(argc, argv);
+  TEditorEngine engine;
+  // The bundled sample project, its pictures drawn as the designer sees them.
+  TEditorOptions options;
+  options.DataDir = TARN_DATA_DIR;
+  options.Project = "Tutorial";
+  options.Page = "Map";
+  ApplyDataDir(options);
+  TEditor editor;
+  ApplyEditorOptions(options, editor);
+  TMainForm& main = editor.MainForm();
+  main.show();
+  auto* page = static_cast<TMapForm*>(main.Page(SMapTab));
+  QApplication::processEvents();
+
+  TMapDocument& doc = page->Document();
+  doc.NewMap(255, 255);
+  TMapPiece* grass = GameProject->Tiles().ObjectsByIndex(0);
+  TMapPiece* water = GameProject->Tiles().ObjectsByIndex(1);
+  TMapPiece* tree = GameProject->Objects().ObjectsByIndex(0);
+  doc.BeginEdit("Fill");
+  for (int x = 0; x < 255; ++x)
+    for (int y = 0; y < 255; ++y)
+      doc.EditCell(x, y, {(x + y) % 7 ? grass->Name() : water->Name(), (x * y) % 5 ? "" : tree->Name(), nullptr});
+  doc.EndEdit();
+  page->SpinZoom->setValue(1);
+  // The view at 1920 x 1080: the window grows by what the view lacks.
+  const QSize lack = QSize(1920, 1080) - page->PanelMapView->size();
+  main.resize(main.size() + lack);
+  for (int i = 0; i < 20 && page->PanelMapView->size() != QSize(1920, 1080); ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  std::printf("view %d x %d, map %d x %d at zoom %d\n", page->PanelMapView->width(), page->PanelMapView->height(),
+              page->Map().Width(), page->Map().Height(), page->Map().Zoom());
+  TTiming timing(*page);
+  for (int i = 0; i < 10; ++i) page->PanelMapView->Redraw();  // warm up: textures uploaded
+
+  std::vector<double> bare;
+  for (int i = 0; i < 100; ++i) bare.push_back(timing.BareFrame());
+
+  // Press to finished frame: each press places a tile that differs from the cell's.
+  std::vector<double> press;
+  for (int i = 0; i < 100; ++i) {
+    const TMapPiece* piece = i % 2 ? grass : water;
+    Select(*page, piece);
+    const QPoint at(16 + 32 * (i % 50), 16 + 32 * (i / 50));
+    const auto start = Clock::now();
+    timing.Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    press.push_back(timing.UntilFrame(start));
+    timing.Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, {});
+  }
+  std::printf("press to frame: median %.2f ms (bare frame median %.2f ms)\n", Median(press), Median(bare));
+
+  // A drag across 500 cells, a frame after each cell, as fast as the page keeps up.
+  Select(*page, tree);
+  timing.Mouse(QEvent::MouseButtonPress, {16, 16}, Qt::LeftButton, Qt::LeftButton);
+  timing.UntilFrame(Clock::now());
+  const auto dragStart = Clock::now();
+  int cells = 0;
+  for (int row = 0; cells < 500; ++row)
+    for (int col = 1; col < 50 && cells < 500; ++col, ++cells) {
+      const int x = row % 2 ? 16 + 32 * (50 - col) : 16 + 32 * col;
+      timing.Mouse(QEvent::MouseMove, {x, 16 + 32 * row}, Qt::NoButton, Qt::LeftButton);
+      timing.UntilFrame(Clock::now());
+    }
+  const double dragMs = Ms(Clock::now() - dragStart);
+  timing.Mouse(QEvent::MouseButtonRelease, {16, 16}, Qt::LeftButton, {});
+  std::printf("drag across %d cells: %.1f frames per second (%.2f ms per frame)\n", cells, cells * 1000.0 / dragMs,
+              dragMs / cells);
+
+  // Zooming and scrolling.
+  std::vector<double> zoom, scroll;
+  for (int i = 0; i < 20; ++i) {
+    const auto start = Clock::now();
+    timing.Wheel(i % 4 < 2 ? 120 : -120);
+    zoom.push_back(timing.UntilFrame(start));
+  }
+  page->SpinZoom->setValue(1);
+  for (int i = 0; i < 100; ++i) {
+    const auto start = Clock::now();
+    timing.Key(i % 20 < 10 ? Qt::Key_Right : Qt::Key_Down);
+    scroll.push_back(timing.UntilFrame(start));
+  }
+  std::printf("zoom: median %.2f ms, worst %.2f ms per frame\n", Median(zoom), *std::max_element(zoom.begin(), zoom.end()));
+  std::printf("scroll: median %.2f ms, worst %.2f ms per frame\n", Median(scroll),
+              *std::max_element(scroll.begin(), scroll.end()));
+
+  // Idle: the page shown, nothing happening, for ten seconds of the real event loop.
+  const double cpu0 = CpuSeconds();
+  QElapsedTimer wall;
+  wall.start();
+  QEventLoop idle;
+  QTimer::singleShot(10000, &idle, &QEventLoop::quit);
+  idle.exec();
+  const double cpu = CpuSeconds() - cpu0;
+  std::printf("idle: %.2f %% of one core over %.1f s\n", 100.0 * cpu / (wall.elapsed() / 1000.0), wall.elapsed() / 1000.0);
+  doc.UndoStack().setClean();
+  return 0;
+}
