@@ -6,6 +6,7 @@
 #include <QTabBar>
 
 #include "ErrorGuard.h"
+#include "Errors.h"
 #include "Format.h"
 #include "GameGraphics.h"
 #include "GameProjects.h"
@@ -162,7 +163,14 @@ void TMapForm::showEvent(QShowEvent* Event) {
 void TMapForm::LoadTextures() {
   ImageManager->Clear();
   InterfaceFonts->Clear();
-  LoadInterfaceFont("Interface\\Segoe16.phfnt", TKitColor{0.0f, 0.0f, 0.0f, 1.0f});
+  // A missing font is reported, but the pieces still get their pictures back: nothing may keep one
+  // the manager has just freed.
+  std::string problem;
+  try {
+    LoadInterfaceFont("Interface\\Segoe16.phfnt", TKitColor{0.0f, 0.0f, 0.0f, 1.0f});
+  } catch (const std::exception& error) {
+    problem = error.what();
+  }
   const auto relink = [](TMapPiece& Piece) {
     if (TPieceImage* image = Piece.Image()) image->SetKitImage(ImageManager->GetImage(image->Name())->KitImage());
   };
@@ -171,5 +179,6 @@ void TMapForm::LoadTextures() {
     for (TMapPiece* piece : *catalog) relink(*piece);
   // The page's own units hold pictures of the same manager: relinked too, or they would keep freed ones.
   FDocument.ForEachUnit([&](TUnit& Unit) { relink(Unit); });
+  if (!problem.empty()) throw Exception(problem);
   Map().LoadImages();
 }

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "GameGraphics.h"
+#include "KitRecording.h"
 #include "MainFormUnit.h"
 #include "MapFormUnit.h"
 #include "MapTestSupport.h"
@@ -293,4 +295,23 @@ TEST_F(MapFormTest, RecoveryCopyWhileModified) {
   Dialogs->SaveAnswers.push_back(TSaveChoice{Path("saved.gamemap"), "Game Maps (*.gamemap)"});
   Button("Save Map")->click();
   EXPECT_FALSE(fs::exists(Page->Recovery().CopyFile()));
+}
+
+// Showing the page again rebuilds every drawable picture; the page's own unit clones must get the new
+// ones too, or the next frame reads pictures the manager has freed (ASan reports it).
+TEST_F(MapFormTest, PlacedUnitsGetLivePicturesWhenThePageIsShownAgain) {
+  Orc->Image()->SetName(std::string(TARN_BIN_DIR) + "/Data/Tutorial/Minions/Imp.png");
+  Select(Orc);
+  Click(CellCentre(1, 1));
+  TUnit* unit = Map().UnitAt(1, 1);
+  ASSERT_TRUE(unit && unit->Image()->KitImage());
+  Page->hide();
+  Page->show();
+  QApplication::processEvents();
+  EXPECT_EQ(unit->Image()->KitImage(), ImageManager->GetImage(unit->Image()->Name())->KitImage());
+  TKitRecordingContext context;
+  context.Screen().SetSize(800, 600);
+  TKitContextScope scope(&context);
+  Map().Render(10.0f);
+  EXPECT_GT(context.QuadsDrawn(), 0);
 }

@@ -234,11 +234,15 @@ TEST_F(ProjectFormTest, ScenariosOfTheOpenProjectAreListedCampaignsStayEmpty) {
   EXPECT_EQ(Entries(Page().ListScenarios), QStringList({"Old Ruins"}));
   EXPECT_EQ(Page().ListCampaigns->count(), 0);
   EXPECT_FALSE(Page().ListCampaigns->isEnabled());
-  // Without a map page a double click says so instead of doing nothing.
+  // A double click opens the scenario on the map page (without a map page it says so instead). The
+  // offscreen platform has no OpenGL: the map page reports that once.
   TMessageBoxAnswerer answerer(QMessageBox::Ok);
   QListWidgetItem* item = Page().ListScenarios->item(0);
   emit Page().ListScenarios->itemDoubleClicked(item);
-  EXPECT_EQ(answerer.Texts().size(), Main().Page(SMapTab) ? 0 : 1);
+  if (Main().Page(SMapTab))
+    EXPECT_EQ(Main().CurrentPage(), Main().Page(SMapTab));
+  else
+    EXPECT_EQ(answerer.Texts().size(), 1);
 }
 
 TEST_F(ProjectFormTest, AnUnreadableProjectFileLeavesTheTabsLockedAndSaysWhy) {
