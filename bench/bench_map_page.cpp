@@ -27,6 +27,7 @@
 #include "EditorStartup.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
+#include "KitRecording.h"
 #include "MainFormUnit.h"
 #include "MapFormUnit.h"
 #include "ObjectTabsFrameUnit.h"
@@ -205,6 +206,23 @@ int main(int argc, char** argv) {
   idle.exec();
   const double cpu = CpuSeconds() - cpu0;
   std::printf("idle: %.2f %% of one core over %.1f s\n", 100.0 * cpu / (wall.elapsed() / 1000.0), wall.elapsed() / 1000.0);
+
+  // The engine's share of a frame: the same view drawn into the recording context, nothing rasterized.
+  {
+    TKitRecordingContext recording;
+    recording.SetRecording(false);
+    recording.Screen().SetSize(1920, 1080);
+    TKitContextScope scope(&recording);
+    page->Map().SetZoom(1);
+    page->Map().ScrollTo(0, 0);
+    std::vector<double> cpu;
+    for (int i = 0; i < 100; ++i) {
+      const auto start = Clock::now();
+      page->Map().Render(10.0f);
+      cpu.push_back(Ms(Clock::now() - start));
+    }
+    std::printf("the engine's drawing of one such frame, without rasterizing: median %.2f ms\n", Median(cpu));
+  }
   doc.UndoStack().setClean();
   return 0;
 }

@@ -181,6 +181,8 @@ bool TMapForm::Idle(float ElapsedSeconds) {
 }
 
 void TMapForm::DrawFrame() {
+  // A frame drawn for a change also serves the throttle: it does not draw the same picture again.
+  FRedrawTime = 0;
   if (TKitOpenGLContext* kit = PanelMapView->KitContext()) kit->Screen().SetClearColor(NavyClearColor);
   PanelMapView->Redraw();
   ++FFrameCount;

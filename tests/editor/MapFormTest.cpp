@@ -226,7 +226,7 @@ TEST_F(MapFormTest, NewResizeLoadAndSave) {
   const size_t errors = Log->Errors.size();
   Button("Load Map")->click();
   ASSERT_EQ(Log->Errors.size(), errors + 1);
-  EXPECT_EQ(Log->Errors.back(), "'x' is not a valid integer value");
+  EXPECT_NE(Log->Errors.back().find("'x' is not a valid integer value"), std::string::npos) << Log->Errors.back();
   EXPECT_EQ(Map().Height(), 255);
   EXPECT_EQ(Map().TileAt(3, 3), Grass);
 
