@@ -51,7 +51,7 @@ public:
       Page->ObjectTabs->ClearList();
       return;
     }
-    const std::string_view cls = Piece->ClassName();
+    const std::string cls = Piece->ClassName();
     const int tab = cls == "TMapTile" ? 0 : cls == "TMapObject" ? 1 : cls == "TMinion" ? 2 : 3;
     Page->ObjectTabs->TabBar->setCurrentIndex(tab);
     Page->ObjectTabs->TabBarTabSelected(tab);
