@@ -36,6 +36,8 @@ TMapDocument::TMapDocument(QObject* Parent) : QObject(Parent), FMap(std::make_un
 }
 
 TMapDocument::~TMapDocument() {
+  // Clearing the history below changes the clean state; whoever listens may be half destroyed.
+  blockSignals(true);
   // The history holds units; they leave the map before the map goes.
   FUndoStack.clear();
   FUnits.clear();
