@@ -52,7 +52,13 @@ TMapForm::TMapForm(TMainForm& AMainForm, std::unique_ptr<TPageDialogs> Dialogs, 
   });
   FRecoveryTimer = new QTimer(this);
   FRecoveryTimer->setInterval(RecoveryIntervalMs);
-  connect(FRecoveryTimer, &QTimer::timeout, this, [this] { Guarded([this] { WriteRecoveryCopy(); }); });
+  connect(FRecoveryTimer, &QTimer::timeout, this, [this] {
+    try {
+      WriteRecoveryCopy();
+    } catch (const std::exception& error) {
+      MainForm().ShowStatus(Q(error.what()));
+    }
+  });
   FRecoveryTimer->start();
   UpdateMapControls();
 }

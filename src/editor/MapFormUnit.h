@@ -106,7 +106,6 @@ private:
   void ScrollBy(int DX, int DY);
   void ZoomBy(int Steps);
   TMapPoint MapPixel(int X, int Y) const;
-  std::optional<TMapPoint> HoverCell() const { return FHover; }
   void DrawHover();
 
   std::unique_ptr<TPageDialogs> FDialogs;
