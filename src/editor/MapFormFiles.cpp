@@ -37,10 +37,12 @@ void TMapForm::Button1Click() {
 void TMapForm::Button2Click() {
   if (!ConfirmDiscardMap()) return;
   const std::optional<std::string> file = FDialogs->OpenFileName("Load Map", GameProject->ProjectDir(), SOpenMapFilter);
-  if (file) OpenMapFile(QString::fromStdString(*file));
+  if (file) LoadMapFile(QString::fromStdString(*file));
 }
 
-bool TMapForm::OpenMapFile(const QString& AFileName) {
+bool TMapForm::OpenMapFile(const QString& AFileName) { return ConfirmDiscardMap() && LoadMapFile(AFileName); }
+
+bool TMapForm::LoadMapFile(const QString& AFileName) {
   TMapUnknownNames unknown;
   try {
     FDocument.Load(AFileName.toStdString(), &unknown);

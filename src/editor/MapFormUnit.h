@@ -103,6 +103,8 @@ private:
   void DrawFrame();
   void LoadTextures();
   bool SaveTo(const std::string& FileName);
+  // Replaces the map with the file's; false (reported) when it cannot be read.
+  bool LoadMapFile(const QString& AFileName);
   void ScrollBy(int DX, int DY);
   void ZoomBy(int Steps);
   TMapPoint MapPixel(int X, int Y) const;
