@@ -245,6 +245,11 @@ TEST_F(MapFormTest, UnsavedMapIsAskedAbout) {
   Dialogs->DiscardAnswers.push_back(TDiscardAnswer::daCancel);
   Button("New Map")->click();
   EXPECT_EQ(Map().TileAt(1, 1), Grass);
+  // A map opened from outside the page (command line, project page) asks the same.
+  Dialogs->DiscardAnswers.push_back(TDiscardAnswer::daCancel);
+  EXPECT_FALSE(Page->OpenMapFile(QString::fromStdString(Path("elsewhere.gamemap"))));
+  EXPECT_EQ(Map().TileAt(1, 1), Grass);
+  EXPECT_EQ(Log->Discards.size(), 2u);
   Dialogs->DiscardAnswers.push_back(TDiscardAnswer::daSave);
   Dialogs->SaveAnswers.push_back(std::nullopt);  // the save is cancelled: so is the new map
   Button("New Map")->click();
