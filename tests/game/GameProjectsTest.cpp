@@ -174,7 +174,11 @@ TEST_F(GameProjectTest, CatalogLoadsTellWhatEachFileHeld) {
   WriteCatalog("Heroes", {{"A", "", "", "", ""}, {"B", "", "", "", ""}, {"C", "", "", "", ""}}, "2");
   WriteCatalog("Minions", {{"M", "", "", "", ""}}, "5");
   WriteCatalog("Tiles", {{"T", "", "", "", ""}}, "-1");
+  // Item numbers have exactly three digits: "Item0001" is not item 1.
+  Data.WriteFile("Tut/Objects/Objects.xml",
+                 "<Config><Count>2</Count><Item000><Name>O</Name></Item000><Item0001><Name>P</Name></Item0001></Config>");
   GameProject->LoadFromFile("Tut");
+  EXPECT_EQ(NamesOf(GameProject->Objects()), (std::vector<std::string>{"O"}));
   const std::vector<TCatalogLoad>& loads = GameProject->CatalogLoads();
   ASSERT_EQ(loads.size(), 4u);
   const struct {
@@ -186,7 +190,7 @@ TEST_F(GameProjectTest, CatalogLoadsTellWhatEachFileHeld) {
   } expected[] = {{"Heroes\\Heroes.xml", true, 2, 2, {"Item002"}},
                   {"Minions\\Minions.xml", true, 5, 1, {}},
                   {"Tiles\\Tiles.xml", true, -1, 0, {"Item000"}},
-                  {"Objects\\Objects.xml", false, 0, 0, {}}};
+                  {"Objects\\Objects.xml", true, 2, 1, {}}};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(loads[i].FileName, expected[i].File);
     EXPECT_EQ(loads[i].Found, expected[i].Found) << expected[i].File;
@@ -196,6 +200,7 @@ TEST_F(GameProjectTest, CatalogLoadsTellWhatEachFileHeld) {
   }
 
   // Something that is not a file where a catalog belongs is an error naming it, not an empty class.
+  fs::remove(Data / "Tut/Objects/Objects.xml");
   fs::create_directories(Data / "Tut/Objects/Objects.xml");
   try {
     GameProject->LoadFromFile("Tut");
@@ -225,6 +230,7 @@ TEST_F(GameProjectTest, SavingRefusesToWriteOutsideTheDataFolder) {
     const char* Directory;
   } cases[] = {
       {"..\\Evil", "Tut"}, {"../Evil", "Tut"}, {"", "Tut"}, {"Tut", "..\\Evil"}, {"Tut", "/tmp"}, {"Tut", "a\\..\\..\\b"},
+      {"Tut", ".."}, {"Tut", "Tut\\.."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + " in " + c.Directory);

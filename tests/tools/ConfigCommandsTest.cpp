@@ -47,6 +47,9 @@ TEST_F(ConfigCommands, DumpPrintsOnePathValueLinePerValue) {
   const TToolRunApart xml = Run("config dump " + Put("Minions.gameproj", Catalog));
   EXPECT_EQ(xml.ExitCode, 0) << xml.Err;
   EXPECT_EQ(xml.Out, "Count=1\nItem000.Name=Orc\nItem000.Script=begin\\r\\nend;\n");
+  // A stored backslash is not a line break.
+  const TToolRunApart paths = Run("config dump " + Put("paths.xml", "<C><Image>Tiles\\new.png</Image><S>a\nb</S></C>"));
+  EXPECT_EQ(paths.Out, "Image=Tiles\\\\new.png\nS=a\\nb\n");
 
   const TToolRunApart text = Run("config dump " + Put("settings.CFG", "Screen.Width=640\r\n;comment\r\nTitle=Tarnvale\r\n"));
   EXPECT_EQ(text.ExitCode, 0) << text.Err;

@@ -85,7 +85,7 @@ TEST_F(MapRender, EmptyCellsAreTransparentAndUnknownNamesListed) {
   const auto run = Render({QString::fromStdString(map), QString::fromStdString(out), "--project",
                            QString::fromStdString(Tutorial), "--zoom", "1"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_EQ(run.Err, "Unknown tiles (cells left empty):\n  Nonexistent (1 cells)\n");
+  EXPECT_EQ(run.Err, "Unknown tiles (cells left empty):\n  Nonexistent (1 cell)\n");
   const QImage picture(QString::fromStdString(out));
   ASSERT_EQ(picture.size(), QSize(96, 64));
   EXPECT_EQ(qAlpha(picture.pixel(10, 10)), 255);

@@ -179,6 +179,7 @@ const TCommandRegistration BattleSimulateCommand({
     "wins, losses and draws with a 95 % interval, mean turns and survivors, and per unit kind the damage "
     "dealt and taken and the kills. The same seed gives the same report for any --jobs.",
     BattleSimulate,
+    true,
 });
 
 }  // namespace

@@ -10,6 +10,8 @@ struct TCommand {
   std::string Summary;
   // Runs with the arguments after the command's words; returns the process exit code.
   std::function<int(const std::vector<std::string>& args)> Run;
+  // The command answers --help itself (with its option list); otherwise the tool prints its usage.
+  bool HandlesHelp = false;
 };
 
 std::vector<TCommand>& CommandTable();

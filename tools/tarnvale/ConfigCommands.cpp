@@ -11,13 +11,15 @@ bool EndsWithCfg(const std::string& FileName) {
   return FileName.size() >= 4 && AsciiSameText(std::string_view(FileName).substr(FileName.size() - 4), ".cfg");
 }
 
-// Line breaks inside a value (scripts) are shown as \r and \n, so each value stays on one line.
+// Line breaks inside a value (scripts) are shown as \r and \n, so each value stays on one line; a
+// backslash of the value is doubled, so "\n" in a stored path never reads as a line break.
 void DumpNode(const TConfig& Node, const std::string& Prefix, std::ostream& Out) {
   Node.ForEachValue([&](const TConfigValue& v) {
     Out << Prefix << v.Name << '=';
     for (char c : v.Value) {
       if (c == '\r') Out << "\\r";
       else if (c == '\n') Out << "\\n";
+      else if (c == '\\') Out << "\\\\";
       else Out << c;
     }
     Out << '\n';
@@ -33,7 +35,8 @@ int Usage(const char* Text) {
 const TCommandRegistration DumpCommand({
     "config dump",
     "FILE",
-    "Print a data file as one path=value line per value (line breaks in values as \\r and \\n).",
+    "Print a data file as one path=value line per value (line breaks in values as \\r and \\n, a backslash "
+    "as \\\\).",
     [](const std::vector<std::string>& args) {
       if (args.size() != 1) return Usage("config dump FILE");
       TXMLConfig config;  // ".cfg" and ".xml" decide by themselves; every other data file is XML

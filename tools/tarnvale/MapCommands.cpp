@@ -120,7 +120,8 @@ void PrintUnknownNames(std::ostream& AOut, const TMapUnknownNames& AUnknown) {
   const auto print = [&AOut](const char* AWhat, const std::map<std::string, int>& ANames) {
     if (ANames.empty()) return;
     AOut << "Unknown " << AWhat << " (cells left empty):\n";
-    for (const auto& [name, cells] : ANames) AOut << "  " << name << " (" << cells << " cells)\n";
+    for (const auto& [name, cells] : ANames)
+      AOut << "  " << name << " (" << cells << (cells == 1 ? " cell)\n" : " cells)\n");
   };
   print("tiles", AUnknown.Tiles);
   print("objects", AUnknown.Objects);
