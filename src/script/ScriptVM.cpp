@@ -838,9 +838,7 @@ L_ENDFIN: {
 }
 
 L_RAISE_PENDING:
-  // A fresh exception: note where it was raised, and pay for the unwinding to come.
-  budget -= ScriptLimits::RaiseInstructions;
-  HEAP_CHECK;
+  // A fresh exception: note where it was raised.
   if (exc.O && exc.X && Importer) {
     TScriptClass* base = Importer->FindClass("Exception");
     if (base && static_cast<TScriptClass*>(exc.X)->InheritsFrom(base)) {
@@ -852,6 +850,10 @@ L_RAISE_PENDING:
     }
   }
 L_UNWIND:
+  // Raising pays for the unwinding; a handler that raises again never reaches a jump's check.
+  budget -= ScriptLimits::RaiseInstructions;
+  if (budget < 0) goto L_LIMIT;
+  HEAP_CHECK;
   for (;;) {
     const size_t pc = static_cast<size_t>(in - proc->Code.data());
     for (const THandler& h : proc->Handlers) {
@@ -899,14 +901,14 @@ L_LIMIT:
   fatalMessage = Format("Instruction limit of %d exceeded", Exec.InstructionLimit());
   goto L_FATAL;
 L_MEMORY:
+  fatal = TScriptError::OutOfMemory;
+  fatalMessage = Format("Memory limit of %d bytes exceeded", Exec.MemoryLimit());
+L_FATAL:
   if (exc.O && !IsFreed(exc.O)) {  // an exception on its way to a handler goes with the run
     TScriptClass* c = ActualClass(Importer, exc);
     if (c && c->Destroy) c->Destroy(exc.O);
     exc = TValue{{0}, nullptr};
   }
-  fatal = TScriptError::OutOfMemory;
-  fatalMessage = Format("Memory limit of %d bytes exceeded", Exec.MemoryLimit());
-L_FATAL:
   result.Code = fatal;
   result.Message = fatalMessage;
   result.Proc = static_cast<int>(proc - P.Procs.data());
