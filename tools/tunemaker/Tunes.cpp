@@ -7,6 +7,8 @@
 #include <numbers>
 #include <string>
 
+#include "WavFile.h"
+
 namespace {
 
 // One note of the tune: MIDI key (0: rest) and length in eighths.
@@ -37,14 +39,6 @@ void Put16BE(TBytes& out, unsigned v) {
 void Put32BE(TBytes& out, uint32_t v) {
   Put16BE(out, v >> 16);
   Put16BE(out, v & 0xFFFF);
-}
-void Put16LE(TBytes& out, unsigned v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void Put32LE(TBytes& out, uint32_t v) {
-  Put16LE(out, v & 0xFFFF);
-  Put16LE(out, v >> 16);
 }
 void PutText(TBytes& out, const std::string& text, size_t width) {
   for (size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? uint8_t(text[i]) : 0);
@@ -214,24 +208,11 @@ TBytes MakeModuleTune() {
 TBytes MakeWavTone(double seconds, double frequency) {
   constexpr int rate = 44100;
   const int frames = int(seconds * rate);
-  TBytes file;
-  PutText(file, "RIFF", 4);
-  Put32LE(file, uint32_t(36 + frames * 2));
-  PutText(file, "WAVEfmt ", 8);
-  Put32LE(file, 16);
-  Put16LE(file, 1);  // PCM
-  Put16LE(file, 1);  // mono
-  Put32LE(file, rate);
-  Put32LE(file, rate * 2);
-  Put16LE(file, 2);
-  Put16LE(file, 16);
-  PutText(file, "data", 4);
-  Put32LE(file, uint32_t(frames * 2));
   const int fade = std::min(frames / 4, rate / 50);
+  std::vector<int16_t> samples(size_t(std::max(frames, 0)));
   for (int i = 0; i < frames; ++i) {
     const double edge = fade ? std::min({1.0, double(i) / fade, double(frames - 1 - i) / fade}) : 1.0;
-    const double v = std::sin(2 * std::numbers::pi * frequency * i / rate) * 0.5 * edge;
-    Put16LE(file, uint16_t(int16_t(std::lround(v * 32767))));
+    samples[i] = int16_t(std::lround(std::sin(2 * std::numbers::pi * frequency * i / rate) * 0.5 * edge * 32767));
   }
-  return file;
+  return MakeWav16(samples, 1, rate);
 }
