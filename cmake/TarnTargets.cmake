@@ -36,8 +36,10 @@ function(tarn_test_binary name folder)
   if(NOT TARGET ${name})
     return()
   endif()
+  # FluidSynth renders MIDI with OpenMP on every core; one thread keeps the sound tests from starving the
+  # timing-sensitive tests that run beside them.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;OMP_NUM_THREADS=1")
 endfunction()
 
 # A libFuzzer target built from fuzz/<name>.cpp.
