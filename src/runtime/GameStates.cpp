@@ -252,5 +252,12 @@ void TNewGameState::StartBattle() {
   ShowMessage(refusal);
   if (!refusal.empty()) return;
   InGameState->SetSlots(playerSlots);
-  Game().StateManager().PushOver(InGameState);
+  TStateManager& states = Game().StateManager();
+  try {
+    states.PushOver(InGameState);
+  } catch (const std::exception& error) {
+    // The map file changed since the check: the battle leaves again (clearing what it built).
+    if (states.Current() == InGameState) states.PopAndResume();
+    ShowMessage(error.what());
+  }
 }

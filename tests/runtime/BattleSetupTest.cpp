@@ -119,6 +119,23 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"UnreadableMap", DefaultPlayerSlots(), prNoMap, "cannot be read"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(BattleRefusalTest, AMapThatChangesAfterTheCheckLeavesNothingBuilt) {
+  StartGame();
+  Frames();
+  Key('X');
+  ClickControl("BtnGame");
+  // Passes the check, then the battle reads a map whose start positions no longer fit.
+  const std::string good = MapWithStarts({5, 5}, {9, 9});
+  Game().SetBattleMapFile(good);
+  ASSERT_EQ(CheckBattleSetup(NewGameState->ReadSlots(), *GameProject, good), "");
+  ASSERT_EQ(MapWithStarts({0, 0}, {9, 9}), good);  // the same file, rewritten
+  InGameState->SetSlots(NewGameState->ReadSlots());
+  NewGameState->StartBattle();
+  EXPECT_EQ(Top(), NewGameState);
+  EXPECT_EQ(GameMap->Players().Count(), 0);
+  Frames(2);
+}
+
 TEST_F(TGameTestBase, OnlySlotsOneAndThreeTakeStartPositionsZeroAndOne) {
   StartGame();
   Frames();
