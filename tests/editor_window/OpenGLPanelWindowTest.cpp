@@ -1,8 +1,16 @@
-// The OpenGL panel on a real (virtual) display: its context's life cycle, bounds and drawing.
+// The OpenGL panel on a real (virtual) display: its context's life cycle, bounds and drawing, and the
+// map drawn through it.
+#include <filesystem>
+
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointer>
+#include <QProcess>
 
+#include "GameGraphics.h"
+#include "GameMaps.h"
+#include "GameProjects.h"
+#include "InterfaceFonts.h"
 #include "OpenGLPanel.h"
 #include "editor/EditorTestSupport.h"
 
@@ -72,4 +80,55 @@ TEST_F(OpenGLPanelTest, RedrawClearsToTheClearColourAndDrawsTopDown) {
   EXPECT_EQ(seen.pixel(12, 8), qRgb(0, 0, 128));
   Panel.OnRender = nullptr;
   Panel.Redraw();  // the cleared background only
+}
+
+// The map page's way of drawing: a panel whose OnRender draws the map through Render gives the very
+// picture that tarnvale map render makes headless on OSMesa.
+TEST(OpenGLPanelMap, DrawsTheSamePictureAsTheHeadlessRender) {
+  const std::string data = std::string(TARN_BIN_DIR) + "/Data";
+  const std::string mapFile = data + "/Tutorial/Scenarios/Old Ruins.gamemap";
+  const std::string headless = (std::filesystem::temp_directory_path() /
+                                ("tarn-panel-map-" + std::to_string(QCoreApplication::applicationPid()) + ".png"))
+                                   .string();
+  QProcess tool;
+  tool.start(QString::fromStdString(std::string(TARN_BIN_DIR) + "/tarnvale"),
+             {"map", "render", QString::fromStdString(mapFile), QString::fromStdString(headless), "--project",
+              QString::fromStdString(data + "/Tutorial.gameproj"), "--zoom", "2", "--grid", "--region", "2,2,5,4"});
+  ASSERT_TRUE(tool.waitForFinished(120000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const QImage expected = QImage(QString::fromStdString(headless)).convertToFormat(QImage::Format_ARGB32);
+  std::filesystem::remove(headless);
+  ASSERT_EQ(expected.size(), QSize(5 * 64, 4 * 64));
+
+  const std::string savedDataDir = GameProject->DataDir();
+  GameProject->SetDataDir(data);
+  GameProject->LoadFromFile("Tutorial");
+  std::string name;
+  std::unique_ptr<TGameMap> map = LoadMapForEditor(mapFile, *GameProject, name);
+  TOpenGLPanel panel;
+  panel.SetBounds(0, 0, 5 * 64, 4 * 64);
+  panel.show();
+  QApplication::processEvents();
+  panel.CreateContext();
+  ASSERT_TRUE(panel.HasContext());
+  panel.KitContext()->Screen().SetClearColor({0, 0, 0, 0});
+  InterfaceFonts->Clear();
+  LoadInterfaceFont("Interface\\Segoe16.phfnt", {0, 0, 0, 1});
+  map->LoadImages();
+  map->SetZoom(2);
+  QImage seen;
+  panel.OnRender = [&](TOpenGLPanel* sender) {
+    map->SetViewport(0, 0, sender->width(), sender->height());
+    map->ScrollTo(2 * 64, 2 * 64);
+    map->Render(0.02f);
+    seen = sender->KitContext()->ReadPixels(sender->width(), sender->height()).convertToFormat(QImage::Format_ARGB32);
+  };
+  panel.Redraw();
+  EXPECT_EQ(seen, expected);
+  panel.DestroyContext();
+  map.reset();
+  InterfaceFonts->Clear();
+  GameProject->Clear();
+  ImageManager->Clear();
+  GameProject->SetDataDir(savedDataDir);
 }
