@@ -68,6 +68,9 @@ void TMainForm::DetachPage(TEditorPage* APage) {
 void TMainForm::AttachPage(TEditorPage* APage) {
   for (size_t i = 0; i < FTabPages.size(); ++i) {
     if (FMainTabBars->tabText(static_cast<int>(i)) == APage->TabCaption()) {
+      // One page per tab: the window frees exactly the pages its tabs hold.
+      if (FTabPages[i])
+        throw Exception(Format("The tab already has a page: %s", APage->TabCaption().toStdString()));
       FTabPages[i] = APage;
       APage->hide();
       APage->setParent(FTabControl);

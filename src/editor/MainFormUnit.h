@@ -23,7 +23,8 @@ public:
   TMainForm();
   ~TMainForm() override;
 
-  // Stores APage as the data of the tab captioned exactly APage->TabCaption(); "No tab for the page: %s".
+  // Stores APage as the data of the tab captioned exactly APage->TabCaption(); "No tab for the page: %s",
+  // "The tab already has a page: %s". The window frees its pages.
   void AttachPage(TEditorPage* APage);
   // A page being freed leaves its tab (the tab then has no page).
   void DetachPage(TEditorPage* APage);

@@ -10,6 +10,7 @@
 
 #include "GameProjects.h"
 #include "GameUtility.h"
+#include "ProjectFormUnit.h"
 
 namespace fs = std::filesystem;
 
@@ -55,16 +56,23 @@ TMessageBoxAnswerer::TMessageBoxAnswerer(QMessageBox::StandardButton AButton) : 
 
 TMessageBoxAnswerer::~TMessageBoxAnswerer() { FTimer.stop(); }
 
-TEditorOnDataDir::TEditorOnDataDir(const std::string& ADataDir) {
+TProjectOnDataDir::TProjectOnDataDir(const std::string& ADataDir) {
   GameProject->Clear();
   GameProject->SetName("Unknown Game Project");
   GameProject->SetDirectory("");
   GameProject->SetDataDir(ADataDir);
-  FEditor = std::make_unique<TEditor>();
 }
 
-TEditorOnDataDir::~TEditorOnDataDir() {
-  FEditor.reset();
+TProjectOnDataDir::~TProjectOnDataDir() {
   GameProject->Clear();
   GameProject->SetDataDir(GetDataDir());
 }
+
+TEditorOnDataDir::TEditorOnDataDir(const std::string& ADataDir)
+    : TProjectOnDataDir(ADataDir), FEditor(std::make_unique<TEditor>()) {}
+
+TBareEditorOnDataDir::TBareEditorOnDataDir(const std::string& ADataDir)
+    : TProjectOnDataDir(ADataDir), FMainForm(std::make_unique<TMainForm>()),
+      FProjectForm(new TProjectForm(*FMainForm)) {}
+
+TBareEditorOnDataDir::~TBareEditorOnDataDir() = default;

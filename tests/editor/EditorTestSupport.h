@@ -15,6 +15,7 @@
 
 #include "EditorApplication.h"
 #include "EditorStartup.h"
+#include "MainFormUnit.h"
 #include "PageDialogs.h"
 
 // As the program starts: the editor's application object (its error guard), then the engine with the
@@ -118,14 +119,34 @@ private:
   QTimer FTimer;
 };
 
-// The engine's project pointed at ADataDir (restored to the program's data folder afterwards), with the
-// editor's windows made on it.
-class TEditorOnDataDir {
+// The engine's project emptied and pointed at ADataDir while it lives (then at the program's data folder).
+class TProjectOnDataDir {
+public:
+  explicit TProjectOnDataDir(const std::string& ADataDir);
+  ~TProjectOnDataDir();
+  TProjectOnDataDir(const TProjectOnDataDir&) = delete;
+  TProjectOnDataDir& operator=(const TProjectOnDataDir&) = delete;
+};
+
+// The editor's windows made on ADataDir, every page as the program makes them.
+class TEditorOnDataDir : private TProjectOnDataDir {
 public:
   explicit TEditorOnDataDir(const std::string& ADataDir);
-  ~TEditorOnDataDir();
   TEditor& Editor() { return *FEditor; }
 
 private:
   std::unique_ptr<TEditor> FEditor;
+};
+
+// Only the main window and the project page, for tests that attach pages of their own to the other tabs.
+class TBareEditorOnDataDir : private TProjectOnDataDir {
+public:
+  explicit TBareEditorOnDataDir(const std::string& ADataDir);
+  ~TBareEditorOnDataDir();
+  TMainForm& MainForm() { return *FMainForm; }
+  TProjectForm& ProjectForm() { return *FProjectForm; }
+
+private:
+  std::unique_ptr<TMainForm> FMainForm;
+  TProjectForm* FProjectForm;
 };

@@ -10,9 +10,14 @@
 
 namespace {
 
+// Its handler of an event of its own throws. (An input handler would do as well, but Qt's input
+// delivery keeps state of its own that an exception passing through it leaks.)
 class TThrowingWidget : public QWidget {
 protected:
-  void mousePressEvent(QMouseEvent*) override { throw EFOpenError("Cannot open file \"x\""); }
+  bool event(QEvent* AEvent) override {
+    if (AEvent->type() == QEvent::User) throw EFOpenError("Cannot open file \"x\"");
+    return QWidget::event(AEvent);
+  }
 };
 
 TEST(ErrorGuardTest, AThrowingSlotShowsTheTextAndTheEditorCarriesOn) {
@@ -32,13 +37,13 @@ TEST(ErrorGuardTest, AThrowingSlotShowsTheTextAndTheEditorCarriesOn) {
 
 TEST(ErrorGuardTest, AThrowingEventHandlerIsReportedByTheApplication) {
   TThrowingWidget widget;
-  widget.resize(50, 50);
   widget.show();
   TMessageBoxAnswerer answerer(QMessageBox::Ok);
-  QTest::mousePress(&widget, Qt::LeftButton);
+  QCoreApplication::postEvent(&widget, new QEvent(QEvent::User));
+  QCoreApplication::processEvents();
   ASSERT_EQ(answerer.Texts().size(), 1);
   EXPECT_EQ(answerer.Texts()[0], "Cannot open file \"x\"");
-  QTest::mouseRelease(&widget, Qt::LeftButton);
+  EXPECT_TRUE(widget.isVisible());
 }
 
 TEST(ErrorGuardTest, GuardedTellsWhetherItRan) {

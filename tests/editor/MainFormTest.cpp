@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "EditorPage.h"
+#include "Errors.h"
 #include "EditorTestSupport.h"
 #include "MainFormUnit.h"
 #include "ProjectFormUnit.h"
@@ -29,8 +30,8 @@ public:
 class MainFormTest : public ::testing::Test {
 protected:
   MainFormTest() : Editor(Data.Path()) { Data.AddTutorial(); }
-  TMainForm& Main() { return Editor.Editor().MainForm(); }
-  TProjectForm& Project() { return Editor.Editor().ProjectForm(); }
+  TMainForm& Main() { return Editor.MainForm(); }
+  TProjectForm& Project() { return Editor.ProjectForm(); }
   void OpenTutorial() {
     Project().FillProjectList();
     ASSERT_TRUE(Project().OpenListedProject("Tutorial"));
@@ -40,7 +41,7 @@ protected:
   static std::string Describe(QSize ASize) { return std::to_string(ASize.width()) + "x" + std::to_string(ASize.height()); }
 
   TScratchDataDir Data;
-  TEditorOnDataDir Editor;
+  TBareEditorOnDataDir Editor;
 };
 
 TEST_F(MainFormTest, CaptionTabsAndFirstShow) {
@@ -145,6 +146,19 @@ TEST_F(MainFormTest, APageLessTabIsNotTicked) {
   QTest::qWait(50);
   EXPECT_EQ(map.Ticks, 0);
   EXPECT_TRUE(Main().AppEventsIdle());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFormAttachTest, EachTabTakesOnePageAndOnlyATabOfItsCaption) {
+  TMainForm main;
+  TEditorPage map(main, "Map", QSize(992, 614));
+  EXPECT_EQ(main.Page("Map"), &map);
+  EXPECT_THROW(TEditorPage(main, "Map", QSize(10, 10)), Exception);
+  EXPECT_THROW(TEditorPage(main, "map", QSize(10, 10)), Exception);
+  EXPECT_EQ(main.Page("Map"), &map);
 }
 
 }  // namespace

@@ -42,18 +42,18 @@ class ProjectSwitchTest : public ::testing::Test {
 protected:
   ProjectSwitchTest() {
     Data.AddTutorial();
-    Editor = std::make_unique<TEditorOnDataDir>(Data.Path());
+    Editor = std::make_unique<TBareEditorOnDataDir>(Data.Path());
     Holder = std::make_unique<THoldingPage>(Main());
     Main().show();
     Open();
     Holder->Releases = Holder->Openings = 0;
   }
-  TMainForm& Main() { return Editor->Editor().MainForm(); }
-  TProjectForm& Page() { return Editor->Editor().ProjectForm(); }
+  TMainForm& Main() { return Editor->MainForm(); }
+  TProjectForm& Page() { return Editor->ProjectForm(); }
   void Open() { ASSERT_TRUE(Page().OpenListedProject("Tutorial")); }
 
   TScratchDataDir Data;
-  std::unique_ptr<TEditorOnDataDir> Editor;
+  std::unique_ptr<TBareEditorOnDataDir> Editor;
   std::unique_ptr<THoldingPage> Holder;
 };
 
