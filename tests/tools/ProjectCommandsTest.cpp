@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ToolRun.h"
 
 namespace fs = std::filesystem;
@@ -68,18 +70,42 @@ TEST_F(ProjectCheck, ReportsEveryPieceWithItsStatisticsAsJson) {
   EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
   // Named by its path, the project file's folder is the data folder.
   EXPECT_EQ(Run("project check " + (Dir / "Tut.gameproj").string() + " --json").Out, run.Out);
-  for (const char* part : {
-           "{\"name\": \"Tut\", \"directory\": \"Tut\", \"pieces\": [",
-           "{\"class\": \"THero\", \"name\": \"Knight\", \"category\": \"*\", \"ancestor\": \"\", \"image\": \"\", "
-           "\"imageFound\": false, \"messages\": [\"Execution successful \"], \"stats\": {\"Level\": 1, "
-           "\"Experience\": 0, \"Strength\": {\"Current\": 14, \"Modifier\": 0, \"Total\": 14, \"Bonus\": ",
-           "\"Hitpoints\": {\"Current\": ",
-           "\"Max\": 20}",
-           "\"Flying\": {\"Natural\": true, \"Given\": false, \"Taken\": false, \"HasAbility\": true}",
-           "{\"class\": \"TMapTile\", \"name\": \"Grass\"",
-           "\"stats\": {\"Walkable\": false}",
-       })
-    EXPECT_NE(run.Out.find(part), std::string::npos) << part << "\n" << run.Out;
+  const nlohmann::json report = nlohmann::json::parse(run.Out);
+  EXPECT_EQ(report["name"], "Tut");
+  EXPECT_EQ(report["directory"], "Tut");
+  ASSERT_EQ(report["pieces"].size(), 2u);
+  const nlohmann::json& knight = report["pieces"][0];
+  EXPECT_EQ(knight["class"], "THero");
+  EXPECT_EQ(knight["name"], "Knight");
+  EXPECT_EQ(knight["category"], "*");
+  EXPECT_EQ(knight["ancestor"], "");
+  EXPECT_EQ(knight["imageFound"], false);
+  EXPECT_EQ(knight["messages"], nlohmann::json::array({"Execution successful "}));
+  EXPECT_EQ(knight["ok"], true);
+  EXPECT_EQ(knight["problems"], nlohmann::json::array());
+  const nlohmann::json& stats = knight["stats"];
+  EXPECT_EQ(stats["Level"], 1);
+  EXPECT_EQ(stats["Experience"], 0);
+  EXPECT_EQ(stats["Strength"]["Current"], 14);
+  EXPECT_EQ(stats["Strength"]["Total"], 14);
+  EXPECT_TRUE(stats["Strength"].contains("Bonus"));
+  EXPECT_EQ(stats["Hitpoints"]["Max"], 20);
+  EXPECT_EQ(stats["Flying"], nlohmann::json({{"Natural", true}, {"Given", false}, {"Taken", false}, {"HasAbility", true}}));
+  const nlohmann::json& grass = report["pieces"][1];
+  EXPECT_EQ(grass["class"], "TMapTile");
+  EXPECT_EQ(grass["stats"], nlohmann::json({{"Walkable", false}}));
+  ASSERT_EQ(report["catalogs"].size(), 4u);
+  EXPECT_EQ(report["catalogs"][0]["file"], "Heroes\\Heroes.xml");
+  EXPECT_EQ(report["catalogs"][0]["items"], 1);
+  EXPECT_EQ(report["catalogs"][3]["found"], false);
+}
+
+// Names and scripts that are not UTF-8 still give valid JSON.
+TEST_F(ProjectCheck, JsonStaysValidWhateverTheBytes) {
+  PutCatalog("Tiles", {{"Gr\xE4s", "", SGrassScript}});
+  const TToolRunApart run = Run("project check Tut --json --data " + Dir.string());
+  const nlohmann::json report = nlohmann::json::parse(run.Out);
+  EXPECT_EQ(report["pieces"][0]["name"], "Gr\xEF\xBF\xBDs");
 }
 
 // The report is the load's own result: an ancestor in a later catalog is not there yet when the
@@ -89,12 +115,12 @@ TEST_F(ProjectCheck, ReportsThePiecesAsTheLoadLeftThem) {
   PutCatalog("Minions", {{"Imp", "", "procedure OnSetUp(U: TUnit);\r\nbegin\r\n  U.Strength.Reset(14);\r\nend;\r\n"}});
   const TToolRunApart run = Run("project check Tut --json --data " + Dir.string());
   EXPECT_EQ(run.ExitCode, 0) << run.Out << run.Err;
-  const size_t imp = run.Out.find("\"name\": \"Imp\"");
-  ASSERT_NE(imp, std::string::npos) << run.Out;
-  const char strength[] = "\"Strength\": {\"Current\": 14,";
-  const size_t given = run.Out.find(strength);
-  EXPECT_NE(given, std::string::npos) << run.Out;
-  EXPECT_GT(given, imp) << run.Out;  // the minion's own set-up only
+  const nlohmann::json report = nlohmann::json::parse(run.Out);
+  ASSERT_EQ(report["pieces"].size(), 2u);
+  EXPECT_EQ(report["pieces"][0]["name"], "Knight");
+  EXPECT_NE(report["pieces"][0]["stats"]["Strength"]["Current"], 14);
+  EXPECT_EQ(report["pieces"][1]["name"], "Imp");
+  EXPECT_EQ(report["pieces"][1]["stats"]["Strength"]["Current"], 14);  // the minion's own set-up only
 }
 
 TEST_F(ProjectCheck, FailsOnScriptProblemsMissingPicturesAndUnreadableProjects) {

@@ -4,13 +4,14 @@
 // given by its path takes its own folder as the data folder unless --data says otherwise.
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Commands.h"
 #include "GameGraphics.h"
@@ -22,50 +23,6 @@
 namespace {
 
 const char SScriptSuccess[] = "Execution successful ";
-
-// --- a small JSON writer: strings are escaped and made valid UTF-8 (a bad byte becomes U+FFFD) ---
-
-std::string JsonString(const std::string& Text) {
-  std::string out = "\"";
-  for (size_t i = 0; i < Text.size();) {
-    const unsigned char c = Text[i];
-    if (c < 0x80) {
-      switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-          if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-          } else {
-            out += static_cast<char>(c);
-          }
-      }
-      ++i;
-      continue;
-    }
-    // The length of a well-formed UTF-8 sequence starting here, or 0.
-    size_t length = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    for (size_t k = 1; k < length; ++k) {
-      const unsigned char next = i + k < Text.size() ? Text[i + k] : 0;
-      const bool overlong = k == 1 && ((c == 0xE0 && next < 0xA0) || (c == 0xF0 && next < 0x90));
-      const bool beyond = k == 1 && ((c == 0xED && next > 0x9F) || (c == 0xF4 && next > 0x8F));
-      if ((next & 0xC0) != 0x80 || overlong || beyond) length = 0;
-    }
-    if (length == 0) {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    } else {
-      out.append(Text, i, length);
-      i += length;
-    }
-  }
-  return out + "\"";
-}
 
 // --- what is reported of a piece ---
 
@@ -101,26 +58,23 @@ const TAbilityRow AbilityRows[] = {
     {"Flying", [](TUnit& u) { return u.Flying(); }},
 };
 
-// One field of a statistic: its key and value.
-using TFields = std::vector<std::pair<std::string, std::string>>;
+using TJson = nlohmann::ordered_json;
+
+// One field of a statistic: its key and value (a number or a truth value).
+using TFields = std::vector<std::pair<std::string, TJson>>;
 
 TFields AttributeFields(TAttribute& A) {
-  TFields fields{{"Current", std::to_string(A.Current())},
-                 {"Modifier", std::to_string(A.Modifier())},
-                 {"Total", std::to_string(A.Total())}};
-  if (auto* bonus = dynamic_cast<TBonusAttribute*>(&A)) fields.emplace_back("Bonus", std::to_string(bonus->Bonus()));
-  if (auto* pool = dynamic_cast<TRegeneratingAttribute*>(&A)) fields.emplace_back("Max", std::to_string(pool->Max()));
+  TFields fields{{"Current", A.Current()}, {"Modifier", A.Modifier()}, {"Total", A.Total()}};
+  if (auto* bonus = dynamic_cast<TBonusAttribute*>(&A)) fields.emplace_back("Bonus", bonus->Bonus());
+  if (auto* pool = dynamic_cast<TRegeneratingAttribute*>(&A)) fields.emplace_back("Max", pool->Max());
   return fields;
 }
 
-const char* Bool(bool Value) { return Value ? "true" : "false"; }
-
 TFields AbilityFields(const TAbility& A) {
-  return {{"Natural", Bool(A.Natural())},
-          {"Given", Bool(A.Given())},
-          {"Taken", Bool(A.Taken())},
-          {"HasAbility", Bool(A.HasAbility())}};
+  return {{"Natural", A.Natural()}, {"Given", A.Given()}, {"Taken", A.Taken()}, {"HasAbility", A.HasAbility()}};
 }
+
+const char* Bool(bool Value) { return Value ? "true" : "false"; }
 
 struct TPieceReport {
   TMapPiece* Piece;
@@ -198,66 +152,49 @@ std::vector<TCatalogReport> CatalogReports() {
   return reports;
 }
 
-void WriteJsonFields(std::ostream& Out, const TFields& Fields, bool Quoted) {
-  Out << "{";
-  for (size_t i = 0; i < Fields.size(); ++i)
-    Out << (i ? ", " : "") << JsonString(Fields[i].first) << ": "
-        << (Quoted ? JsonString(Fields[i].second) : Fields[i].second);
-  Out << "}";
+TJson FieldsJson(const TFields& Fields) {
+  TJson object = TJson::object();
+  for (const auto& [name, value] : Fields) object[name] = value;
+  return object;
 }
 
-void WriteJsonList(std::ostream& Out, const std::vector<std::string>& Lines) {
-  Out << "[";
-  for (size_t i = 0; i < Lines.size(); ++i) Out << (i ? ", " : "") << JsonString(Lines[i]);
-  Out << "]";
+TJson PieceJson(const TPieceReport& Report) {
+  TMapPiece& piece = *Report.Piece;
+  TJson json = {{"class", piece.ClassName()}, {"name", piece.Name()},          {"category", piece.Category()},
+                {"ancestor", piece.Ancestor()}, {"image", piece.Image()->Name()}, {"imageFound", Report.ImageFound},
+                {"messages", Report.Messages}};
+  if (auto* unit = dynamic_cast<TUnit*>(&piece)) {
+    TJson stats = {{"Level", unit->Level()}, {"Experience", unit->Experience()}};
+    for (const TAttributeRow& row : AttributeRows) stats[row.Key] = FieldsJson(AttributeFields(*row.Get(*unit)));
+    for (const TAbilityRow& row : AbilityRows) stats[row.Key] = FieldsJson(AbilityFields(*row.Get(*unit)));
+    json["stats"] = std::move(stats);
+  } else if (auto* tile = dynamic_cast<TMapTile*>(&piece)) {
+    json["stats"] = {{"Walkable", tile->Walkable()}};
+  }
+  json["problems"] = Report.Problems;
+  json["ok"] = Report.Passed();
+  return json;
 }
 
 void WriteJson(std::ostream& Out, const std::vector<TCatalogReport>& Catalogs,
                const std::vector<TPieceReport>& Reports) {
-  Out << "{\"name\": " << JsonString(GameProject->Name()) << ", \"directory\": "
-      << JsonString(GameProject->Directory()) << ", \"pieces\": [";
-  for (size_t p = 0; p < Reports.size(); ++p) {
-    const TPieceReport& r = Reports[p];
-    TMapPiece& piece = *r.Piece;
-    Out << (p ? "," : "") << "\n  {\"class\": " << JsonString(piece.ClassName())
-        << ", \"name\": " << JsonString(piece.Name()) << ", \"category\": " << JsonString(piece.Category())
-        << ", \"ancestor\": " << JsonString(piece.Ancestor()) << ", \"image\": " << JsonString(piece.Image()->Name())
-        << ", \"imageFound\": " << Bool(r.ImageFound) << ", \"messages\": ";
-    WriteJsonList(Out, r.Messages);
-    if (auto* unit = dynamic_cast<TUnit*>(&piece)) {
-      Out << ", \"stats\": {\"Level\": " << unit->Level() << ", \"Experience\": " << unit->Experience();
-      for (const TAttributeRow& row : AttributeRows) {
-        Out << ", " << JsonString(row.Key) << ": ";
-        WriteJsonFields(Out, AttributeFields(*row.Get(*unit)), false);
-      }
-      for (const TAbilityRow& row : AbilityRows) {
-        Out << ", " << JsonString(row.Key) << ": ";
-        WriteJsonFields(Out, AbilityFields(*row.Get(*unit)), false);
-      }
-      Out << "}";
-    } else if (auto* tile = dynamic_cast<TMapTile*>(&piece)) {
-      Out << ", \"stats\": {\"Walkable\": " << Bool(tile->Walkable()) << "}";
-    }
-    Out << ", \"problems\": ";
-    WriteJsonList(Out, r.Problems);
-    Out << ", \"ok\": " << Bool(r.Passed()) << "}";
+  TJson json = {{"name", GameProject->Name()}, {"directory", GameProject->Directory()}};
+  json["pieces"] = TJson::array();
+  for (const TPieceReport& r : Reports) json["pieces"].push_back(PieceJson(r));
+  json["catalogs"] = TJson::array();
+  for (const TCatalogReport& c : Catalogs) {
+    const TCatalogLoad& load = *c.Load;
+    json["catalogs"].push_back({{"file", load.FileName}, {"found", load.Found}, {"count", load.Count},
+                                {"items", load.Items}, {"dropped", load.Dropped}, {"errors", c.Errors},
+                                {"ok", c.Errors.empty()}});
   }
-  Out << "\n], \"catalogs\": [";
-  for (size_t c = 0; c < Catalogs.size(); ++c) {
-    const TCatalogLoad& load = *Catalogs[c].Load;
-    Out << (c ? "," : "") << "\n  {\"file\": " << JsonString(load.FileName) << ", \"found\": " << Bool(load.Found)
-        << ", \"count\": " << load.Count << ", \"items\": " << load.Items << ", \"dropped\": ";
-    WriteJsonList(Out, load.Dropped);
-    Out << ", \"errors\": ";
-    WriteJsonList(Out, Catalogs[c].Errors);
-    Out << ", \"ok\": " << Bool(Catalogs[c].Errors.empty()) << "}";
-  }
-  Out << "\n]}\n";
+  // Bytes of a name or script that are not UTF-8 become U+FFFD: the report stays valid JSON.
+  Out << json.dump(2, ' ', false, TJson::error_handler_t::replace) << "\n";
 }
 
 void WriteFieldsText(std::ostream& Out, const char* Key, const TFields& Fields) {
   Out << "    " << Key << ":";
-  for (const auto& [name, value] : Fields) Out << " " << name << " " << value;
+  for (const auto& [name, value] : Fields) Out << " " << name << " " << value.dump();
   Out << "\n";
 }
 
