@@ -63,7 +63,7 @@ int TeamIndex(const TBattleLineUp& ALineUp, const TTeam* ATeam) {
 bool CarryOut(const TComputerOrder& AOrder, TTurn& ATurn, const TBattleLineUp& ALineUp, TBattleOutcome& AOutcome) {
   TComputerPlayer::QueueOrder(AOrder, ATurn);
   for (const TActionData& step : AOrder.Plan) {
-    TUnit* target = step.Kind == 1 ? GameMap->UnitAt(step.X, step.Y) : nullptr;
+    TUnit* target = step.Kind == akAttack ? GameMap->UnitAt(step.X, step.Y) : nullptr;
     const int attackerKind = IndexOf(ALineUp.Kinds, AOrder.Unit->Name());
     const int targetKind = target ? IndexOf(ALineUp.Kinds, target->Name()) : -1;
     const int before = target ? target->Hitpoints()->Current() : 0;

@@ -26,10 +26,10 @@ int MaxSteps(TUnit& AUnit) {
 }
 
 int MoveCount(const TActionDataArray& APlan) {
-  return static_cast<int>(std::count_if(APlan.begin(), APlan.end(), [](const TActionData& a) { return a.Kind == 0; }));
+  return static_cast<int>(std::count_if(APlan.begin(), APlan.end(), [](const TActionData& a) { return a.Kind == akMove; }));
 }
 
-bool EndsWithAttack(const TActionDataArray& APlan) { return !APlan.empty() && APlan.back().Kind == 1; }
+bool EndsWithAttack(const TActionDataArray& APlan) { return !APlan.empty() && APlan.back().Kind == akAttack; }
 
 // The preferences a unit may attack with, in the order that wins ties.
 std::vector<TActionPreference> AttackPreferences(const TUnit& AUnit) {
@@ -201,7 +201,7 @@ std::optional<TComputerOrder> TComputerPlayer::MoveTowardNearest(TUnit& AUnit, c
   PlanWith(AUnit, preference, nearest->X(), nearest->Y());
   TComputerOrder order{&AUnit, preference, {}};
   for (const TActionData& action : FMap.PlanMaker().ActionArray())
-    if (action.Kind == 0) order.Plan.push_back(action);
+    if (action.Kind == akMove) order.Plan.push_back(action);
   if (order.Plan.empty()) return std::nullopt;
   return order;
 }

@@ -200,9 +200,9 @@ void TTurn::QueueActions(const TActionDataArray& APlan) {
   for (const TActionData& e : APlan) {
     TUnit* target = GameMap ? GameMap->UnitAt(e.X, e.Y) : nullptr;
     const TMapPoint cell{e.X, e.Y};
-    if (e.Kind == 0) {
+    if (e.Kind == akMove) {
       FActions.push_back(std::make_unique<TMoveUnitAction>(unit, cell));
-    } else if (e.Kind == 1) {
+    } else if (e.Kind == akAttack) {
       switch (unit->ActionPreference()) {
         case apMelee: FActions.push_back(std::make_unique<TMeleeAction>(unit, target)); break;
         case apRanged: FActions.push_back(std::make_unique<TRangedAction>(unit, target)); break;

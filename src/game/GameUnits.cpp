@@ -55,10 +55,10 @@ void TUnit::Attack(TUnit* Target, TAttribute& Att, TAttribute& Dmg) {
   if (Target == nullptr) return;
   const int roll = Dice->D20();
   const int attackScore = WrapAdd(roll, Att.Total());
-  const int defenseScore = WrapAdd(Target->PhysicalDefense()->Total(), 10);
-  const bool hit = attackScore >= defenseScore || roll == 20;
+  const int defenseScore = WrapAdd(Target->PhysicalDefense()->Total(), DefenseScoreBase);
+  const bool hit = attackScore >= defenseScore || roll == NaturalHitRoll;
   Log("%s attacks %s: attack roll: %d%s, defense roll: %d => %s", Name(), Target->Name(), attackScore,
-      roll == 20 ? " (natural hit!)" : "", defenseScore, hit ? "HIT" : "MISS");
+      roll == NaturalHitRoll ? " (natural hit!)" : "", defenseScore, hit ? "HIT" : "MISS");
   // Striking oneself or one's own hero dead takes the attacker along: then nothing is left to pay.
   const auto* minion = dynamic_cast<const TMinion*>(this);
   const bool attackerGoesWithTarget = Target == this || (minion != nullptr && minion->Owner() == Target);
@@ -93,7 +93,7 @@ void TUnit::UpdateDerivedStats() {
   FRangedRange.SetCurrent(FRangedWeaponRange.Total());
   FHealthRegeneration.SetCurrent(FConstitution.Bonus());
   FManaRegeneration.SetCurrent(WrapAdd(FMeditation.Total(), FWisdom.Bonus()));
-  FHitpoints.SetMax(WrapAdd(WrapAdd(FConstitution.Total(), WrapMul(3, WrapSub(level, 1))),
+  FHitpoints.SetMax(WrapAdd(WrapAdd(FConstitution.Total(), WrapMul(HitpointsPerLevel, WrapSub(level, 1))),
                             std::max(WrapMul(FConstitution.Bonus(), level), 0)));
   FMana.SetMax(WrapAdd(WrapAdd(FIntelligence.Total(), FMeditation.Total()),
                        std::max(WrapMul(FIntelligence.Bonus(), level), 0)));
@@ -153,7 +153,7 @@ void TUnit::Place(int32_t AX, int32_t AY) {
 }
 
 void TUnit::OnNextTurn(int32_t) {
-  FActionPoints.Regenerate(WrapMul(5, FActionPoints.Total()));
+  FActionPoints.Regenerate(WrapMul(TurnRegenerationFactor, FActionPoints.Total()));
   FHitpoints.Regenerate(FHealthRegeneration.Total());
   FMana.Regenerate(FManaRegeneration.Total());
 }
@@ -176,8 +176,8 @@ bool TUnit::IsSamePlayer(TUnit* AUnit) const {
 int TUnit::GetAttackRange() const {
   switch (FActionPreference) {
     case apRanged: return FRangedRange.Total();
-    case apSpell: return 4;
-    default: return 1;
+    case apSpell: return SpellAttackRange;
+    default: return MeleeAttackRange;
   }
 }
 
@@ -192,15 +192,17 @@ bool TUnit::AcceptsTarget(int X, int Y) const {
 
 int TUnit::XPValue() const {
   const int level = CreatureLevel();
-  return WrapAdd(15, WrapMul(WrapMul(5, level), WrapSub(level, 1)));
+  return WrapAdd(XPValueBase, WrapMul(WrapMul(XPValueFactor, level), WrapSub(level, 1)));
 }
 
 int TUnit::ExperienceForLevels(int Level) {
   if (Level < 2) return 0;
-  return WrapSub(WrapMul(WrapMul(5, Level), WrapAdd(Level, 1)), 10);
+  return WrapSub(WrapMul(WrapMul(ExperienceLevelFactor, Level), WrapAdd(Level, 1)), ExperienceLevelOffset);
 }
 
-int TUnit::SkillPointsPerLevel() const { return FIntelligence.Bonus() / 2 + 3; }
+int TUnit::SkillPointsPerLevel() const {
+  return FIntelligence.Bonus() / SkillPointsBonusDivisor + SkillPointsBase;
+}
 
 // ---- TMinion
 
@@ -232,7 +234,7 @@ void TMinion::Killed(TUnit* Killer) {
 void TMinion::GainXP(int Value) {
   TUnit::GainXP(Value);
   if (FOwner == nullptr) return;
-  const int share = RoundHalfEven(Value * 0.2);
+  const int share = RoundHalfEven(Value * MinionExperienceShare);
   if (share > 0) {
     FOwner->GainXP(share);
     Log("%s gained %d experience points for his minion's action", FOwner->Name(), share);
@@ -246,11 +248,11 @@ void TMinion::LevelUp(int Levels) {
     const int attributePoints = AttributePointsPerLevel();
     const int skillPoints = std::min(SkillPointsPerLevel(), MaxRandomPointsPerLevel);
     for (int i = 0; i < attributePoints; ++i) {
-      TAttribute* attribute = BaseAttributes()->ObjectsByIndex(static_cast<int>(Random(5)));
+      TAttribute* attribute = BaseAttributes()->ObjectsByIndex(Random(BaseAttributes()->Count()));
       attribute->Reset(WrapAdd(attribute->Current(), 1));
     }
     for (int i = 0; i < skillPoints; ++i) {
-      TAttribute* skill = Skills()->ObjectsByIndex(static_cast<int>(Random(9)));
+      TAttribute* skill = Skills()->ObjectsByIndex(Random(Skills()->Count()));
       skill->Reset(WrapAdd(skill->Current(), 1));
     }
   }

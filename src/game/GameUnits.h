@@ -23,6 +23,24 @@ constexpr int MaxUnitLevel = 20;
 // Experience never carries a unit beyond this level (note: not MaxUnitLevel).
 constexpr int MaxExperienceLevel = 30;
 
+// The numbers of the unit rules (for the rules' code only; scripts see their results).
+constexpr int DefenseScoreBase = 10;      // defense score: physical defense + this
+constexpr int NaturalHitRoll = 20;        // a d20 roll of this hits whatever the defense
+constexpr int MeleeAttackRange = 1;
+constexpr int SpellAttackRange = 4;
+constexpr int HitpointsPerLevel = 3;      // beyond the first level
+constexpr int TurnRegenerationFactor = 5; // action points regenerate this x their total a turn
+constexpr int XPValueBase = 15;           // XPValue: base + factor x L x (L - 1)
+constexpr int XPValueFactor = 5;
+constexpr int ExperienceLevelFactor = 5;  // ExperienceForLevels: factor x L x (L + 1) - offset
+constexpr int ExperienceLevelOffset = 10;
+constexpr int AttributePointsEachLevel = 1;
+constexpr int SkillPointsBase = 3;        // SkillPointsPerLevel: Intelligence bonus / divisor + base
+constexpr int SkillPointsBonusDivisor = 2;
+constexpr double MinionExperienceShare = 0.2;  // of a minion's experience, its owner gains this
+constexpr int AttributeBonusDivisor = 2;  // bonus of a non-zero total: total / divisor - offset
+constexpr int AttributeBonusOffset = 5;
+
 enum TSpellTarget { stSelf, stAlly, stEnemy, stEmptyCell };
 enum TSpellCastType { ctTouch, ctTarget, ctArea };
 enum TActionPreference { apMelee = 0, apRanged = 1, apSpell = 2 };
@@ -224,7 +242,7 @@ public:
   int CreatureLevel() const { return FLevel; }
   int XPValue() const;
   static int ExperienceForLevels(int Level);
-  int AttributePointsPerLevel() const { return 1; }
+  int AttributePointsPerLevel() const { return AttributePointsEachLevel; }
   int SkillPointsPerLevel() const;
 
 protected:

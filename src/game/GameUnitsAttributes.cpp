@@ -23,7 +23,7 @@ void TAttribute::DecModifier(int Value) { FModifier = WrapSub(FModifier, Value);
 void TBonusAttribute::SetCurrent(int Value) {
   TAttribute::SetCurrent(Value);
   const int total = Total();
-  FBonus = total != 0 ? total / 2 - 5 : 0;
+  FBonus = total != 0 ? total / AttributeBonusDivisor - AttributeBonusOffset : 0;
 }
 
 // ---- TRegeneratingAttribute

@@ -16,7 +16,16 @@ namespace {
 constexpr int NeighbourDX[8] = {-1, 1, 0, 0, -1, 1, 1, -1};
 constexpr int NeighbourDY[8] = {0, 0, -1, 1, -1, 1, -1, 1};
 
-// One coordinate of the samples A + K * D / N (in 1/32 cell), stepped K by K in exact integer
+// Line of sight samples the line in steps of 1/SamplesPerCell of a cell; the first sample of a
+// cell (on its border) and its last (next to the following border) count for no cell.
+constexpr int SampleShift = 5;
+constexpr int64_t SamplesPerCell = int64_t{1} << SampleShift;
+int64_t CellCentreSample(int Cell) { return int64_t{Cell} * SamplesPerCell + SamplesPerCell / 2; }
+// The first and last samples off the borders of a cell.
+int64_t FirstInnerSample(int Cell) { return int64_t{Cell} * SamplesPerCell + 1; }
+int64_t LastInnerSample(int Cell) { return int64_t{Cell} * SamplesPerCell + SamplesPerCell - 2; }
+
+// One coordinate of the samples A + K * D / N (in samples), stepped K by K in exact integer
 // arithmetic: the value is Q + R / N with 0 <= R < N, so an exact half really is a half and goes
 // to the even neighbour.
 class TSampleAxis {
@@ -211,7 +220,7 @@ void TPlanMaker::BuildActions(TUnit* AUnit, int TX, int TY) {
     if (!FAttackTarget) {
       ap -= moveCost;
       if (ap >= 0) {
-        FActions.push_back({0, s->X, s->Y});
+        FActions.push_back({akMove, s->X, s->Y});
         s->InReach = true;
       }
       continue;
@@ -223,12 +232,12 @@ void TPlanMaker::BuildActions(TUnit* AUnit, int TX, int TY) {
                                                             : AUnit->APPerAttack()->Total();
       if (s == FTarget || ap >= cost) {
         if (ap >= cost) {
-          FActions.push_back({1, TX, TY});
+          FActions.push_back({akAttack, TX, TY});
           break;
         }
       } else if (ap >= moveCost) {
         ap -= moveCost;
-        FActions.push_back({0, s->X, s->Y});
+        FActions.push_back({akMove, s->X, s->Y});
         posX = s->X;
         posY = s->Y;
         s->InReach = true;
@@ -236,7 +245,7 @@ void TPlanMaker::BuildActions(TUnit* AUnit, int TX, int TY) {
     } else {
       ap -= moveCost;
       if (ap >= 0) {
-        FActions.push_back({0, s->X, s->Y});
+        FActions.push_back({akMove, s->X, s->Y});
         posX = s->X;
         posY = s->Y;
         s->InReach = true;
@@ -258,8 +267,8 @@ bool TPlanMaker::SightClearBetween(int X0, int Y0, int X1, int Y1) {
   // Every sample lies between the two centres, so an area without a blocking cell is clear.
   const int blocked = BlockedIn(X0, Y0, X1, Y1);
   if (blocked == 0) return true;
-  const int64_t ax = int64_t{X0} * 32 + 16, ay = int64_t{Y0} * 32 + 16;
-  const int64_t dx = int64_t{X1} * 32 + 16 - ax, dy = int64_t{Y1} * 32 + 16 - ay;
+  const int64_t ax = CellCentreSample(X0), ay = CellCentreSample(Y0);
+  const int64_t dx = CellCentreSample(X1) - ax, dy = CellCentreSample(Y1) - ay;
   const int64_t n = std::llround(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
   if (int64_t{blocked} * 8 > n) {
     // Many blocking cells: walking the samples is cheaper.
@@ -276,10 +285,10 @@ bool TPlanMaker::SightClearBetween(int X0, int Y0, int X1, int Y1) {
     const auto end = FBlockedRows.begin() + FBlockedColumns[x + 1];
     auto r = std::lower_bound(begin, end, top);
     if (r == end || *r > bottom) continue;
-    const auto [kx0, kx1] = sx.KRange(int64_t{x} * 32 + 1, int64_t{x} * 32 + 30);
+    const auto [kx0, kx1] = sx.KRange(FirstInnerSample(x), LastInnerSample(x));
     if (kx0 > kx1) continue;
     for (; r != end && *r <= bottom; ++r) {
-      const auto [ky0, ky1] = sy.KRange(int64_t{*r} * 32 + 1, int64_t{*r} * 32 + 30);
+      const auto [ky0, ky1] = sy.KRange(FirstInnerSample(*r), LastInnerSample(*r));
       if (std::max({kx0, ky0, int64_t{0}}) <= std::min({kx1, ky1, n})) return false;
     }
   }
@@ -295,17 +304,18 @@ bool TPlanMaker::LineOfSight(int X0, int Y0, int X1, int Y1, bool UseSpellTarget
     FSightCounter = 1;
   }
   const uint32_t stamp = FSightCounter;
-  const int64_t ax = int64_t{X0} * 32 + 16, ay = int64_t{Y0} * 32 + 16;
-  const int64_t dx = int64_t{X1} * 32 + 16 - ax, dy = int64_t{Y1} * 32 + 16 - ay;
+  const int64_t ax = CellCentreSample(X0), ay = CellCentreSample(Y0);
+  const int64_t dx = CellCentreSample(X1) - ax, dy = CellCentreSample(Y1) - ay;
   // The length is never an exact half (a square root of an integer), so rounding it is plain.
   const int64_t n = std::llround(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
   TSampleAxis sx(ax, dx, n), sy(ay, dy, n);
   bool result = false;
   for (int64_t k = 0; k <= n; ++k, sx.Step(), sy.Step()) {
     const int64_t px = sx.Value(), py = sy.Value();
-    const int64_t ox = px & 31, oy = py & 31;
-    if (ox == 0 || ox == 31 || oy == 0 || oy == 31) continue;
-    TGraphNode& node = FGraph[static_cast<size_t>(px >> 5) * FHeight + static_cast<size_t>(py >> 5)];
+    const int64_t ox = px & (SamplesPerCell - 1), oy = py & (SamplesPerCell - 1);
+    if (ox == 0 || ox == SamplesPerCell - 1 || oy == 0 || oy == SamplesPerCell - 1) continue;
+    TGraphNode& node =
+        FGraph[static_cast<size_t>(px >> SampleShift) * FHeight + static_cast<size_t>(py >> SampleShift)];
     if (node.SightStamp == stamp) continue;
     node.SightStamp = stamp;
     result = UseSpellTargets ? node.SpellTarget : node.SightClear;

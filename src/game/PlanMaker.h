@@ -47,9 +47,9 @@ public:
   const TActionData& Actions(int Index) const;
   const TActionDataArray& ActionArray() const { return FActions; }
 
-  // Samples the line between the two cell centres in 1/32 cell, skipping samples on or next to a
-  // cell border; every cell sampled must be clear (SightClear, or SpellTarget when asked). Uses
-  // the flags of the last graph built; a cell outside the grid blocks.
+  // Samples the line between the two cell centres in steps of 1/32 cell, skipping samples
+  // on or next to a cell border; every cell sampled must be clear (SightClear, or SpellTarget when
+  // asked). Uses the flags of the last graph built; a cell outside the grid blocks.
   bool LineOfSight(int X0, int Y0, int X1, int Y1, bool UseSpellTargets);
   // The clear cells the last LineOfSight call met, in order.
   const std::vector<TGraphNode*>& LineCells() const { return FLineCells; }
