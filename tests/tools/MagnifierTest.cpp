@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include "Images.h"
-#include "SheetComposer.h"
 #include "ToolRun.h"
 
 namespace fs = std::filesystem;

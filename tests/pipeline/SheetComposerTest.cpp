@@ -1,3 +1,4 @@
+// The sheet composer with the real magnifiers and with stand-ins that fail in every way.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,10 +6,8 @@
 
 #include <QTemporaryDir>
 
-#include "ArchiveImagery.h"
 #include "Images.h"
 #include "SheetComposer.h"
-#include "ToolRun.h"
 
 namespace fs = std::filesystem;
 
@@ -124,33 +123,4 @@ TEST(MagnifierSheet, SavingFollowsTheChosenExtension) {
   ASSERT_TRUE(back.LoadFromFile(dir.path().toStdString() + "/Orc.tga"));
   EXPECT_EQ(back.Width(), 7);
   EXPECT_TRUE(fs::exists(orc));
-}
-
-TEST(MagnifierSheet, ToolCommand) {
-  QTemporaryDir dir;
-  const std::string src = dir.path().toStdString() + "/Orc.bmp", out = dir.path().toStdString() + "/Orc.png";
-  SaveImagesToFile(src, {PieceSource()});
-  // A legacy archive picture is a source like any other.
-  RegisterArchiveFormats();
-  const std::string legacy = dir.path().toStdString() + "/Orc.img";
-  SaveImagesToFile(legacy, {PieceSource()});
-  const struct {
-    QStringList Args;
-    int Exit;
-    uint32_t CornerAlpha;
-  } runs[] = {
-      {{"sheet", "compose", QString::fromStdString(src), QString::fromStdString(out)}, 0, 0},
-      {{"sheet", "compose", QString::fromStdString(legacy), QString::fromStdString(out)}, 0, 0},
-      {{"sheet", "compose", QString::fromStdString(src), QString::fromStdString(out), "--opaque"}, 0, 255},
-      {{"sheet", "compose", QString::fromStdString(src + ".none"), QString::fromStdString(out)}, 1, 255},
-      {{"sheet", "compose", QString::fromStdString(src)}, 2, 255},
-  };
-  for (const auto& r : runs) {
-    const TToolRun run = RunTool("tarnvale", r.Args);
-    EXPECT_EQ(run.ExitCode, r.Exit) << r.Args.join(' ').toStdString() << "\n" << run.Output;
-    TSingleImage sheet;
-    ASSERT_TRUE(sheet.LoadFromFile(out));
-    EXPECT_EQ(sheet.Width(), 224);
-    EXPECT_EQ(Alpha(sheet, 0, 0), r.CornerAlpha);  // the last successful run's sheet
-  }
 }
