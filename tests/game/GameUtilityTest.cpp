@@ -64,6 +64,9 @@ struct InsertCase {
   std::vector<std::string> ExpectedObjects;  // identified as "name#n", n the adding order
 };
 
+// Shown in test names (ctest lists them) instead of the structure's raw bytes, which hold addresses.
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.Label; }
+
 class NamedObjectListInsert : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(NamedObjectListInsert, PlacesEntriesAsTheListFlagsSay) {

@@ -11,6 +11,9 @@ struct TProgramCase {
   const char* Output;
 };
 
+// Shown in test names (ctest lists them) instead of the structure's raw bytes, which hold addresses.
+void PrintTo(const TProgramCase& c, std::ostream* os) { *os << c.Name; }
+
 const TProgramCase Programs[] = {
     {"Arithmetic",
      "begin WriteLn(IntToStr(-7 div 2) + ' ' + IntToStr(-7 mod 2) + ' ' + IntToStr(1 shl 4) + ' ' +"
