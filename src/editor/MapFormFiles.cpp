@@ -4,6 +4,7 @@
 
 #include <QSpinBox>
 #include <QTabBar>
+#include <QTimer>
 
 #include "ErrorGuard.h"
 #include "Errors.h"
@@ -138,7 +139,11 @@ void TMapForm::OfferRecovery() {
       }
       FRecovery->Remove(orphan);
       WriteRecoveryCopy();
-      MainForm().ShowStatus(tr("Map \"%1\" restored; it is not saved yet.").arg(QString::fromStdString(orphan.MapName)));
+      // Once the project has finished opening: the restored map is shown, and the status says so.
+      QTimer::singleShot(0, this, [this, name = QString::fromStdString(orphan.MapName)] {
+        MainForm().SelectTab(SMapTab);
+        MainForm().ShowStatus(tr("Map \"%1\" restored; it is not saved yet.").arg(name));
+      });
       return;
     }
     FRecovery->Remove(orphan);
@@ -155,6 +160,8 @@ void TMapForm::showEvent(QShowEvent* Event) {
     // Reported once by the panel; the page stays usable and draws nothing.
     FDialogs->ShowError(error.what());
   }
+  // Keys (arrows, Ctrl+S, Ctrl+Z) work at once, before the first click on the map.
+  PanelMapView->setFocus();
   Guarded([this] {
     ObjectTabs->TabBarTabSelected(ObjectTabs->TabBar->currentIndex());
     LoadTextures();
