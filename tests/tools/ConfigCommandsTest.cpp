@@ -78,8 +78,8 @@ TEST_F(ConfigCommands, FailuresGoToStderrAndWriteNothing) {
       {"config convert " + catalog + " " + (Dir / "lines.cfg").string(), 1, "cannot be written"},
       {"config convert " + broken + " " + (Dir / "x.xml").string(), 1, "line 2, column"},
       {"config dump " + (Dir / "missing.xml").string(), 1, "Cannot open file"},
-      {"config dump", 2, "usage"},
-      {"config convert " + catalog, 2, "usage"},
+      {"config dump", 2, "Usage: tarnvale config dump FILE"},
+      {"config convert " + catalog, 2, "Usage: tarnvale config convert IN OUT"},
       {"config convert " + catalog + " /dev/null", 1, "It is not a regular file."},
   };
   for (const Case& c : cases) {

@@ -131,7 +131,7 @@ void WriteTable(std::ostream& AOut, const TSimulationReport& AReport, int AMaxTu
 }
 
 int BattleSimulate(const std::vector<std::string>& Args) {
-  CLI::App app("Simulate battles", "tarnvale battle simulate");
+  CLI::App app("Simulate battles");
   std::string project, dataDir, slotSpec;
   TBattleOptions options;
   bool json = false;
@@ -144,17 +144,7 @@ int BattleSimulate(const std::vector<std::string>& Args) {
   app.add_option("--max-turns", options.MaxTurns, "game turns before a battle is a draw")->check(CLI::Range(1, 1000000));
   app.add_option("--jobs", options.Jobs, "processes (default: one per processor)")->check(CLI::Range(1, 4096));
   app.add_flag("--json", json, "one JSON object instead of a table");
-  try {
-    std::vector<std::string> reversed(Args.rbegin(), Args.rend());
-    app.parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return 0;
-  } catch (const CLI::ParseError& e) {
-    std::cerr << "tarnvale battle simulate: " << e.what() << "\nUsage: tarnvale battle simulate " << SSimulateUsage
-              << "\n";
-    return 2;
-  }
+  if (const auto end = ParseCommandLine(app, Args, "battle simulate", SSimulateUsage)) return *end;
 
   TEngineSession engine;
   try {

@@ -1,6 +1,7 @@
 #pragma once
 // The tarnvale subcommands. Each topic file registers its commands with a static TCommandRegistration.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,3 +20,12 @@ std::vector<TCommand>& CommandTable();
 struct TCommandRegistration {
   explicit TCommandRegistration(TCommand command) { CommandTable().push_back(std::move(command)); }
 };
+
+namespace CLI {
+class App;
+}
+// Reads a command's arguments with the options and positionals App declares. Returns nothing when the
+// command should go on; else the exit code to end with at once: 0 after --help (App's help printed),
+// 2 after a usage error (its reason and "Usage: tarnvale WORDS USAGE" on stderr).
+std::optional<int> ParseCommandLine(CLI::App& App, const std::vector<std::string>& Args, const std::string& Words,
+                                    const std::string& Usage);

@@ -1,6 +1,8 @@
 // tarnvale config dump|convert: inspect and diff data files through the configuration tree.
 #include <iostream>
 
+#include <CLI/CLI.hpp>
+
 #include "Commands.h"
 #include "Configs.h"
 #include "GameUtility.h"
@@ -27,20 +29,18 @@ void DumpNode(const TConfig& Node, const std::string& Prefix, std::ostream& Out)
   for (const TConfig* child : Node.Children()) DumpNode(*child, Prefix + child->Name() + ".", Out);
 }
 
-int Usage(const char* Text) {
-  std::cerr << "usage: tarnvale " << Text << "\n";
-  return 2;
-}
-
 const TCommandRegistration DumpCommand({
     "config dump",
     "FILE",
     "Print a data file as one path=value line per value (line breaks in values as \\r and \\n, a backslash "
     "as \\\\).",
     [](const std::vector<std::string>& args) {
-      if (args.size() != 1) return Usage("config dump FILE");
+      CLI::App app("Print a data file as path=value lines");
+      std::string file;
+      app.add_option("FILE", file, "the data file")->required();
+      if (const auto end = ParseCommandLine(app, args, "config dump", "FILE")) return *end;
       TXMLConfig config;  // ".cfg" and ".xml" decide by themselves; every other data file is XML
-      config.LoadFromFile(args[0]);
+      config.LoadFromFile(file);
       DumpNode(config, "", std::cout);
       std::cout.flush();
       return std::cout ? 0 : 1;
@@ -52,11 +52,15 @@ const TCommandRegistration ConvertCommand({
     "IN OUT",
     "Load a data file and save it as text when OUT ends in .cfg, as XML otherwise.",
     [](const std::vector<std::string>& args) {
-      if (args.size() != 2) return Usage("config convert IN OUT");
+      CLI::App app("Convert a data file between its two layouts");
+      std::string in, out;
+      app.add_option("IN", in, "the data file")->required();
+      app.add_option("OUT", out, "the file to write: text when it ends in .cfg, XML otherwise")->required();
+      if (const auto end = ParseCommandLine(app, args, "config convert", "IN OUT")) return *end;
       TXMLConfig config;
-      config.LoadFromFile(args[0]);
-      config.SetFormat(EndsWithCfg(args[1]) ? cfText : cfXML);
-      config.SaveToFile(args[1]);
+      config.LoadFromFile(in);
+      config.SetFormat(EndsWithCfg(out) ? cfText : cfXML);
+      config.SaveToFile(out);
       return 0;
     },
 });

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <CLI/CLI.hpp>
+
 #include "ArchiveImagery.h"
 #include "Commands.h"
 #include "Errors.h"
@@ -71,17 +73,17 @@ int KitFontInfo(const std::string& fileName) {
 }
 
 int Info(const std::vector<std::string>& args) {
-  if (args.size() != 1) {
-    std::cerr << "Usage: tarnvale image info FILE\n";
-    return 2;
-  }
-  if (std::filesystem::is_regular_file(args[0])) {
-    const std::string signature = KitSignature(args[0]);
-    if (signature == "PHXIMG") return KitImageInfo(args[0]);
-    if (signature == "PHXFNT") return KitFontInfo(args[0]);
+  CLI::App app("What a picture file holds");
+  std::string file;
+  app.add_option("FILE", file, "a picture, kit image or kit font")->required();
+  if (const auto end = ParseCommandLine(app, args, "image info", "FILE")) return *end;
+  if (std::filesystem::is_regular_file(file)) {
+    const std::string signature = KitSignature(file);
+    if (signature == "PHXIMG") return KitImageInfo(file);
+    if (signature == "PHXFNT") return KitFontInfo(file);
   }
   TImageDataList images;
-  TImageFileFormat* format = LoadAll(args[0], images);
+  TImageFileFormat* format = LoadAll(file, images);
   if (!format) return 1;
   std::cout << "Format: " << format->Name() << "\nImages: " << images.size() << "\n";
   for (size_t i = 0; i < images.size(); ++i) std::cout << "  " << i + 1 << ": " << images[i].Description() << "\n";
@@ -101,21 +103,21 @@ std::vector<std::filesystem::path> OutputNames(const std::string& out, size_t im
 }
 
 int Convert(const std::vector<std::string>& args) {
-  if (args.size() != 2) {
-    std::cerr << "Usage: tarnvale image convert IN OUT\n";
-    return 2;
-  }
+  CLI::App app("Convert pictures");
+  std::string in, out;
+  app.add_option("IN", in, "any readable picture")->required();
+  app.add_option("OUT", out, "the picture to write, in the format of its extension")->required();
+  if (const auto end = ParseCommandLine(app, args, "image convert", "IN OUT")) return *end;
   RegisterArchiveFormats();
-  const std::string& out = args[1];
   TImageFileFormat* target = FindImageFileFormatByFileName(out, true);
   if (!target) {
     std::cerr << "tarnvale: no image format can save " << out << "\n";
     return 1;
   }
   TImageDataList images;
-  if (!LoadAll(args[0], images)) return 1;
+  if (!LoadAll(in, images)) return 1;
   if (images.empty()) {
-    std::cerr << "tarnvale: " << args[0] << " holds no pictures\n";
+    std::cerr << "tarnvale: " << in << " holds no pictures\n";
     return 1;
   }
   const auto names = OutputNames(out, images.size(), target->IsMultiImageFormat());
@@ -139,10 +141,8 @@ int Convert(const std::vector<std::string>& args) {
 }
 
 int Formats(const std::vector<std::string>& args) {
-  if (!args.empty()) {
-    std::cerr << "Usage: tarnvale image formats\n";
-    return 2;
-  }
+  CLI::App app("The picture formats");
+  if (const auto end = ParseCommandLine(app, args, "image formats", "")) return *end;
   RegisterArchiveFormats();
   for (const TImageFileFormat* format : ImageFileFormats()) {
     std::string masks;

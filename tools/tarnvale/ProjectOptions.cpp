@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include <CLI/CLI.hpp>
+
+#include "Commands.h"
 #include "EngineStartup.h"
 #include "GameProjects.h"
 
@@ -12,23 +15,12 @@ TEngineSession::~TEngineSession() { StopEngine(); }
 
 bool ParseProjectOptions(const std::vector<std::string>& Args, const char* ACommand, const char* AUsage,
                          bool ATakesProject, bool ATakesJson, TProjectOptions& AOptions) {
-  bool valid = true;
-  for (size_t i = 0; i < Args.size() && valid; ++i) {
-    if (ATakesJson && Args[i] == "--json") {
-      AOptions.Json = true;
-    } else if (ATakesProject && Args[i] == "--project" && i + 1 < Args.size()) {
-      AOptions.Project = Args[++i];
-    } else if (Args[i] == "--data" && i + 1 < Args.size()) {
-      AOptions.DataDir = Args[++i];
-    } else if (AOptions.Target.empty() && !Args[i].empty() && Args[i][0] != '-') {
-      AOptions.Target = Args[i];
-    } else {
-      valid = false;
-    }
-  }
-  if (valid && !AOptions.Target.empty()) return true;
-  std::cerr << "Usage: tarnvale " << ACommand << " " << AUsage << "\n";
-  return false;
+  CLI::App app;
+  app.add_option("TARGET", AOptions.Target, "the file or project the command reads")->required();
+  app.add_option("--data", AOptions.DataDir, "the data folder (default: the one beside the program)");
+  if (ATakesProject) app.add_option("--project", AOptions.Project, "project name or project file");
+  if (ATakesJson) app.add_flag("--json", AOptions.Json, "one JSON object instead of text");
+  return !ParseCommandLine(app, Args, ACommand, AUsage).has_value();
 }
 
 void OpenProject(const std::string& AProject, std::string ADataDir) {

@@ -26,7 +26,7 @@ struct TProjectOptions {
 };
 
 // Reads "--data DIR", the options the command takes and exactly one positional argument. On
-// anything else prints "Usage: tarnvale ACommand AUsage" to stderr and returns false.
+// anything else prints the reason and "Usage: tarnvale ACommand AUsage" to stderr and returns false.
 bool ParseProjectOptions(const std::vector<std::string>& Args, const char* ACommand, const char* AUsage,
                          bool ATakesProject, bool ATakesJson, TProjectOptions& AOptions);
 

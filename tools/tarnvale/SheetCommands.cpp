@@ -1,6 +1,8 @@
 // tarnvale sheet compose: the piece picture sheet from a small source picture, as the tools page makes it.
 #include <iostream>
 
+#include <CLI/CLI.hpp>
+
 #include "ArchiveImagery.h"
 #include "Commands.h"
 #include "Images.h"
@@ -8,18 +10,15 @@
 
 namespace {
 int ComposeCommand(const std::vector<std::string>& args) {
-  std::vector<std::string> files;
+  CLI::App app("Compose a piece picture sheet");
+  std::vector<std::string> files(2);
+  bool opaque = false;
+  app.add_option("SRC", files[0], "the source picture, at most 1024 x 1024")->required();
+  app.add_option("OUT", files[1], "the sheet to write, in the format of its extension")->required();
+  app.add_flag("--opaque", opaque, "keep the source's top-left colour instead of making it transparent");
+  if (const auto end = ParseCommandLine(app, args, "sheet compose", "SRC OUT [--opaque]")) return *end;
   TSheetOptions options;
-  for (const auto& a : args) {
-    if (a == "--opaque")
-      options.Transparent = false;
-    else
-      files.push_back(a);
-  }
-  if (files.size() != 2) {
-    std::cerr << "usage: tarnvale sheet compose SRC OUT [--opaque]\n";
-    return 2;
-  }
+  options.Transparent = !opaque;
   // The legacy archive pictures are sources too, as for image info and convert.
   RegisterArchiveFormats();
   TSingleImage source;
