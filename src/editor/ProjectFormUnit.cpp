@@ -74,6 +74,8 @@ void TProjectForm::BuildControls() {
   ListCampaigns->setEnabled(false);
   BtnLoadProj->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   BtnLoadProj->setToolTip(tr("Open the selected project (Ctrl+O)"));
+  BtnCancelProj->setShortcut(QKeySequence(Qt::Key_Escape));
+  BtnCancelProj->setToolTip(tr("Forget the new project (Esc)"));
 
   auto* left = new QWidget;
   left->setFixedWidth(321);

@@ -275,6 +275,15 @@ TEST_F(ProjectFormTest, ACatalogThatFailsToLoadClosesTheMixedProject) {
   EXPECT_TRUE(OtherTabsLocked());
 }
 
+TEST_F(ProjectFormTest, EscCancelsANewProject) {
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  Click(Page().BtnNewProj);
+  Page().Idle(0);
+  QTest::keyClick(Page().EditProjectName, Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !Page().Creating(); }));
+}
+
 TEST_F(ProjectFormTest, CtrlOOpensTheSelectedProject) {
   Select("Tutorial");
   Page().Idle(0);
