@@ -92,6 +92,8 @@ TObjectTabs::TObjectTabs(TDataMod& ADataMod, QWidget* AParent)
   ListView->setModel(FModel);
   ListView->setSelectionMode(QAbstractItemView::SingleSelection);
   ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Entries are measured by the first one (all are alike): a long list lays out without cutting pictures.
+  ListView->setUniformItemSizes(true);
   ListView->setResizeMode(QListView::Adjust);
   ListView->setMovement(QListView::Static);
   layout->addWidget(ListView, 1);
@@ -146,14 +148,15 @@ void TObjectTabs::ApplyViewMode() {
   if (FIconSize >= 32) {
     // Icons: pictures above captions in a grid.
     ListView->setViewMode(QListView::IconMode);
-    ListView->setGridSize(QSize(side + 56, side + 34));
+    const QSize cell(side + 56, side + 34);
+    ListView->setGridSize(cell);
+    FModel->SetItemSize(cell - QSize(4, 4));
     ListView->setWordWrap(true);
-    ListView->setUniformItemSizes(false);
   } else {
     ListView->setViewMode(QListView::ListMode);
     ListView->setGridSize(QSize());
+    FModel->SetItemSize(QSize());
     ListView->setWordWrap(false);
-    ListView->setUniformItemSizes(true);  // a long list lays out without measuring every entry
     // Small icons run in rows across, the list runs down.
     ListView->setFlow(FIconSize == 16 ? QListView::LeftToRight : QListView::TopToBottom);
     ListView->setWrapping(FIconSize == 16);

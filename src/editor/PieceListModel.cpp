@@ -42,6 +42,8 @@ QVariant TPieceListModel::data(const QModelIndex& AIndex, int ARole) const {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
       return QString::fromStdString(piece->Name());
+    case Qt::SizeHintRole:
+      return FItemSize.isValid() ? QVariant(FItemSize) : QVariant();
     case PieceRole:
       return QVariant::fromValue(reinterpret_cast<quintptr>(piece));
     case Qt::DecorationRole: {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QAbstractListModel>
+#include <QSize>
 
 class TDataMod;
 class TMapPiece;
@@ -22,6 +23,9 @@ public:
   void Clear() { SetPieces({}); }
   // The side of the pictures the view shows: 16, 32 or 64.
   void SetIconSize(int ASize);
+  // The size every entry claims (none when invalid). Views measure entries by asking for their
+  // picture; a fixed size lets a view lay out thousands of entries without making their thumbnails.
+  void SetItemSize(QSize ASize) { FItemSize = ASize; }
 
   TMapPiece* Piece(int ARow) const;
   int RowOf(const TMapPiece* APiece) const;
@@ -33,4 +37,5 @@ private:
   std::function<void(TMapPiece&)> FMakeThumbnails;
   std::vector<TMapPiece*> FPieces;  // not owned: the catalogs own them
   int FIconSize = 32;
+  QSize FItemSize;
 };

@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QTabBar>
+#include <QTest>
 
 #include "DataUnit.h"
 #include "EditorTestSupport.h"
@@ -200,6 +201,18 @@ TEST_F(ObjectTabsTest, TwoThousandPiecesFillTheListWithoutCuttingEveryThumbnail)
   tabs.TabBar->setCurrentIndex(1);
   EXPECT_EQ(tabs.ListView->model()->rowCount(), 2000);
   EXPECT_EQ(FDataMod.Images(TMapObject::ClassInfo(), 16).Count(), 0);  // made when an entry is drawn
+  // Shown, in each view mode, only the entries in sight get theirs: laying out the rest needs none.
+  tabs.resize(300, 400);
+  tabs.show();
+  for (int size : {32, 64, 16, 0}) {
+    tabs.SetViewMode(size);
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+  }
+  const int made = FDataMod.Images(TMapObject::ClassInfo(), 16).Count();
+  EXPECT_GT(made, 0);
+  EXPECT_LT(made, 200);
+  tabs.hide();
 }
 
 }  // namespace
