@@ -76,6 +76,8 @@ TEST_F(SoundCommandsTest, AFileThatDoesNotLoadFailsWithTheWarningAndWritesNothin
     const auto info = Sound({"info", Q(c.File)});
     EXPECT_EQ(info.ExitCode, 1) << c.File;
     EXPECT_NE(info.Err.find(c.Warning), std::string::npos) << info.Err;
+    EXPECT_EQ(info.Out, "") << c.File;
+    EXPECT_EQ(render.Out, "") << c.File;
   }
   EXPECT_FALSE(fs::exists(File("out.wav")));
   EXPECT_FALSE(fs::exists(File("out.wav.tmp")));

@@ -67,7 +67,7 @@ int Usage(const char* command, const char* usage) {
   return 2;
 }
 
-// Length and volume of a sample or music as the sound system reports them.
+// The length of a sample or music as the sound system reports it.
 void PrintValues(TSoundSystem& system, TBaseSound* sound, bool isSample) {
   const int length = system.GetSoundValue(sound, svLength);
   if (isSample) {
@@ -96,9 +96,9 @@ int Info(const std::vector<std::string>& args) {
     PrintValues(system, sample, true);
     return 0;
   }
-  std::cout << "Kind: " << KindName(TMusic::KindOfFile(file)) << "\n";
   TMusic* music = system.GetMusic(file);
   if (!music) return 1;  // the sound system's warning is on standard error
+  std::cout << "Kind: " << KindName(TMusic::KindOfFile(file)) << "\n";
   if (music->FileName() != file) std::cout << "Plays: " << music->FileName() << "\n";
   const TAudioHandle handle = music->Kind() == mkMIDI ? music->Segment()->Handle() : music->Handle();
   std::cout << "Decoder: " << system.Mixer().MusicDecoder(handle) << "\n";
