@@ -81,18 +81,21 @@ TBaseSound* TSoundSystem::Items(int index) const {
   return FSounds[index].Sound.get();
 }
 
+std::vector<TSoundSystem::TEntry>::const_iterator TSoundSystem::KeyPosition(const std::string& key) const {
+  return std::lower_bound(FSounds.begin(), FSounds.end(), key,
+                          [](const TEntry& e, const std::string& k) { return e.Key < k; });
+}
+
 TBaseSound* TSoundSystem::Find(const std::string& fileName) const {
   const std::string key = AsciiLower(fileName);
-  const auto it = std::lower_bound(FSounds.begin(), FSounds.end(), key,
-                                   [](const TEntry& e, const std::string& k) { return e.Key < k; });
+  const auto it = KeyPosition(key);
   return it != FSounds.end() && it->Key == key ? it->Sound.get() : nullptr;
 }
 
 TBaseSound* TSoundSystem::Add(std::unique_ptr<TBaseSound> sound) {
   if (!sound) return nullptr;
   std::string key = AsciiLower(sound->FileName());
-  const auto it = std::lower_bound(FSounds.begin(), FSounds.end(), key,
-                                   [](const TEntry& e, const std::string& k) { return e.Key < k; });
+  const auto it = KeyPosition(key);
   // The sound is freed by the unique_ptr when it cannot be registered.
   if (it != FSounds.end() && it->Key == key) throw EListError("String list does not allow duplicates");
   TBaseSound* added = sound.get();

@@ -150,5 +150,8 @@ private:
     std::string Key;
     std::unique_ptr<TBaseSound> Sound;
   };
+  // Where the key stands in the sorted list, or would be inserted.
+  std::vector<TEntry>::const_iterator KeyPosition(const std::string& key) const;
+
   std::vector<TEntry> FSounds;  // sorted by key
 };
