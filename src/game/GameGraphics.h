@@ -59,7 +59,7 @@ public:
   // when loading raises, the entry is taken out again so a later request retries.
   TPieceImage* LoadImage(const std::string& AName);
   // A new kit image named AName: "phximg" files through the kit's reader, other pictures with one
-  // pattern covering the whole picture. "OpenGL not initialized" without a drawing context.
+  // pattern covering the whole picture. Needs no drawing context: textures upload when first drawn.
   TKitImage* LoadKitImage(const std::string& AName);
 
   TKitImageList& KitImages() { return FKitImages; }
