@@ -60,30 +60,31 @@ const TPair Programs[] = {
      "return function() local s = 0 for i = 1, 2000 do for j = 1, 2000 do "
      "s = (s + (i ~ j) + (i & 255)) % 1000003 if (i + j) % 7 == 3 then s = s + 5 end end end return s end"},
     // 200,000 one-character appends (half S + C, half S + Chr(...)) to a local, a global, a var
-    // parameter and a record field; Lua builds the same string with a buffer table.
+    // parameter and a record field; Lua runs the same statements (s = s .. c, which copies: Lua's
+    // strings are immutable). A Lua buffer table with table.concat takes about 4 times ours.
     {"append_local",
      "function Main: Int64; var S: string; C: Char; I: Integer; begin C := 'x';"
      "  for I := 1 to 100000 do begin S := S + C; S := S + Chr(65 + I mod 26); end; Result := Length(S); end;",
-     "return function() local t = {} local c = 'x' for i = 1, 100000 do t[#t + 1] = c t[#t + 1] = string.char(65 + i % 26) end "
-     "return #table.concat(t) end"},
+     "return function() local s = '' local c = 'x' for i = 1, 100000 do s = s .. c s = s .. string.char(65 + i % 26) end "
+     "return #s end"},
     {"append_global",
      "var S: string; function Main: Int64; var C: Char; I: Integer; begin S := ''; C := 'x';"
      "  for I := 1 to 100000 do begin S := S + C; S := S + Chr(65 + I mod 26); end; Result := Length(S); end;",
-     "local t return function() t = {} local c = 'x' for i = 1, 100000 do t[#t + 1] = c t[#t + 1] = string.char(65 + i % 26) end "
-     "return #table.concat(t) end"},
+     "local s return function() s = '' local c = 'x' for i = 1, 100000 do s = s .. c s = s .. string.char(65 + i % 26) end "
+     "return #s end"},
     {"append_var_param",
      "procedure Fill(var S: string); var C: Char; I: Integer; begin C := 'x';"
      "  for I := 1 to 100000 do begin S := S + C; S := S + Chr(65 + I mod 26); end; end;"
      "function Main: Int64; var S: string; begin Fill(S); Result := Length(S); end;",
-     "local function fill(t) local c = 'x' for i = 1, 100000 do t[#t + 1] = c t[#t + 1] = string.char(65 + i % 26) end end "
-     "return function() local t = {} fill(t) return #table.concat(t) end"},
+     "local function fill(s) local c = 'x' for i = 1, 100000 do s = s .. c s = s .. string.char(65 + i % 26) end return s end "
+     "return function() local s = fill('') return #s end"},
     {"append_record_field",
      "type TLog = record Count: Integer; Text: string; end;"
      "function Main: Int64; var L: TLog; C: Char; I: Integer; begin C := 'x';"
      "  for I := 1 to 100000 do begin L.Text := L.Text + C; L.Text := L.Text + Chr(65 + I mod 26); end;"
      "  Result := Length(L.Text); end;",
-     "return function() local l = {count = 0, text = {}} local c = 'x' for i = 1, 100000 do "
-     "l.text[#l.text + 1] = c l.text[#l.text + 1] = string.char(65 + i % 26) end return #table.concat(l.text) end"},
+     "return function() local l = {count = 0, text = ''} local c = 'x' for i = 1, 100000 do "
+     "l.text = l.text .. c l.text = l.text .. string.char(65 + i % 26) end return #l.text end"},
     // An array of records updated field by field.
     {"records_in_array",
      "type TUnit = record HP, Attack, Defense: Integer; end;"
@@ -346,7 +347,7 @@ int main(int argc, char** argv) {
     const auto ours = reporter.Times.find(std::string("Ours/") + p.Name);
     const auto lua = reporter.Times.find(std::string("Lua/") + p.Name);
     if (ours != reporter.Times.end() && lua != reporter.Times.end() && lua->second > 0)
-      std::printf("  %-20s %.2f\n", p.Name, ours->second / lua->second);
+      std::printf("  %-20s %.3f\n", p.Name, ours->second / lua->second);
   }
   benchmark::Shutdown();
   return 0;

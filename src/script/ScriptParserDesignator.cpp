@@ -36,12 +36,14 @@ TOperand TParser::Postfix(TOperand op) {
         if (k == op.Type->Fields.size()) ErrorAt(nameAt, "Unknown identifier '" + name + "'");
         TType* ft = op.Type->Fields[k].Type;
         const bool assignable = op.Assignable;
-        const int rec = LoadTemp(op);
+        // A variable's register is used in place: every access reads the record it holds then.
+        const bool direct = op.Mode == TOperand::omReg && !op.Temp;
+        const int rec = direct ? op.Reg : LoadTemp(op);
         TOperand e;
         e.Mode = TOperand::omElem;
         e.Type = ft;
         e.Reg = rec;
-        e.Temp = true;
+        e.Temp = !direct;
         e.ConstIndex = static_cast<int64_t>(k);
         e.Assignable = assignable;
         op = std::move(e);
@@ -108,12 +110,13 @@ TOperand TParser::ArrayIndex(TOperand arr, const TToken& at) {
   if (indexType && indexType->Kind != TTypeKind::Int) idx = Coerce(std::move(idx), indexType, nullptr);
   const int64_t low = t->Kind == TTypeKind::Array ? t->Low : 0;
   const bool assignable = arr.Assignable;
-  const int a = LoadTemp(arr);
+  const bool direct = arr.Mode == TOperand::omReg && !arr.Temp;  // as for record fields
+  const int a = direct ? arr.Reg : LoadTemp(arr);
   TOperand e;
   e.Mode = TOperand::omElem;
   e.Type = t->Elem;
   e.Reg = a;
-  e.Temp = true;
+  e.Temp = !direct;
   e.Assignable = assignable;
   if (idx.Mode == TOperand::omConst) {
     const int64_t k = static_cast<int64_t>(static_cast<uint64_t>(idx.K.I) - static_cast<uint64_t>(low));

@@ -6,6 +6,10 @@
 
 #include "ScriptTestHost.h"
 
+// Two runaway scripts leak the objects they construct, as a Delphi program would; the engine itself
+// must not leak (the same rule as the fuzz targets').
+extern "C" const char* __lsan_default_suppressions() { return "leak:BindScriptStandardClasses\n"; }
+
 namespace {
 
 std::string Repeat(const std::string& s, int n) {
