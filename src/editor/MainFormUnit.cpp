@@ -13,6 +13,7 @@
 #include "ErrorGuard.h"
 #include "Format.h"
 #include "GameProjects.h"
+#include "ObjectTabsFrameUnit.h"
 #include "ProjectFormUnit.h"
 
 const char* const SMainTabCaptions[8] = {"Project", "Campaign", "Map",       "Tiles/Objects/Units",
@@ -156,8 +157,12 @@ bool TMainForm::AppEventsIdle() {
 }
 
 void TMainForm::PieceDeleting(TMapPiece& APiece) {
-  for (TEditorPage* page : FTabPages)
-    if (page) page->PieceDeleting(APiece);
+  for (TEditorPage* page : FTabPages) {
+    if (!page) continue;
+    page->PieceDeleting(APiece);
+    // Every page's piece browser lists catalog pieces: none may keep an entry of a freed one.
+    for (TObjectTabs* browser : page->findChildren<TObjectTabs*>()) browser->ForgetPiece(&APiece);
+  }
   FDataMod->ForgetPiece(&APiece);
 }
 

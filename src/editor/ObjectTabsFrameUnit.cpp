@@ -247,6 +247,8 @@ QString TObjectTabs::TabCaption() const { return TabBar->tabText(TabBar->current
 
 void TObjectTabs::ClearList() { FModel->Clear(); }
 
+void TObjectTabs::ForgetPiece(const TMapPiece* APiece) { FModel->RemovePiece(APiece); }
+
 bool TObjectTabs::eventFilter(QObject* AWatched, QEvent* AEvent) {
   // A click beside the entries clears the selection; the pages hear of both kinds of click.
   if (AWatched == ListView->viewport() && AEvent->type() == QEvent::MouseButtonRelease) emit ListViewClick();

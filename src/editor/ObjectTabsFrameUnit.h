@@ -58,6 +58,8 @@ public:
   QString TabCaption() const;
   // Empties the list (another project is about to replace the catalogs).
   void ClearList();
+  // The piece is about to be freed: its entry goes.
+  void ForgetPiece(const TMapPiece* APiece);
 
   // Asked before the tab changes; the change is refused when it answers false.
   std::function<bool()> OnTabSelecting;

@@ -16,6 +16,14 @@ void TPieceListModel::SetPieces(std::vector<TMapPiece*> APieces) {
   endResetModel();
 }
 
+void TPieceListModel::RemovePiece(const TMapPiece* APiece) {
+  const int row = RowOf(APiece);
+  if (row < 0) return;
+  beginRemoveRows(QModelIndex(), row, row);
+  FPieces.erase(FPieces.begin() + row);
+  endRemoveRows();
+}
+
 void TPieceListModel::SetIconSize(int ASize) {
   if (ASize == FIconSize) return;
   FIconSize = ASize;

@@ -21,6 +21,8 @@ public:
 
   void SetPieces(std::vector<TMapPiece*> APieces);
   void Clear() { SetPieces({}); }
+  // Takes the entry of a piece about to be freed out of the list.
+  void RemovePiece(const TMapPiece* APiece);
   // The side of the pictures the view shows: 16, 32 or 64.
   void SetIconSize(int ASize);
   // The size every entry claims (none when invalid). Views measure entries by asking for their

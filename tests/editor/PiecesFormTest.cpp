@@ -309,6 +309,10 @@ TEST_F(PiecesFormTest, DeletingAsksAndNamesTheHeirs) {
   TPiecesForm& page = Opened();
   SelectTab(2);
   Select(beast);
+  if (TEditorPage* map = FEditor->Editor().MainForm().Page(SMapTab)) {
+    map->ProjectOpened();
+    for (TObjectTabs* browser : map->findChildren<TObjectTabs*>()) browser->TabBar->setCurrentIndex(2);
+  }
   FDialogs->ConfirmAnswers = {false, true};
   page.BtnDeleteClick();
   ASSERT_EQ(Log().Confirms.size(), 1u);
@@ -318,6 +322,12 @@ TEST_F(PiecesFormTest, DeletingAsksAndNamesTheHeirs) {
   page.BtnDeleteClick();
   EXPECT_EQ(GameProject->Minions().Objects("Beast"), nullptr);
   EXPECT_EQ(page.EditPieceName->text(), "No Selection");
+  // No browser of any page keeps an entry of the freed piece.
+  for (const char* tab : {SMapTab, SPiecesTab})
+    if (TEditorPage* other = FEditor->Editor().MainForm().Page(tab))
+      for (TObjectTabs* browser : other->findChildren<TObjectTabs*>())
+        for (int row = 0; row < browser->ListView->model()->rowCount(); ++row)
+          EXPECT_NE(browser->ListView->model()->index(row, 0).data().toString(), "Beast") << tab;
   EXPECT_EQ(page.ObjectTabs->SelectedPiece(), nullptr);
 }
 
