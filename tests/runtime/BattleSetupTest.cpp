@@ -27,6 +27,9 @@ TPlayerSlots Slots(std::initializer_list<std::tuple<int, std::string, bool, int>
   return chosen;
 }
 
+// Shown in test names (ctest lists them) instead of the structure's raw bytes, which hold addresses.
+void PrintTo(const TRefusalCase& c, std::ostream* os) { *os << c.Name; }
+
 class BattleRefusalTest : public TGameTestBase, public ::testing::WithParamInterface<TRefusalCase> {
 protected:
   void SetUp() override {

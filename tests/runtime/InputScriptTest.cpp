@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string_view>
 
 #include "Errors.h"
 #include "GameInputScript.h"
@@ -36,6 +37,22 @@ struct TBadLine {
   const char* Text;
   const char* Message;
 };
+
+// Shown in test names (ctest lists them) instead of the structure's raw bytes, which hold addresses.
+// Line breaks between lines show as ", ", bytes outside plain printable ASCII as <NN> in hex.
+void PrintTo(const TBadLine& c, std::ostream* os) {
+  std::string_view text(c.Text);
+  if (text.ends_with('\n')) text.remove_suffix(1);
+  for (const unsigned char ch : text) {
+    if (ch == '\n')
+      *os << ", ";
+    else if (ch >= 0x20 && ch < 0x7F &&
+             std::string_view("\"\\;|").find(static_cast<char>(ch)) == std::string_view::npos)
+      *os << ch;
+    else
+      *os << '<' << "0123456789ABCDEF"[ch >> 4] << "0123456789ABCDEF"[ch & 15] << '>';
+  }
+}
 
 class InputScriptRefusalTest : public ::testing::TestWithParam<TBadLine> {};
 

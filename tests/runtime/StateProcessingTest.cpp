@@ -30,6 +30,9 @@ struct TTransitionCase {
   const char* Returned;  // the popped state's name, "" for none
 };
 
+// Shown in test names (ctest lists them) instead of the structure's raw bytes, which hold addresses.
+void PrintTo(const TTransitionCase& c, std::ostream* os) { *os << c.Name; }
+
 class TransitionTest : public ::testing::TestWithParam<TTransitionCase> {};
 
 TEST_P(TransitionTest, CallsAndStack) {

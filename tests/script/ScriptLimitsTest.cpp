@@ -45,6 +45,9 @@ const TNestingCase Nestings[] = {
      }},
 };
 
+// Shown in test names (ctest lists them) instead of the structure's raw bytes, which hold addresses.
+void PrintTo(const TNestingCase& c, std::ostream* os) { *os << c.Name; }
+
 class NestingTest : public ::testing::TestWithParam<TNestingCase> {};
 
 TEST_P(NestingTest, CompilesAtAHundredLevelsAndFailsCleanlyFarBeyond) {
@@ -126,6 +129,9 @@ const TRunawayCase Runaways[] = {
      "var I, N: Integer; begin for I := 1 to 100000000 do try StrToInt('x'); except N := N + 1; end; end.",
      TScriptError::InstructionLimit},
 };
+
+// Shown in test names (ctest lists them) instead of the structure's raw bytes, which hold addresses.
+void PrintTo(const TRunawayCase& c, std::ostream* os) { *os << c.Name; }
 
 class RunawayTest : public ::testing::TestWithParam<TRunawayCase> {};
 
