@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include "MainFormUnit.h"
 #include "ObjectTabsFrameUnit.h"
 #include "OpenGLPanel.h"
+#include "PlayTest.h"
 
 namespace {
 constexpr float RedrawInterval = 0.02f;
@@ -36,7 +38,11 @@ QString Q(const std::string& Text) { return QString::fromStdString(Text); }
 TMapForm::TMapForm(TMainForm& AMainForm, std::unique_ptr<TPageDialogs> Dialogs, const std::string& RecoveryFolder)
     : TEditorPage(AMainForm, "Map", QSize(992, 614)),
       FDialogs(Dialogs ? std::move(Dialogs) : std::make_unique<TWidgetDialogs>(this)),
+      FPlayTest(new TPlayTest(QCoreApplication::applicationDirPath().toStdString(), this)),
       FRecovery(std::make_unique<TMapRecovery>(RecoveryFolder.empty() ? TMapRecovery::DefaultFolder() : RecoveryFolder)) {
+  connect(FPlayTest, &TPlayTest::Finished, this, [this](const QString& Error) {
+    if (!Error.isEmpty()) FDialogs->ShowError(Error.toStdString());
+  });
   BuildActions();
   BuildControls();
   connect(&FDocument, &TMapDocument::Changed, this, [this] {
@@ -113,7 +119,7 @@ void TMapForm::BuildControls() {
   LabCoords = new QLabel("[0, 0]", this);
   LabCoords->setMinimumWidth(80);
   tools->addWidget(LabCoords);
-  for (QAction* action : {ActionUndo, ActionRedo}) {
+  for (QAction* action : {ActionUndo, ActionRedo, ActionPlayTest}) {
     auto* b = new QToolButton(this);
     b->setDefaultAction(action);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -170,10 +176,17 @@ void TMapForm::BuildActions() {
   ActionSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   ConnectGuarded(ActionSave, &QAction::triggered, this, [this] { Button3Click(); });
   ConnectGuarded(ActionSaveAs, &QAction::triggered, this, [this] { Button4Click(); });
-  for (QAction* action : {ActionUndo, ActionRedo, ActionSave, ActionSaveAs}) {
+  ActionPlayTest = new QAction("Play Test", this);
+  ActionPlayTest->setShortcut(QKeySequence(Qt::Key_F5));
+  ConnectGuarded(ActionPlayTest, &QAction::triggered, this, [this] { PlayTestClick(); });
+  for (QAction* action : {ActionUndo, ActionRedo, ActionSave, ActionSaveAs, ActionPlayTest}) {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(action);
   }
+}
+
+void TMapForm::PlayTestClick() {
+  if (const std::string refusal = FPlayTest->Start(Map()); !refusal.empty()) FDialogs->ShowError(refusal);
 }
 
 // --- the map's view ---

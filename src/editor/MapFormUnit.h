@@ -23,6 +23,7 @@ class QSpinBox;
 class QTimer;
 class TObjectTabs;
 class TOpenGLPanel;
+class TPlayTest;
 
 class TMapForm : public TEditorPage {
   Q_OBJECT
@@ -53,6 +54,10 @@ public:
   void Button5Click();  // "Resize"
   void Button6Click() { FSetStartPos = true; }  // "Set Start Pos"
   void Button7Click() { FClearCell = true; }    // "Clear Cell"
+  // "Play Test" (F5): the page's map played in the game program, a separate process; a game that
+  // fails is reported when it ends.
+  void PlayTestClick();
+  TPlayTest& PlayTest() { return *FPlayTest; }
 
   // Mouse and wheel on the view, in panel pixels.
   void PanelMapViewMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers, int X, int Y);
@@ -86,6 +91,7 @@ public:
   QAction* ActionRedo = nullptr;
   QAction* ActionSave = nullptr;
   QAction* ActionSaveAs = nullptr;
+  QAction* ActionPlayTest = nullptr;
 
 protected:
   bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -111,6 +117,7 @@ private:
   void DrawHover();
 
   std::unique_ptr<TPageDialogs> FDialogs;
+  TPlayTest* FPlayTest;  // a child of the page
   TMapDocument FDocument;
   TMapPainter FPainter{FDocument};
   std::unique_ptr<TMapRecovery> FRecovery;

@@ -37,7 +37,7 @@ TPlayTest::~TPlayTest() {
 
 bool TPlayTest::Running() const { return FProcess->state() != QProcess::NotRunning; }
 
-std::string TPlayTest::Start(const TGameMap& AMap, const std::vector<std::string>& ExtraArguments) {
+std::string TPlayTest::Start(const TGameMap& AMap) {
   if (Running()) return "The game is still running.";
   auto folder = std::make_unique<QTemporaryDir>();
   if (!folder->isValid()) return "No temporary folder for the map: " + folder->errorString().toStdString();
@@ -52,7 +52,7 @@ std::string TPlayTest::Start(const TGameMap& AMap, const std::vector<std::string
                 "--project", QString::fromStdString(GameProject->Name()),
                 "--map",     QString::fromStdString(mapFile),
                 "--quick",   "--cheats"};
-  for (const std::string& argument : ExtraArguments) FArguments << QString::fromStdString(argument);
+  for (const std::string& argument : FExtraArguments) FArguments << QString::fromStdString(argument);
   FProcess->start(QString::fromStdString(FProgram), FArguments);
   return {};
 }

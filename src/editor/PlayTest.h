@@ -20,9 +20,11 @@ public:
   ~TPlayTest() override;
 
   // Saves the map to a temporary file and starts "PlayTarnvale --data D --project P --map F --quick
-  // --cheats" (then ExtraArguments) on the open project. Returns why it could not, or empty when the game runs.
-  // A game already running is left to run: the call refuses.
-  std::string Start(const TGameMap& AMap, const std::vector<std::string>& ExtraArguments = {});
+  // --cheats" (then the extra arguments) on the open project. Returns why it could not, or empty when
+  // the game runs. A game already running is left to run: the call refuses.
+  std::string Start(const TGameMap& AMap);
+  // Arguments added to every start (tests run the game headless for a few frames).
+  void SetExtraArguments(std::vector<std::string> Value) { FExtraArguments = std::move(Value); }
   bool Running() const;
   // The game's command line of the last start.
   const QStringList& Arguments() const { return FArguments; }
@@ -39,4 +41,5 @@ private:
   QProcess* FProcess = nullptr;
   std::unique_ptr<QTemporaryDir> FFolder;
   QStringList FArguments;
+  std::vector<std::string> FExtraArguments;
 };

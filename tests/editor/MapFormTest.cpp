@@ -18,6 +18,9 @@
 #include "MapTestSupport.h"
 #include "ObjectTabsFrameUnit.h"
 #include "OpenGLPanel.h"
+#include "PlayTest.h"
+
+#include <QSignalSpy>
 
 namespace fs = std::filesystem;
 
@@ -320,3 +323,23 @@ TEST_F(MapFormTest, PlacedUnitsGetLivePicturesWhenThePageIsShownAgain) {
   Map().Render(10.0f);
   EXPECT_GT(context.QuadsDrawn(), 0);
 }
+
+namespace {
+// F5 saves the page's map for the game and starts it as a separate process; this project is no file
+// the game can open, so the game fails and the page says so, its own map untouched.
+TEST_F(MapFormTest, PlayTestStartsTheGameAndReportsItsFailure) {
+  const std::string before = Saved(Page->Document());
+  const size_t errors = Log->Errors.size();
+  Page->PlayTest().SetExtraArguments({"--headless", "--frames", "5"});
+  QSignalSpy finished(&Page->PlayTest(), &TPlayTest::Finished);
+  Page->ActionPlayTest->trigger();
+  ASSERT_TRUE(finished.wait(60000));
+  ASSERT_EQ(Log->Errors.size(), errors + 1);
+  const std::string& error = Log->Errors.back();
+  EXPECT_NE(error.find("The game ended with an error (exit code 1)."), std::string::npos) << error;
+  EXPECT_NE(error.find("Error loading project file"), std::string::npos) << error;
+  EXPECT_TRUE(Page->PlayTest().Arguments().contains("--cheats"));
+  EXPECT_EQ(Saved(Page->Document()), before);
+  EXPECT_EQ(Page->ActionPlayTest->shortcut(), QKeySequence(Qt::Key_F5));
+}
+}  // namespace

@@ -21,9 +21,10 @@ protected:
   void TearDown() override { GameProject->Clear(); }
 
   // Runs the game to its end; the error text it reported.
-  QString Play(TPlayTest& Test, const std::vector<std::string>& Extra) {
+  QString Play(TPlayTest& Test) {
     QSignalSpy finished(&Test, &TPlayTest::Finished);
-    EXPECT_EQ(Test.Start(*FMap, Extra), "");
+    Test.SetExtraArguments({"--headless", "--frames", "10"});
+    EXPECT_EQ(Test.Start(*FMap), "");
     EXPECT_TRUE(finished.wait(60000));
     return finished.isEmpty() ? QString("no end") : finished.takeFirst().at(0).toString();
   }
@@ -33,7 +34,7 @@ protected:
 
 TEST_F(PlayTestTest, PlaysThePagesMapInTheGameProgram) {
   TPlayTest test(TARN_BIN_DIR);
-  EXPECT_EQ(Play(test, {"--headless", "--frames", "10"}), "");
+  EXPECT_EQ(Play(test), "");
   const QStringList& args = test.Arguments();
   ASSERT_GE(args.size(), 8);
   EXPECT_EQ(args[3], "Tutorial");
@@ -45,7 +46,7 @@ TEST_F(PlayTestTest, PlaysThePagesMapInTheGameProgram) {
 TEST_F(PlayTestTest, AGameThatFailsIsReportedWithItsOwnWords) {
   FMap->SetStartPosition(0, {0, 0});  // the army would stand off the map
   TPlayTest test(TARN_BIN_DIR);
-  const QString error = Play(test, {"--headless", "--frames", "10"});
+  const QString error = Play(test);
   EXPECT_TRUE(error.startsWith("The game ended with an error (exit code 1).")) << error.toStdString();
   EXPECT_TRUE(error.contains("would stand off")) << error.toStdString();
 }
