@@ -1,5 +1,5 @@
 // The windows of the screens outside the battle: main menu, win, high scores, credits and the four
-// player playerSlots of the new-game screen.
+// player slots of the new-game screen.
 #include <algorithm>
 
 #include "Format.h"
