@@ -11,4 +11,6 @@ cmake --build --preset "$preset" -j "$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # Sound tests play on SDL's dummy driver (or the disk driver, which they choose themselves): no sound card needed.
 export SDL_AUDIODRIVER=dummy
+# Under the sanitizers, leaks inside the system's OpenGL, X and sound libraries are not reported as ours.
+export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan-suppressions.txt:print_suppressions=0"
 ctest --preset "$preset" -j "$(nproc)" --timeout 600

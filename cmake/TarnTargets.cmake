@@ -60,5 +60,11 @@ function(tarn_display_test_binary name folder)
   endif()
   find_program(TARN_XVFB Xvfb REQUIRED)
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/run-with-xvfb.sh $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" TIMEOUT 300)
+  set(environment "QT_QPA_PLATFORM=xcb")
+  if(TARN_SANITIZE)
+    # The X server's OpenGL driver is unloaded before the leak check, so what it keeps cannot be told
+    # from ours by name; our code's leaks are checked by the offscreen and OSMesa tests.
+    list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
 endfunction()
