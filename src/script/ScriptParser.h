@@ -125,6 +125,13 @@ private:
   TType* FindType(const std::string& name);
   void CompileBody(TScriptProc& proc, const std::unordered_map<std::string, TSymbol>* outer = nullptr);
   void NestedProcDeclaration();
+  struct TProcHeading {
+    bool IsFunction = false;
+    TToken At;
+    std::string Name, Up;
+    TSignature Sig;
+  };
+  TProcHeading ProcHeading();
   // Where a nested routine keeps an enclosing variable its own declaration hides.
   static std::string ShadowKey(const std::string& key) { return "\x01" + key; }
   void DeclareLocal(const std::string& name, TType* type);

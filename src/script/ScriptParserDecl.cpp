@@ -662,19 +662,30 @@ TSignature TParser::Parameters(bool hostDecl) {
 }
 
 // procedure = ("procedure" | "function") ident params [":" type] ";" ["forward" ";"] [body ";"]
-void TParser::ProcDeclaration() {
-  const bool isFunction = Tok.Kind == TTok::kwFUNCTION;
+// heading = ("procedure" | "function") ident params [":" type] ";"
+TParser::TProcHeading TParser::ProcHeading() {
+  TProcHeading h;
+  h.IsFunction = Tok.Kind == TTok::kwFUNCTION;
   Next();
-  const TToken at = Here();
-  const std::string name = ExpectIdent();
-  const std::string up = UpperName(name);
-  TSignature sig = Parameters(false);
-  if (isFunction) {
+  h.At = Here();
+  h.Name = ExpectIdent();
+  h.Up = UpperName(h.Name);
+  h.Sig = Parameters(false);
+  if (h.IsFunction) {
     Expect(TTok::Colon);
-    sig.Result = Type();
-    if (sig.Result->Kind == TTypeKind::Void) Error("Function result type expected");
+    h.Sig.Result = Type();
+    if (h.Sig.Result->Kind == TTypeKind::Void) Error("Function result type expected");
   }
   Expect(TTok::Semi);
+  return h;
+}
+
+void TParser::ProcDeclaration() {
+  TProcHeading h = ProcHeading();
+  const TToken& at = h.At;
+  const std::string& name = h.Name;
+  const std::string& up = h.Up;
+  TSignature& sig = h.Sig;
   TScriptProc* proc = nullptr;
   const TSymbol* existing = S.Find(up);
   if (existing && existing->Kind == TSymbol::skProc && !existing->ProcInfo->Defined) {
@@ -716,17 +727,12 @@ void TParser::ProcDeclaration() {
 // declared before it; the variables are passed to it by reference.
 void TParser::NestedProcDeclaration() {
   const TNesting nesting(*this, "Routines nested too deeply");
-  const bool isFunction = Tok.Kind == TTok::kwFUNCTION;
-  Next();
-  const TToken at = Here();
-  const std::string name = ExpectIdent();
-  const std::string up = UpperName(name);
-  TSignature sig = Parameters(false);
-  if (isFunction) {
-    Expect(TTok::Colon);
-    sig.Result = Type();
-  }
-  Expect(TTok::Semi);
+  TProcHeading h = ProcHeading();
+  const bool isFunction = h.IsFunction;
+  const TToken& at = h.At;
+  const std::string& name = h.Name;
+  const std::string& up = h.Up;
+  TSignature& sig = h.Sig;
   if (Tok.Kind == TTok::kwFORWARD) Error("Forward declarations of nested routines are not supported");
   TProcContext* outer = Ctx;
   if (outer->Locals.count(up)) ErrorAt(at, "Identifier redeclared: '" + name + "'");

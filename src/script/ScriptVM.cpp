@@ -54,6 +54,29 @@ thread_local std::unordered_set<void*> Freed;
 
 inline bool IsFreed(void* o) { return !Freed.empty() && Freed.count(o) != 0; }
 
+// Appends Extra to the string in Cell: in place when nobody else holds it (the string's amortised
+// growth), else into a copy that replaces it. The bytes copied, for the instruction charge.
+inline size_t AppendTo(TStrObj*& cell, std::string_view extra) {
+  TStrObj* s = cell;
+  if (!s) {
+    cell = extra.empty() ? nullptr : new TStrObj(std::string(extra));
+    return extra.size();
+  }
+  if (s->RefCount == 1) {
+    const size_t capacity = s->Text.capacity();
+    s->Text.append(extra);
+    if (s->Text.capacity() != capacity) s->Recharge();
+    return extra.size();
+  }
+  std::string t;
+  t.reserve(s->Text.size() + extra.size());
+  t.append(s->Text).append(extra);  // Extra may lie in S: read before S is released
+  const size_t copied = t.size();
+  ReleaseStr(s);
+  cell = new TStrObj(std::move(t));
+  return copied;
+}
+
 // The bytes a string comparison reads at most.
 inline size_t StrCompareBytes(const TStrObj* a, const TStrObj* b) {
   return std::min(StrText(a).size(), StrText(b).size());
@@ -383,71 +406,41 @@ L_SCAT: {
   } else {
     if (b->Text.size() + c->Text.size() > static_cast<size_t>(ScriptLimits::MaxStringLength))
       THROW(TScriptError::OutOfMemory, "String too long");
-    if (in->A == in->B && b->RefCount == 1) {
-      b->Text += c->Text;  // appending to a string nobody else holds
-      b->Recharge();
-      CHARGE(c->Text.size());
+    if (in->A == in->B) {
+      CHARGE(AppendTo(RA.S, c->Text));
     } else {
-      std::string t;
-      t.reserve(b->Text.size() + c->Text.size());
-      t.append(b->Text).append(c->Text);
-      CHARGE(t.size());
-      TStrObj* n = new TStrObj(std::move(t));
+      TStrObj* d = b;
+      RetainStr(d);  // shared now: the append makes the new string
+      CHARGE(AppendTo(d, c->Text));
       ReleaseStr(RA.S);
-      RA.S = n;
+      RA.S = d;
     }
     HEAP_CHECK;
   }
   NEXT;
 }
-// S := S + X through a reference to S's cell: in place when nobody else holds S, with the string's
-// amortised growth.
+// S := S + X through a reference to S's cell.
 L_SAPPS: {
   DEREF(RA)
   TStrObj* c = RB.S;
   if (!c) NEXT;
-  TStrObj* s = e.S;
-  if (!s) {
+  if (!e.S) {
     RetainStr(c);
     e.S = c;
     NEXT;
   }
-  if (s->Text.size() + c->Text.size() > static_cast<size_t>(ScriptLimits::MaxStringLength))
+  if (e.S->Text.size() + c->Text.size() > static_cast<size_t>(ScriptLimits::MaxStringLength))
     THROW(TScriptError::OutOfMemory, "String too long");
-  if (s->RefCount == 1 && s != c) {
-    s->Text += c->Text;
-    s->Recharge();
-    CHARGE(c->Text.size());
-  } else {
-    std::string t;
-    t.reserve(s->Text.size() + c->Text.size());
-    t.append(s->Text).append(c->Text);
-    CHARGE(t.size());
-    ReleaseStr(s);
-    e.S = new TStrObj(std::move(t));
-  }
+  CHARGE(AppendTo(e.S, c->Text));
   HEAP_CHECK;
   NEXT;
 }
 L_SAPPC: {
   DEREF(RA)
-  TStrObj* s = e.S;
-  const char ch = static_cast<char>(RB.I);
-  if (!s) {
-    e.S = new TStrObj(std::string(1, ch));
-  } else if (s->Text.size() >= static_cast<size_t>(ScriptLimits::MaxStringLength)) {
+  if (e.S && e.S->Text.size() >= static_cast<size_t>(ScriptLimits::MaxStringLength))
     THROW(TScriptError::OutOfMemory, "String too long");
-  } else if (s->RefCount == 1) {
-    s->Text += ch;
-    if (s->Text.capacity() + sizeof(TStrObj) != static_cast<size_t>(s->Charged)) s->Recharge();
-  } else {
-    std::string t;
-    t.reserve(s->Text.size() + 1);
-    t.append(s->Text).push_back(ch);
-    CHARGE(t.size());
-    ReleaseStr(s);
-    e.S = new TStrObj(std::move(t));
-  }
+  const char ch = static_cast<char>(RB.I);
+  CHARGE(AppendTo(e.S, std::string_view(&ch, 1)));
   HEAP_CHECK;
   NEXT;
 }
