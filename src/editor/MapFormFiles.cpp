@@ -25,7 +25,8 @@ constexpr char SOpenMapFilter[] = "Game Maps (*.gamemap);;All files (*)";
 std::string UnknownNamesText(const TMapUnknownNames& Unknown) {
   std::string text = "The project's catalogs lack some pieces of this map; their cells were left empty:";
   for (const auto& [what, names] : {std::pair{"Tiles", &Unknown.Tiles}, std::pair{"Objects", &Unknown.Objects}})
-    for (const auto& [name, cells] : *names) text += Format("\n%s: %s (%d cells)", what, name, cells);
+    for (const auto& [name, cells] : *names)
+      text += Format("\n%s: %s (%d %s)", what, name, cells, std::string(cells == 1 ? "cell" : "cells"));
   return text;
 }
 }  // namespace

@@ -239,6 +239,14 @@ TEST_F(MapFormTest, NewResizeLoadAndSave) {
   EXPECT_EQ(Map().Width(), 4);
   EXPECT_EQ(Page->Document().FileName(), Path("first.gamemap"));
   EXPECT_EQ(Page->SpinY->value(), 255);
+
+  // Names the catalogs lack are listed after a successful load.
+  std::ofstream(Path("odd.gamemap")) << "<Config><Info><Width>2</Width><Height>1</Height></Info>"
+                                        "<Tiles><Loc_0_0>Lava</Loc_0_0><Loc_1_0>Grass</Loc_1_0></Tiles></Config>";
+  EXPECT_TRUE(Page->OpenMapFile(QString::fromStdString(Path("odd.gamemap"))));
+  ASSERT_EQ(Log->Messages.size(), 1u);
+  EXPECT_NE(Log->Messages[0].find("Tiles: Lava (1 cell)"), std::string::npos) << Log->Messages[0];
+  EXPECT_EQ(Map().TileAt(1, 0), Grass);
 }
 
 TEST_F(MapFormTest, UnsavedMapIsAskedAbout) {
