@@ -14,7 +14,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <Qsci/qsciscintilla.h>
 
 #include "DataUnit.h"
 #include "ErrorGuard.h"

@@ -14,7 +14,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSplitter;
 class TDataMod;
 class TObjectTabs;
 class TScriptEditor;
