@@ -28,6 +28,10 @@ int PlayWithDiskAudio(const QStringList& args, const std::string& audioFile, con
   env.insert("SDL_AUDIODRIVER", "disk");
   env.insert("SDL_DISKAUDIOFILE", QString::fromStdString(audioFile));
   env.insert("XDG_DATA_HOME", QString::fromStdString(scores));
+  // Under the sanitizers: the window's OpenGL driver is unloaded before the leak check, so what it keeps
+  // cannot be told from ours (the offscreen and OSMesa tests check our leaks).
+  const QString asanOptions = env.value("ASAN_OPTIONS");
+  env.insert("ASAN_OPTIONS", (asanOptions.isEmpty() ? "" : asanOptions + ":") + "detect_leaks=0");
   process.setProcessEnvironment(env);
   process.setProcessChannelMode(QProcess::MergedChannels);
   const QString wrapper = QString(TARN_TEST_SOURCE_DIR) + "/../../cmake/run-with-xvfb.sh";
