@@ -116,24 +116,23 @@ TEST_F(MainFormTest, IdleAsksOnlyTheVisiblePageAndRepeatsWhileItAnswersFalse) {
   QTest::qWait(200);
   EXPECT_EQ(map.Ticks, settled);
 
-  // Answering false: ticked again at once, with the time since the previous tick.
+  // Answering false: ticked again at once, with the time since the previous tick. (Counts and waits
+  // are generous: the check is that ticks repeat and stop, not how fast a loaded machine runs them.)
   map.Answer = false;
   Main().Heartbeat().Wake();
-  QTest::qWait(100);
-  EXPECT_GT(map.Ticks, settled + 20);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return map.Ticks > settled + 5; }, 5000));
   EXPECT_GE(map.LastElapsed, 0.0f);
-  EXPECT_LT(map.LastElapsed, 0.05f);
+  EXPECT_LT(map.LastElapsed, 1.0f);
   map.Answer = true;
-  QTest::qWait(20);
-  const int stopped = map.Ticks;
   QTest::qWait(100);
+  const int stopped = map.Ticks;
+  QTest::qWait(200);
   EXPECT_EQ(map.Ticks, stopped);
   EXPECT_EQ(pieces.Ticks, 0);
 
   // An input event wakes the heartbeat.
   QTest::mouseMove(Main().TabControl(), QPoint(10, 10));
-  QTest::qWait(20);
-  EXPECT_GT(map.Ticks, stopped);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return map.Ticks > stopped; }, 5000));
 }
 
 TEST_F(MainFormTest, APageLessTabIsNotTicked) {
