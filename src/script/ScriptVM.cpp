@@ -735,6 +735,10 @@ L_CALLV: {
   TValue* out = R + in->A;
   const std::string& sig = binding->Signature;
   Stack.Top = R + proc->Registers.size();
+  if (sig[0] == 'S') {  // bound code writes its result over the cell: what the cell held goes first
+    ReleaseStr(out->S);
+    out->S = nullptr;
+  }
   bool ok = true;
   try {
     binding->Thunk(*binding, *Importer, args, out);
