@@ -21,10 +21,7 @@ std::string ReadFile(const fs::path& Path) {
 class ConfigCommands : public ::testing::Test {
 protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() / ("tarn-configcmd-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
+    Dir = FreshTestFolder("tarn-configcmd");
   }
   void TearDown() override { fs::remove_all(Dir); }
 

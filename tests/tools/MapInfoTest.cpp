@@ -19,9 +19,7 @@ const std::string Tutorial = std::string(TARN_BIN_DIR) + "/Data/Tutorial.gamepro
 class MapInfo : public ::testing::Test {
 protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() / ("tarn-mapinfo-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
+    Dir = FreshTestFolder("tarn-mapinfo");
   }
   void TearDown() override { fs::remove_all(Dir); }
   // A 10 x 10 map of grass but for the given tiles ("X_Y" -> name), with the start positions and objects.

@@ -21,9 +21,7 @@ const std::string Tutorial = DataDir + "/Tutorial.gameproj";
 class MapRender : public ::testing::Test {
 protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() / ("tarn-maprender-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(Dir);
+    Dir = FreshTestFolder("tarn-maprender");
   }
   void TearDown() override { fs::remove_all(Dir); }
   std::string Out(const std::string& name) const { return (Dir / name).string(); }

@@ -13,8 +13,7 @@
 namespace fs = std::filesystem;
 
 TEST(NonFileInputs, AreRefusedByEveryReader) {
-  const fs::path dir = fs::temp_directory_path() / ("tarn-nonfile-" + std::to_string(getpid()));
-  fs::remove_all(dir);
+  const fs::path dir = FreshTestFolder("tarn-nonfile");
   fs::create_directories(dir / "folder");
   const std::string fifo = (dir / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);

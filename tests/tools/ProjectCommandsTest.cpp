@@ -31,9 +31,7 @@ const char SGrassScript[] = "procedure OnSetUp(Tile: TMapTile);\r\nbegin\r\n  Ti
 class ProjectCheck : public ::testing::Test {
 protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() / ("tarn-projectcheck-" + std::to_string(getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Dir);
+    Dir = FreshTestFolder("tarn-projectcheck");
     for (const char* folder : {"Heroes", "Minions", "Tiles", "Objects"}) fs::create_directories(Dir / "Tut" / folder);
     Put("Tut.gameproj", "<Config><name>Tut</name><directory>Tut</directory></Config>");
   }

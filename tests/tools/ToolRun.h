@@ -1,9 +1,24 @@
 #pragma once
-// Runs a program of the build's bin folder and keeps what it printed.
+// Runs a program of the build's bin folder and keeps what it printed; a fresh scratch folder per test.
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include <QProcess>
 #include <QStringList>
+#include <gtest/gtest.h>
+
+// An empty folder for the running test, named after the process and the test so that builds testing
+// side by side never share it.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
 
 struct TToolRun {
   int ExitCode;        // -1 when the program crashed or hung
