@@ -119,4 +119,19 @@ TEST_F(EditorCommandLineStartTest, PagesAndMapsNeedTheirPageAndAProject) {
   }
 }
 
+TEST_F(EditorCommandLineStartTest, AMapOpensOnTheMapPage) {
+  const std::string map = Data.Path() + "/Tutorial/Scenarios/Old Ruins.gamemap";
+  TEditorOptions options{Data.Path(), "", "", map};
+  ApplyDataDir(options);
+  Editor = std::make_unique<TEditorOnDataDir>(GameProject->DataDir());
+  if (!Main().Page(SMapTab)) GTEST_SKIP() << "no map page in this editor";
+  EXPECT_THROW(ApplyEditorOptions(options, Editor->Editor()), Exception) << "a map needs its project";
+  options.Project = "Tutorial";
+  TMessageBoxAnswerer answerer(QMessageBox::Ok);
+  ApplyEditorOptions(options, Editor->Editor());
+  EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join("|").toStdString();
+  Main().show();
+  EXPECT_EQ(Main().CurrentPage(), Main().Page(SMapTab));
+}
+
 }  // namespace
