@@ -323,11 +323,13 @@ TEST_F(PiecesFormTest, DeletingAsksAndNamesTheHeirs) {
   EXPECT_EQ(GameProject->Minions().Objects("Beast"), nullptr);
   EXPECT_EQ(page.EditPieceName->text(), "No Selection");
   // No browser of any page keeps an entry of the freed piece.
-  for (const char* tab : {SMapTab, SPiecesTab})
-    if (TEditorPage* other = FEditor->Editor().MainForm().Page(tab))
-      for (TObjectTabs* browser : other->findChildren<TObjectTabs*>())
-        for (int row = 0; row < browser->ListView->model()->rowCount(); ++row)
-          EXPECT_NE(browser->ListView->model()->index(row, 0).data().toString(), "Beast") << tab;
+  for (const char* tab : {SMapTab, SPiecesTab}) {
+    TEditorPage* other = FEditor->Editor().MainForm().Page(tab);
+    if (!other) continue;
+    for (TObjectTabs* browser : other->findChildren<TObjectTabs*>())
+      for (int row = 0; row < browser->ListView->model()->rowCount(); ++row)
+        EXPECT_NE(browser->ListView->model()->index(row, 0).data().toString(), "Beast") << tab;
+  }
   EXPECT_EQ(page.ObjectTabs->SelectedPiece(), nullptr);
 }
 

@@ -100,7 +100,9 @@ TEST_F(ComputerPlayerTest, PolicyOnSmallMaps) {
       // Deciding leaves the unit's own preference alone; only queueing the order sets it.
       EXPECT_EQ(actor->ActionPreference(), apMelee);
       for (const TActionData& step : order->Plan)
-        if (step.Kind == 0) EXPECT_EQ(c.Map[step.Y][step.X], '.') << step.X << ";" << step.Y;
+        if (step.Kind == akMove) {
+          EXPECT_EQ(c.Map[step.Y][step.X], '.') << step.X << ";" << step.Y;
+        }
     }
   }
 }

@@ -18,7 +18,7 @@ TEST(NonFileInputs, AreRefusedByEveryReader) {
   const std::string fifo = (dir / "fifo").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
   const std::string out = (dir / "out").string();
-  for (const std::string input : {fifo, std::string("/dev/zero"), (dir / "folder").string()}) {
+  for (const std::string& input : {fifo, std::string("/dev/zero"), (dir / "folder").string()}) {
     const struct {
       const char* Program;
       QStringList Args;

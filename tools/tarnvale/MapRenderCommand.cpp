@@ -4,8 +4,11 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "Commands.h"
 #include "Configs.h"
@@ -34,63 +37,43 @@ struct TRenderOptions {
   std::optional<TKitRect> Region;  // in cells
 };
 
-bool ParseInt(const std::string& AText, int& AValue) {
-  try {
-    size_t used = 0;
-    AValue = std::stoi(AText, &used);
-    return used == AText.size();
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
+// "X,Y,W,H" in cells.
 bool ParseRegion(const std::string& AText, TKitRect& ARegion) {
   std::vector<int> values;
-  size_t start = 0;
-  for (;;) {
-    const size_t comma = AText.find(',', start);
-    int value = 0;
-    if (!ParseInt(AText.substr(start, comma - start), value)) return false;
-    values.push_back(value);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
+  std::istringstream in(AText);
+  for (std::string part; std::getline(in, part, ',');) {
+    size_t used = 0;
+    try {
+      values.push_back(std::stoi(part, &used));
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (used != part.size()) return false;
   }
-  if (values.size() != 4) return false;
+  if (values.size() != 4 || AText.back() == ',') return false;
   ARegion = {values[0], values[1], values[2], values[3]};
   return true;
 }
 
 bool ParseRenderOptions(const std::vector<std::string>& Args, TRenderOptions& AOptions) {
-  bool valid = true;
-  std::vector<std::string> positional;
-  for (size_t i = 0; i < Args.size() && valid; ++i) {
-    const std::string& arg = Args[i];
-    const bool hasValue = i + 1 < Args.size();
-    if (arg == "--project" && hasValue) {
-      AOptions.Project = Args[++i];
-    } else if (arg == "--data" && hasValue) {
-      AOptions.DataDir = Args[++i];
-    } else if (arg == "--zoom" && hasValue) {
-      valid = ParseInt(Args[++i], AOptions.Zoom) && AOptions.Zoom >= 1 && AOptions.Zoom <= 3;
-    } else if (arg == "--grid") {
-      AOptions.Grid = true;
-    } else if (arg == "--region" && hasValue) {
-      TKitRect region;
-      valid = ParseRegion(Args[++i], region);
-      AOptions.Region = region;
-    } else if (!arg.empty() && arg[0] != '-') {
-      positional.push_back(arg);
-    } else {
-      valid = false;
-    }
+  CLI::App app("Draw a map into a picture");
+  std::string region;
+  app.add_option("FILE", AOptions.File, "the map file")->required();
+  app.add_option("OUT", AOptions.Out, "the picture to write, in the format of its extension")->required();
+  app.add_option("--project", AOptions.Project, "project name or project file whose pieces the map names");
+  app.add_option("--data", AOptions.DataDir, "the data folder");
+  app.add_option("--zoom", AOptions.Zoom, "1, 2 or 3 (32, 64 or 128 pixels a cell)")->check(CLI::Range(1, 3));
+  app.add_flag("--grid", AOptions.Grid, "draw the grid");
+  app.add_option("--region", region, "X,Y,W,H: only these cells");
+  if (ParseCommandLine(app, Args, "map render", SRenderUsage)) return false;
+  if (region.empty()) return true;
+  TKitRect cells;
+  if (!ParseRegion(region, cells)) {
+    std::cerr << "tarnvale map render: --region takes X,Y,W,H\nUsage: tarnvale map render " << SRenderUsage << "\n";
+    return false;
   }
-  if (valid && positional.size() == 2) {
-    AOptions.File = positional[0];
-    AOptions.Out = positional[1];
-    return true;
-  }
-  std::cerr << "Usage: tarnvale map render " << SRenderUsage << "\n";
-  return false;
+  AOptions.Region = cells;
+  return true;
 }
 
 int MapRender(const std::vector<std::string>& Args) {

@@ -96,7 +96,7 @@ struct TPieceReport {
 // runs the same scripts again. An ancestor's script that failed on this piece (say, one written for
 // another class) is reported here too.
 TPieceReport LoadedPiece(TMapPiece& Piece) {
-  TPieceReport report{&Piece, "", false, Piece.Script()->Messages()};
+  TPieceReport report{&Piece, "", false, Piece.Script()->Messages(), {}};
   for (const TMapPiece* link : Piece.SetUpChain().Pieces) {
     const std::vector<std::string>& messages = link->Script()->Messages();
     if (link == &Piece || (messages.size() == 1 && messages[0] == SScriptSuccess)) continue;

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <optional>
 
+#include <CLI/CLI.hpp>
+
 #include "BassHybridSystem.h"
 #include "Commands.h"
 #include "KitLog.h"
@@ -31,40 +33,19 @@ struct TSoundOptions {
   TRenderOptions Render;
 };
 
-std::optional<double> ParseNumber(const std::string& text) {
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (text.empty() || *end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-// Positional arguments, --sample, and (for render) --seconds and --volume.
-bool ParseSoundOptions(const std::vector<std::string>& args, bool render, size_t positionals, TSoundOptions& options) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--sample") {
-      options.Render.AsSample = true;
-    } else if (render && (a == "--seconds" || a == "--volume") && i + 1 < args.size()) {
-      const auto value = ParseNumber(args[++i]);
-      if (!value) return false;
-      if (a == "--seconds") {
-        options.Render.Seconds = *value;
-      } else {
-        if (*value < 0 || *value > 100 || *value != std::floor(*value)) return false;
-        options.Render.Volume = int(*value);
-      }
-    } else if (a.rfind("--", 0) == 0) {
-      return false;
-    } else {
-      options.Files.push_back(a);
-    }
+// The files, --sample, and (for render) --seconds and --volume; nothing when the command should go on,
+// else the exit code.
+std::optional<int> ParseSoundOptions(const std::vector<std::string>& args, bool render, TSoundOptions& options) {
+  CLI::App app(render ? "Play a sound file into a WAV file" : "What a sound file is");
+  options.Files.resize(render ? 2 : 1);
+  app.add_option("FILE", options.Files[0], "the sound file")->required();
+  app.add_flag("--sample", options.Render.AsSample, "load it as a sample rather than as music");
+  if (render) {
+    app.add_option("OUT", options.Files[1], "the WAV file to write")->required();
+    app.add_option("--seconds", options.Render.Seconds, "how long to play")->check(CLI::NonNegativeNumber);
+    app.add_option("--volume", options.Render.Volume, "0 to 100")->check(CLI::Range(0, 100));
   }
-  return options.Files.size() == positionals;
-}
-
-int Usage(const char* command, const char* usage) {
-  std::cerr << "Usage: tarnvale " << command << " " << usage << "\n";
-  return 2;
+  return ParseCommandLine(app, args, render ? "sound render" : "sound info", render ? SRenderUsage : SInfoUsage);
 }
 
 // The length of a sample or music as the sound system reports it.
@@ -82,7 +63,7 @@ void PrintValues(TSoundSystem& system, TBaseSound* sound, bool isSample) {
 
 int Info(const std::vector<std::string>& args) {
   TSoundOptions options;
-  if (!ParseSoundOptions(args, false, 1, options)) return Usage("sound info", SInfoUsage);
+  if (const auto end = ParseSoundOptions(args, false, options)) return *end;
   const std::string& file = options.Files[0];
   KitLog().SetEcho(true);
   // Reading a file needs an open device, never a sound card.
@@ -125,7 +106,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 
 int Render(const std::vector<std::string>& args) {
   TSoundOptions options;
-  if (!ParseSoundOptions(args, true, 2, options)) return Usage("sound render", SRenderUsage);
+  if (const auto end = ParseSoundOptions(args, true, options)) return *end;
   const std::string& file = options.Files[0];
   const std::string& out = options.Files[1];
   KitLog().SetEcho(true);
