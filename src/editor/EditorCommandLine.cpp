@@ -81,7 +81,8 @@ void ApplyEditorOptions(const TEditorOptions& AOptions, TEditor& AEditor) {
     if (!mainForm.Page(SMapTab))
       throw Exception("--map: maps are opened on the map page, which this editor does not have yet");
     if (!AEditor.ProjectForm().ProjectOpen()) throw Exception("--map needs a project: add --project");
-    if (!mainForm.OpenMapFile(QString::fromStdString(AOptions.Map)))
+    // As the game finds a map: the name as given, else in the project's folder (Scenarios\...).
+    if (!mainForm.OpenMapFile(QString::fromStdString(GameProject->FindFile(AOptions.Map))))
       throw Exception(Format("The map \"%s\" could not be opened", AOptions.Map));
   }
   if (!AOptions.Page.empty()) {

@@ -130,6 +130,10 @@ TEST_F(EditorCommandLineStartTest, AMapOpensOnTheMapPage) {
   TMessageBoxAnswerer answerer(QMessageBox::Ok);
   ApplyEditorOptions(options, Editor->Editor());
   EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join("|").toStdString();
+  // A map named as the project stores it is found in the project's folder.
+  options.Map = "Scenarios\\Old Ruins.gamemap";
+  ApplyEditorOptions(options, Editor->Editor());
+  EXPECT_TRUE(answerer.Texts().isEmpty()) << answerer.Texts().join("|").toStdString();
   Main().show();
   EXPECT_EQ(Main().CurrentPage(), Main().Page(SMapTab));
 }
