@@ -1,11 +1,13 @@
 #include "BattleSetup.h"
 
+#include <algorithm>
 #include <memory>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "AsciiText.h"
 #include "Format.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
@@ -60,9 +62,22 @@ int32_t FactionByName(std::string_view Name) {
 
 const TFactionArmy& FactionArmy(int32_t Faction) { return Armies[Faction >= 0 && Faction < FactionCount ? Faction : 0]; }
 
-const std::array<TArmyPost, 7> ArmyFormation = {{
+const std::array<TArmyPost, ArmyPostCount> ArmyFormation = {{
     {0, 0, 0}, {3, 0, 1}, {2, -1, 0}, {2, 1, 0}, {1, -1, -1}, {1, 0, -1}, {1, 1, -1},
 }};
+
+std::array<TMapPoint, ArmyPostCount> ArmyCells(TMapPoint AStart) {
+  std::array<TMapPoint, ArmyPostCount> cells;
+  for (int i = 0; i < ArmyPostCount; ++i) cells[i] = {AStart.X + ArmyFormation[i].DX, AStart.Y + ArmyFormation[i].DY};
+  return cells;
+}
+
+bool ArmiesOverlap(TMapPoint A, TMapPoint B) {
+  const auto cellsOfB = ArmyCells(B);
+  for (const TMapPoint& cell : ArmyCells(A))
+    if (std::find(cellsOfB.begin(), cellsOfB.end(), cell) != cellsOfB.end()) return true;
+  return false;
+}
 
 TPlayerSlots DefaultPlayerSlots() {
   TPlayerSlots slots;
@@ -89,8 +104,7 @@ std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProjec
       return Format("Player \"%s\" has no faction (%d)", slot->Name, slot->Faction);
     teams.insert(slot->Team);
     std::string folded = slot->Name;
-    for (char& c : folded)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (char& c : folded) c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
     // Names tell the players apart on every panel: alike in one team or across teams, refused.
     if (auto [other, added] = names.emplace(folded, slot->Team); !added) {
       if (other->second == slot->Team)
@@ -105,8 +119,8 @@ std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProjec
   std::vector<std::pair<TMapPoint, int>> taken;  // cell, start position index
   for (int i = 0; i < static_cast<int>(enabled.size()); ++i) {
     const TMapPoint start = AMap.StartPosition(i);
-    for (const TArmyPost& post : ArmyFormation) {
-      const TMapPoint cell{start.X + post.DX, start.Y + post.DY};
+    const auto cells = ArmyCells(start);
+    for (const TMapPoint& cell : cells) {
       if (cell.X < 0 || cell.Y < 0 || cell.X >= AMap.Width() || cell.Y >= AMap.Height())
         return Format("The army at %s would stand off the %d x %d map: keep start positions one cell from every edge",
                       StartText(i, start), AMap.Width(), AMap.Height());
@@ -115,7 +129,7 @@ std::string BattleSetupRefusal(const TGameMap& AMap, const TGameProject& AProjec
           return Format("The armies at %s and %s overlap", StartText(index, AMap.StartPosition(index)),
                         StartText(i, start));
     }
-    for (const TArmyPost& post : ArmyFormation) taken.push_back({{start.X + post.DX, start.Y + post.DY}, i});
+    for (const TMapPoint& cell : cells) taken.push_back({cell, i});
   }
   return {};
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Errors.h"
+#include "GameMaps.h"
 
 class TGameMap;
 class TGameProject;
@@ -36,7 +37,12 @@ struct TArmyPost {
   int Kind;  // 0 the hero, 1..3 the minion kinds
   int DX, DY;
 };
-extern const std::array<TArmyPost, 7> ArmyFormation;
+constexpr int ArmyPostCount = 7;
+extern const std::array<TArmyPost, ArmyPostCount> ArmyFormation;
+// The cells of the army whose hero stands on AStart, in the formation's order.
+std::array<TMapPoint, ArmyPostCount> ArmyCells(TMapPoint AStart);
+// Whether the armies of two start positions would share a cell.
+bool ArmiesOverlap(TMapPoint A, TMapPoint B);
 
 // One slot of the new-game screen, as the battle reads it.
 struct TPlayerInfo {

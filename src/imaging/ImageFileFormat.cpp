@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "AsciiText.h"
 #include "Format.h"
 #include "JngFormat.h"
 #include "QtFileFormats.h"
@@ -10,13 +11,15 @@
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool SameLetter(char a, char b) {
+  return FoldAscii(static_cast<unsigned char>(a)) == FoldAscii(static_cast<unsigned char>(b));
+}
 
 // Wildcard match of '*' and '?', ignoring ASCII letter case.
 bool MatchMask(std::string_view mask, std::string_view name) {
   size_t m = 0, n = 0, starM = std::string_view::npos, starN = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || Lower(mask[m]) == Lower(name[n]))) {
+    if (m < mask.size() && (mask[m] == '?' || SameLetter(mask[m], name[n]))) {
       ++m;
       ++n;
     } else if (m < mask.size() && mask[m] == '*') {

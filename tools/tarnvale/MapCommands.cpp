@@ -36,13 +36,6 @@ std::string Where(int Index, TMapPoint P) {
   return "start position " + std::to_string(Index + 1) + " (" + std::to_string(P.X) + ";" + std::to_string(P.Y) + ")";
 }
 
-bool ArmiesOverlap(TMapPoint A, TMapPoint B) {
-  for (const TArmyPost& a : ArmyFormation)
-    for (const TArmyPost& b : ArmyFormation)
-      if (A.X + a.DX == B.X + b.DX && A.Y + a.DY == B.Y + b.DY) return true;
-  return false;
-}
-
 // What a battle on this map would meet at the start positions: armies off the map, start cells a unit
 // cannot stand on, armies on top of each other.
 void WarnOfStartPositions(std::ostream& Out, const TGameMap& Map) {
