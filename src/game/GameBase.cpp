@@ -138,6 +138,8 @@ TMapPiece::TSetUpChain TMapPiece::SetUpChain() {
   return result;
 }
 
+std::string TMapPiece::AncestorCycleNote(const std::string& Cycle) { return "Ancestor cycle: " + Cycle; }
+
 void TMapPiece::OnSetUp(TMapPiece* Piece) {
   const TSetUpChain chain = SetUpChain();
   std::vector<std::string> skipped;
@@ -153,7 +155,7 @@ void TMapPiece::OnSetUp(TMapPiece* Piece) {
 
   // Scripts may pass nil; the notes then go to this piece.
   TScript* report = (Piece ? Piece : this)->Script();
-  if (!chain.Cycle.empty()) report->AddMessage(Format("Ancestor cycle: %s", chain.Cycle), false);
+  if (!chain.Cycle.empty()) report->AddMessage(AncestorCycleNote(chain.Cycle), false);
   if (!chain.TooDeep.empty()) {
     report->AddMessage(Format("Ancestor chain longer than %d pieces: cut after %s", MaxAncestorDepth, chain.TooDeep),
                        false);

@@ -99,6 +99,8 @@ public:
     std::string TooDeep;
   };
   TSetUpChain SetUpChain();
+  // The note a cut cycle leaves in the script messages ("Ancestor cycle: A -> B -> A").
+  static std::string AncestorCycleNote(const std::string& Cycle);
 
 protected:
   TMapPiece(TMapPieceClass AClass, const std::string& AName);

@@ -1,26 +1,12 @@
 #include "KitStream.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "Errors.h"
-#include "Format.h"
+#include "SafeFileRead.h"
 
 TKitStream TKitStream::FromFile(const std::string& fileName) {
   // Only plain files: a folder, device or pipe named by a data file must not block or stream forever.
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fileName, ec)) throw EFOpenError(Format("Cannot open file \"%s\".", fileName));
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) throw EFOpenError(Format("Cannot open file \"%s\".", fileName));
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > MaxFileSize)
-    throw EFOpenError(Format("Cannot open file \"%s\". The file is too large.", fileName));
-  in.seekg(0);
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size))
-    throw EFOpenError(Format("Cannot open file \"%s\".", fileName));
-  return TKitStream(std::move(bytes));
+  const std::string bytes = ReadRegularFile(fileName);
+  return TKitStream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 std::span<const uint8_t> TKitStream::ReadBytes(int64_t count) {

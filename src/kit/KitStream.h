@@ -8,11 +8,8 @@
 
 class TKitStream {
 public:
-  // Files larger than this are refused before reading (no kit file comes near it).
-  static constexpr int64_t MaxFileSize = int64_t{256} << 20;
-
   explicit TKitStream(std::vector<uint8_t> bytes) : FBytes(std::move(bytes)) {}
-  // Reads the whole file; EFOpenError when it cannot be opened or is too large.
+  // Reads the whole file; EFOpenError when it cannot be opened, is not a regular file or is too large.
   static TKitStream FromFile(const std::string& fileName);
 
   int64_t Size() const { return static_cast<int64_t>(FBytes.size()); }

@@ -120,12 +120,14 @@ void CheckPiece(TPieceReport& Report) {
   }
   // A piece set up before the rest of its cycle was loaded did not see the cycle then.
   const std::string cycle = piece.SetUpChain().Cycle;
+  if (cycle.empty()) return;
+  const std::string anyCycle = TMapPiece::AncestorCycleNote("");
   const auto noted = [&](const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
-      if (line.find("Ancestor cycle: ") != std::string::npos) return true;
+      if (line.find(anyCycle) != std::string::npos) return true;
     return false;
   };
-  if (!cycle.empty() && !noted(Report.Messages)) Report.Problems.push_back("Ancestor cycle: " + cycle);
+  if (!noted(Report.Messages)) Report.Problems.push_back(TMapPiece::AncestorCycleNote(cycle));
 }
 
 // What each catalog file held; a catalog whose "Count" cannot be right is an error.
