@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "EditorPage.h"
 #include "EditorStartup.h"
@@ -44,6 +46,16 @@ std::optional<int> ParseEditorCommandLine(int argc, char** argv, TEditorOptions&
     return app.exit(error);
   }
   return std::nullopt;
+}
+
+bool WindowSystemNamed(int argc, char** argv) {
+  for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return true;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (std::string_view(argv[i]) == "-platform") return true;
+  return false;
 }
 
 void ApplyDataDir(TEditorOptions& AOptions) {

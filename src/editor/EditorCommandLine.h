@@ -17,6 +17,10 @@ struct TEditorOptions {
 // with CLI11's message printed).
 std::optional<int> ParseEditorCommandLine(int argc, char** argv, TEditorOptions& AOptions);
 
+// Whether Qt can be expected to find a window system: a platform named (QT_QPA_PLATFORM or -platform) or
+// an X or Wayland display. Without one, Qt would abort on start-up, before --help could be answered.
+bool WindowSystemNamed(int argc, char** argv);
+
 // Before the windows exist: the data folder the project page lists (--data, or the folder of a project
 // file named by its path). Raises when the folder or the file does not do.
 void ApplyDataDir(TEditorOptions& AOptions);

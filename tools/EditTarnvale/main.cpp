@@ -17,8 +17,14 @@ int Fail(const std::exception& AError) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TEditorApplication application(argc, argv);
   TEditorOptions options;
+  // With no window system Qt would abort: answer --help and bad usage, then say what is missing.
+  if (!WindowSystemNamed(argc, argv)) {
+    if (std::optional<int> exitCode = ParseEditorCommandLine(argc, argv, options)) return *exitCode;
+    std::cerr << "EditTarnvale: no display to open: set DISPLAY (or QT_QPA_PLATFORM=offscreen to run without one)\n";
+    return 1;
+  }
+  TEditorApplication application(argc, argv);
   if (std::optional<int> exitCode = ParseEditorCommandLine(argc, argv, options)) return *exitCode;
 
   TEditorEngine engine;
