@@ -20,11 +20,10 @@ constexpr int MaxTypes = 20000;
 constexpr int MaxImports = 20000;
 constexpr int MaxParams = 64;
 constexpr int64_t MaxStaticArrayCells = 4 * 1024 * 1024;
-constexpr int MaxSetOrdinal = 63;  // sets are 64-bit masks of ordinals 0..63
 
 // Byte code
 constexpr uint32_t ByteCodeMagic = 0x43535654;  // "TVSC"
-constexpr uint16_t ByteCodeVersion = 2;
+constexpr uint16_t ByteCodeVersion = 3;
 
 // Executor
 constexpr int64_t MaxInstructions = 100'000'000;  // per run or call

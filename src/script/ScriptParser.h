@@ -11,6 +11,7 @@
 #include "ScriptCodeGen.h"
 #include "ScriptLexer.h"
 #include "ScriptLimits.h"
+#include "ScriptSets.h"
 #include "ScriptTypes.h"
 
 // Symbols visible to a compilation: the host's declarations and the script's own.
@@ -167,7 +168,20 @@ private:
   TOperand Identifier(const std::string& name, const TToken& at);
   TOperand SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at);
   TOperand Postfix(TOperand op);
-  TOperand SetConstructor(TType* elemHint);
+  // ---- sets (ScriptParserSets.cpp) ----
+  TOperand SetConstructor(TType* hint);
+  TOperand SetConst(TType* t, const ScriptSets::TBits& bits);
+  static ScriptSets::TBits ConstBits(const TOperand& op);
+  TType* BaseOrdinal(TType* t);
+  TOperand CoerceSet(TOperand op, TType* to);
+  TType* CommonSetType(TOperand& l, TOperand& r, const TToken& at);
+  TOperand SetBinary(TTok op, TOperand l, TOperand r, const TToken& at);
+  TOperand SetCompare(TTok op, TOperand l, TOperand r, const TToken& at);
+  TOperand SetContains(TOperand elem, TOperand set);
+  TOperand SetWith(TOperand set, TOperand elem, bool include);
+  // The set type a constructor met next should take (the other operand's, the assigned variable's).
+  void HintSet(const TOperand& l);
+  TType* FSetHint = nullptr;
   TOperand Binary(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand Compare(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand InTest(TOperand l);

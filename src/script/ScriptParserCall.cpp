@@ -142,13 +142,19 @@ int64_t TParser::SizeOfType(const TType* t) const {
     case TTypeKind::Float: return 8;
     case TTypeKind::String: return t->MaxLength > 0 ? t->MaxLength + 1 : 8;
     case TTypeKind::Variant: return 16;
-    case TTypeKind::Set: return t->Elem && t->Elem->High < 32 ? 4 : 32;
+    case TTypeKind::Set: {  // the bytes from the lowest member's to the highest's; three take four
+      if (!t->Elem) return 1;
+      const int64_t bytes = std::min<int64_t>(t->Elem->High, 255) / 8 - std::max<int64_t>(t->Elem->Low, 0) / 8 + 1;
+      return bytes == 3 ? 4 : bytes;
+    }
     case TTypeKind::Array: return (t->High - t->Low + 1) * SizeOfType(t->Elem);
     case TTypeKind::Record: {
       int64_t size = 0, align = 1;
       for (const auto& f : t->Fields) {
         const int64_t fs = SizeOfType(f.Type);
-        const int64_t a = f.Type->Kind == TTypeKind::Record || f.Type->Kind == TTypeKind::Array ? 8 : std::min<int64_t>(fs, 8);
+        const bool aggregate = f.Type->Kind == TTypeKind::Record || f.Type->Kind == TTypeKind::Array ||
+                               (f.Type->Kind == TTypeKind::Set && fs > 4);
+        const int64_t a = aggregate ? 8 : std::min<int64_t>(fs, 8);
         const int64_t fa = a <= 1 ? 1 : a <= 2 ? 2 : a <= 4 ? 4 : 8;
         size = (size + fa - 1) / fa * fa + fs;
         align = std::max(align, fa);
@@ -327,17 +333,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       rd.Temp = rd.IndexTemp = false;
       TOperand v;
       if (set) {
-        if (!amount.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
-        const int e = Load(amount);
-        const int bit = B().Temp(Cell(T.Integer));
-        B().Emit(OP_BIT, bit, e);
-        FreeOp(amount);
-        const int cur = Load(rd);
-        const int reg = B().Temp(Cell(a.Type));
-        B().Emit(which == TIntrinsic::Include ? OP_OR : OP_ANDN, reg, cur, bit);
-        FreeOp(rd);
-        B().Free(bit);
-        v = RegOp(a.Type, reg, true);
+        v = SetWith(std::move(rd), std::move(amount), which == TIntrinsic::Include);
       } else {
         if (!amount.Type->IsOrdinal() || amount.Type->Kind != TTypeKind::Int) ErrorAt(at, "Ordinal type required");
         rd.Type = a.Type->Kind == TTypeKind::Int ? a.Type : T.Integer;

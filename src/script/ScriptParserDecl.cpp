@@ -449,8 +449,8 @@ TType* TParser::Type() {
       Next();
       Expect(TTok::kwOF);
       TType* e = Type();
-      if (!e->IsOrdinal() || e->Low < 0 || e->High > ScriptLimits::MaxSetOrdinal)
-        Error("Sets may only have ordinal elements of values 0..63");
+      if (!e->IsOrdinal() || e->Low < 0 || e->High > ScriptSets::MaxOrdinal)
+        Error("Sets may only have ordinal elements of values 0..255");
       TType* t = S.Types.New(TTypeKind::Set);
       t->Elem = e;
       return t;

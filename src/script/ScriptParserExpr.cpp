@@ -1,5 +1,7 @@
 // Expressions: operators with Delphi precedence and semantics, constant folding, conditions, sets and
 // type casts.
+#include <utility>
+
 #include "ScriptLimits.h"
 #include "ScriptParser.h"
 
@@ -58,6 +60,7 @@ TOperand TParser::Expression() {
     const TTok t = Tok.Kind;
     if (t == TTok::Eq || t == TTok::Ne || t == TTok::Lt || t == TTok::Le || t == TTok::Gt || t == TTok::Ge) {
       Next();
+      HintSet(l);
       TOperand r = SimpleExpression();
       l = Compare(t, std::move(l), std::move(r), at);
     } else if (t == TTok::kwIN) {
@@ -104,6 +107,7 @@ TOperand TParser::SimpleExpression() {
       l = ShortCircuit(std::move(l), OP_JT, &TParser::Term);
       continue;
     }
+    HintSet(l);
     l = Binary(t, std::move(l), Term(), at);
   }
   return l;
@@ -131,6 +135,7 @@ TOperand TParser::Term() {
       l = ShortCircuit(std::move(l), OP_JF, &TParser::Factor);
       continue;
     }
+    HintSet(l);
     l = Binary(t, std::move(l), Factor(), at);
   }
   return l;
@@ -141,6 +146,7 @@ TOperand TParser::Term() {
 TOperand TParser::Factor() {
   const TNesting nesting(*this, "Expression too complex");
   const TToken at = Here();
+  TType* setHint = std::exchange(FSetHint, nullptr);
   switch (Tok.Kind) {
     case TTok::Int: {
       const int64_t v = Tok.Int;
@@ -179,7 +185,7 @@ TOperand TParser::Factor() {
       if (!IsNumeric(op.Type)) Error("Number expected");
       return op;
     }
-    case TTok::LBrack: Next(); return SetConstructor(nullptr);
+    case TTok::LBrack: Next(); return SetConstructor(setHint);
     case TTok::Ident: return Designator();
     default: ErrorAt(at, "Expression expected");
   }
@@ -258,16 +264,9 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
     r = Coerce(std::move(r), S.Types.String, nullptr);
     return emit3(OP_SCAT, S.Types.String, l, r);
   }
-  // Sets.
   if (lt->Kind == TTypeKind::Set && rt->Kind == TTypeKind::Set &&
-      (op == TTok::Plus || op == TTok::Minus || op == TTok::Star)) {
-    TType* t = lt->Elem ? lt : rt;
-    if (bothConst) {
-      const int64_t v = op == TTok::Plus ? (l.K.I | r.K.I) : op == TTok::Minus ? (l.K.I & ~r.K.I) : (l.K.I & r.K.I);
-      return ConstOp(t, v);
-    }
-    return emit3(op == TTok::Plus ? OP_OR : op == TTok::Minus ? OP_ANDN : OP_AND, t, l, r);
-  }
+      (op == TTok::Plus || op == TTok::Minus || op == TTok::Star))
+    return SetBinary(op, std::move(l), std::move(r), at);
   // Booleans (the short-circuit forms are handled by the callers).
   if (lt->Kind == TTypeKind::Bool && rt->Kind == TTypeKind::Bool &&
       (op == TTok::kwAND || op == TTok::kwOR || op == TTok::kwXOR)) {
@@ -425,10 +424,7 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
     B().Emit(op == TTok::Eq ? OP_OEQ : OP_ONE, reg, ra, rb);
     return RegOp(S.Types.Boolean, reg, true);
   }
-  if (lt->Kind == TTypeKind::Set && rt->Kind == TTypeKind::Set && (op == TTok::Eq || op == TTok::Ne)) {
-    if (bothConst) return ConstOp(S.Types.Boolean, (l.K.I == r.K.I) == (op == TTok::Eq));
-    return valueCompare(TValueKind::Int);
-  }
+  if (lt->Kind == TTypeKind::Set && rt->Kind == TTypeKind::Set) return SetCompare(op, std::move(l), std::move(r), at);
   ErrorAt(at, "Incompatible types: '" + TypeName(lt) + "' and '" + TypeName(rt) + "'");
 }
 
@@ -469,61 +465,7 @@ TOperand TParser::InTest(TOperand l) {
     FreeOp(l);
     return RegOp(S.Types.Boolean, reg, true);
   }
-  TOperand set = SimpleExpression();
-  if (set.Type->Kind != TTypeKind::Set) Error("Set type expected");
-  const int rs = Load(set);
-  const int rv = Load(l);
-  FreeOp(set);
-  FreeOp(l);
-  const int reg = B().Temp(Cell(S.Types.Boolean));
-  B().Emit(OP_INSET, reg, rv, rs);
-  return RegOp(S.Types.Boolean, reg, true);
-}
-
-// set = "[" [element {"," element}] "]";  element = expression [".." expression]
-TOperand TParser::SetConstructor(TType* elemHint) {
-  TType* t = S.Types.New(TTypeKind::Set);
-  t->Elem = elemHint;
-  int64_t mask = 0;
-  int reg = -1;
-  if (Tok.Kind != TTok::RBrack) {
-    do {
-      TOperand lo = Expression();
-      if (!lo.Type->IsOrdinal()) Error("Ordinal type required");
-      if (!t->Elem) t->Elem = lo.Type->Kind == TTypeKind::Int ? S.Types.Integer : lo.Type;
-      if (Accept(TTok::DotDot)) {
-        TOperand hi = Expression();
-        if (lo.Mode != TOperand::omConst || hi.Mode != TOperand::omConst) Error("Constant expression expected");
-        for (int64_t v = lo.K.I; v <= hi.K.I; ++v) {
-          if (v < 0 || v > ScriptLimits::MaxSetOrdinal) Error("Set element out of range (0..63)");
-          mask |= int64_t{1} << v;
-        }
-      } else if (lo.Mode == TOperand::omConst) {
-        if (lo.K.I < 0 || lo.K.I > ScriptLimits::MaxSetOrdinal) Error("Set element out of range (0..63)");
-        mask |= int64_t{1} << lo.K.I;
-      } else {
-        const int rv = Load(lo);
-        FreeOp(lo);
-        const int bit = B().Temp(Cell(S.Types.Integer));
-        B().Emit(OP_BIT, bit, rv);
-        if (reg < 0) {
-          reg = bit;
-        } else {
-          B().Emit(OP_OR, reg, reg, bit);
-          B().Free(bit);
-        }
-      }
-    } while (Accept(TTok::Comma));
-  }
-  Expect(TTok::RBrack);
-  if (reg < 0) return ConstOp(t, mask);
-  if (mask) {
-    TOperand m = ConstOp(t, mask);
-    const int rm = Load(m);
-    B().Emit(OP_OR, reg, reg, rm);
-    FreeOp(m);
-  }
-  return RegOp(t, reg, true);
+  return SetContains(std::move(l), SimpleExpression());
 }
 
 TOperand TParser::Cast(TType* to, TOperand v) {

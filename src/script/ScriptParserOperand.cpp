@@ -36,6 +36,7 @@ void TParser::FreeOp(TOperand& op) {
 // Emits a constant into Reg.
 int TParser::ConstReg(TOperand& op, int reg) {
   const TValueKind k = B().TypeOf(reg).Kind;
+  if (op.Type->Kind == TTypeKind::Set && k == TValueKind::Int) op.K.I = ConstBits(op).Mask();
   switch (k) {
     case TValueKind::Int:
       if (op.K.I >= INT32_MIN && op.K.I <= INT32_MAX) B().EmitImm(OP_LOADI, reg, static_cast<int32_t>(op.K.I));
@@ -204,6 +205,7 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   if (from->Kind == TTypeKind::Enum && to->Kind == TTypeKind::Enum && from->Elem && from->Elem == to) return op;
   if (to->Kind == TTypeKind::Variant && from->Kind == TTypeKind::Char) op = Coerce(std::move(op), S.Types.String, nullptr);
   if (!Compatible(from, to)) Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");
+  if (from->Kind == TTypeKind::Set && to->Kind == TTypeKind::Set) return CoerceSet(std::move(op), to);
   if (from->Kind == TTypeKind::Variant && to->Kind != TTypeKind::Variant) {
     const int v = Load(op);
     const int reg = B().Temp(Cell(to));

@@ -66,6 +66,7 @@ void TParser::AssignmentOrCall() {
     if (!target.Assignable) ErrorAt(at, "Left side cannot be assigned to");
     const TToken valueAt = Here();
     try {
+      HintSet(target);
       Store(target, Expression());
     } catch (TCompileError& e) {
       // A value that does not fit the target is reported where the value starts.
@@ -256,8 +257,8 @@ void TParser::ForInLoop(TOperand& var, const TToken& at) {
     B().Emit(string ? OP_SLEN : OP_ALEN, last, held);
     if (!string) B().Emit(OP_ADDLK, last, last, static_cast<uint16_t>(static_cast<int16_t>(-1)));
   } else if (set) {
-    B().EmitImm(OP_LOADI, pos, static_cast<int32_t>(ct->Elem->Low));
-    B().EmitImm(OP_LOADI, last, static_cast<int32_t>(ct->Elem->High));
+    B().EmitImm(OP_LOADI, pos, static_cast<int32_t>(std::max<int64_t>(ct->Elem->Low, 0)));
+    B().EmitImm(OP_LOADI, last, static_cast<int32_t>(std::min(ct->Elem->High, ScriptSets::MaxOrdinal)));
   } else {
     B().EmitImm(OP_LOADI, pos, 0);
     TOperand count = MemberOf(RegOp(ct, held, false), "Count", at);
@@ -279,7 +280,7 @@ void TParser::ForInLoop(TOperand& var, const TToken& at) {
     element = RegOp(T.Char, c, true);
   } else if (set) {
     const int in = B().Temp(Cell(T.Boolean));
-    B().Emit(OP_INSET, in, pos, held);
+    B().Emit(ct->CellKind() == TValueKind::Str ? OP_WIN : OP_INSET, in, pos, held);
     skip.push_back(B().EmitJump(OP_JF, in));
     B().Free(in);
     element = RegOp(ct->Elem, pos, false);

@@ -21,6 +21,8 @@
   X(XOR, "III") X(ANDN, "III") X(SHL, "III") X(SHR, "III") X(SHLL, "III") X(SHRL, "III")     \
   X(ADDK, "IIk") X(ADDLK, "IIk") X(NEG, "II-") X(NEGL, "II-") X(NOT, "II-") X(BNOT, "II-")   \
   X(CVT, "IIc") X(BIT, "II-") X(INSET, "III")                                                \
+  X(BITS, "III") X(SETW, "SI-") X(SETN, "IS-") X(WUNI, "SSS") X(WDIF, "SSS") X(WMUL, "SSS")  \
+  X(WEQ, "ISS") X(WLE, "ISS") X(WIN, "IIS") X(WINCL, "SSI") X(WEXCL, "SSI") X(WRANGE, "SII") \
   X(EQ, "III") X(NE, "III") X(LT, "III") X(LE, "III") X(GT, "III") X(GE, "III")             \
   X(JEQ, "IIj") X(JNE, "IIj") X(JLT, "IIj") X(JLE, "IIj") X(JGT, "IIj") X(JGE, "IIj")       \
   X(JEQK, "Ikj") X(JNEK, "Ikj") X(JLTK, "Ikj") X(JLEK, "Ikj") X(JGTK, "Ikj") X(JGEK, "Ikj") \

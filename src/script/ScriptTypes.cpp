@@ -1,5 +1,7 @@
 #include "ScriptTypes.h"
 
+#include "ScriptSets.h"
+
 std::string UpperName(const std::string& s) {
   std::string u = s;
   for (char& c : u)
@@ -15,6 +17,7 @@ TValueKind TType::CellKind() const {
       return TValueKind::Arr;
     case TTypeKind::Class: case TTypeKind::Nil: return TValueKind::Obj;
     case TTypeKind::Variant: return TValueKind::Var;
+    case TTypeKind::Set: return Elem && Elem->High > ScriptSets::MaskOrdinal ? TValueKind::Str : TValueKind::Int;
     default: return TValueKind::Int;
   }
 }

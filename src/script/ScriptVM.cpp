@@ -11,6 +11,7 @@
 #include "ScriptClasses.h"
 #include "ScriptLimits.h"
 #include "ScriptNatives.h"
+#include "ScriptSets.h"
 #include "ScriptVM.h"
 
 namespace {
@@ -75,6 +76,15 @@ inline size_t AppendTo(TStrObj*& cell, std::string_view extra) {
   ReleaseStr(s);
   cell = new TStrObj(std::move(t));
   return copied;
+}
+
+inline ScriptSets::TBits BitsOf(const TValue& cell) {
+  return cell.S ? ScriptSets::TBits::FromText(cell.S->Text) : ScriptSets::TBits{};
+}
+inline void SetBits(TValue& cell, const ScriptSets::TBits& b) {
+  TStrObj* s = NewStr(b.Text());
+  ReleaseStr(cell.S);
+  cell.S = s;
 }
 
 // The bytes a string comparison reads at most.
@@ -350,6 +360,45 @@ L_CVT:
   NEXT;
 L_BIT: RA.I = (RB.I >= 0 && RB.I <= 63) ? static_cast<int64_t>(uint64_t{1} << RB.I) : 0; NEXT;
 L_INSET: RA.I = (RB.I >= 0 && RB.I <= 63) ? ((static_cast<uint64_t>(RC.I) >> RB.I) & 1) : 0; NEXT;
+L_BITS: RA.I = ScriptSets::RangeMask(RB.I, RC.I); NEXT;
+// Wide sets (Str cells of 32 bytes, null when empty): each result is a new string, except that adding
+// to or removing from a set nobody shares changes it where it is.
+L_SETW: SetBits(RA, ScriptSets::TBits::FromMask(RB.I)); HEAP_CHECK; NEXT;
+L_SETN: RA.I = BitsOf(RB).Mask(); NEXT;
+L_WUNI: SetBits(RA, BitsOf(RB) | BitsOf(RC)); HEAP_CHECK; NEXT;
+L_WDIF: SetBits(RA, BitsOf(RB).Minus(BitsOf(RC))); HEAP_CHECK; NEXT;
+L_WMUL: SetBits(RA, BitsOf(RB) & BitsOf(RC)); HEAP_CHECK; NEXT;
+L_WEQ: RA.I = BitsOf(RB) == BitsOf(RC); NEXT;
+L_WLE: RA.I = BitsOf(RB).SubsetOf(BitsOf(RC)); NEXT;
+L_WIN: RA.I = RC.S && RB.I >= 0 && static_cast<uint64_t>(RB.I) < RC.S->Text.size() * 8 &&
+              ((static_cast<uint8_t>(RC.S->Text[static_cast<size_t>(RB.I) >> 3]) >> (RB.I & 7)) & 1);
+  NEXT;
+L_WINCL:
+L_WEXCL: {
+  const bool include = in->Op == OP_WINCL;
+  TStrObj* s = RB.S;
+  if (in->A == in->B && s && s->RefCount == 1 && s->Text.size() == ScriptSets::Bytes) {
+    if (RC.I >= 0 && RC.I <= ScriptSets::MaxOrdinal) {
+      char& byte = s->Text[static_cast<size_t>(RC.I) >> 3];
+      const char bit = static_cast<char>(1 << (RC.I & 7));
+      byte = include ? static_cast<char>(byte | bit) : static_cast<char>(byte & ~bit);
+    }
+    NEXT;
+  }
+  ScriptSets::TBits b = BitsOf(RB);
+  if (include) b.Add(RC.I);
+  else b.Remove(RC.I);
+  SetBits(RA, b);
+  HEAP_CHECK;
+  NEXT;
+}
+L_WRANGE: {
+  ScriptSets::TBits b = BitsOf(RA);
+  b.AddRange(RB.I, RC.I);
+  SetBits(RA, b);
+  HEAP_CHECK;
+  NEXT;
+}
 L_EQ: RA.I = RB.I == RC.I; NEXT;
 L_NE: RA.I = RB.I != RC.I; NEXT;
 L_LT: RA.I = RB.I < RC.I; NEXT;

@@ -69,6 +69,30 @@ const TProgramCase Programs[] = {
      " S := [clRed, clBlue]; Include(S, clGreen); Exclude(S, clRed); if not (clRed in S) and (clGreen in S) then WriteLn('set');"
      " S := S + [clRed] - [clBlue]; if S = [clRed, clGreen] then WriteLn('ops'); if C in [clRed..clGreen] then WriteLn('range'); end.",
      "1202\nset\nops\nrange\n"},
+    {"SetsUpTo255",
+     "type TDay = (Mon, Tue, Wed, Thu, Fri, Sat, Sun); TDays = set of TDay; TChars = set of Char;"
+     " TRec = record C: TChars; D: TDays; end; TSmall = set of 0..20;"
+     "const Vowels: TChars = ['a', 'e', 'i', 'o', 'u']; Top = [200..202, 255];"
+     "var G: TChars; A: array[0..1] of TChars; R, Q: TRec; B: set of Byte; Sm: TSmall; I, N: Integer; Ch: Char;"
+     "function Img(const S: TChars): string; var C: Char; begin Result := ''; for C in S do Result := Result + C; end;"
+     "function Nums(B: TChars): string; var I: Integer; begin Result := ''; for I := 0 to 300 do"
+     "  if Chr(I mod 256) in B then if I < 256 then Result := Result + IntToStr(I) + ' '; end;"
+     "function Letters(const S: string): TChars; var I: Integer; begin Result := []; for I := 1 to Length(S) do Include(Result, S[I]); end;"
+     "procedure Drop(var S: TChars; C: Char); begin Exclude(S, C); end;"
+     "function Yes(B: Boolean): string; begin if B then Result := 'T' else Result := 'F'; end;"
+     "begin G := Letters('banana split'); WriteLn(Img(G) + '|' + Img(G * Vowels) + '|' + Img(G - Vowels - [' ']));"
+     " A[0] := G; A[1] := A[0]; Drop(A[1], 'a'); Include(A[0], 'z'); WriteLn(Img(A[0]) + '|' + Img(A[1]) + '|' + Img(G));"
+     " R.C := ['x'..'z']; R.D := [Sat, Sun]; Q := R; Include(Q.C, 'w'); Q.D := Q.D - [Sun] + [Mon];"
+     " WriteLn(Img(R.C) + Img(Q.C) + IntToStr(Ord(Sun in R.D)) + IntToStr(Ord(Sun in Q.D)) + IntToStr(Ord(Mon in Q.D)));"
+     " B := Top; Include(B, 7); I := 201; WriteLn(Yes(I in B) + Yes(255 in B) + Yes(256 in B) + Yes(-1 in B) + Yes(7 in B) + Yes(8 in B));"
+     " N := 0; for I := 0 to 255 do if I in B then N := N + I; WriteLn(IntToStr(N));"
+     " I := 100; N := 110; B := [I..N, N + 50, 3]; Sm := [1, 20]; B := B + Sm; Sm := Sm + [I mod 7];"
+     " N := 0; for I := 0 to 255 do if I in B then Inc(N); WriteLn(IntToStr(N) + Yes(2 in Sm) + Yes(20 in B) + Yes(Sm <= B));"
+     " WriteLn(Yes(['a'] <= G) + Yes(G >= ['a', 'b']) + Yes(G <= ['a']) + Yes(G = Letters('plantsib ')) + Yes(G <> A[0])"
+     " + Yes([Mon..Fri] = [Mon, Tue, Wed, Thu, Fri]) + Yes([] = G - G));"
+     " Ch := 'q'; WriteLn(Img([Ch, 'a'..'c', Succ(Ch)..'t']) + '|' + Nums(['0', #255, #1]) + '|' + IntToStr(SizeOf(TChars)) + IntToStr(SizeOf(TDays)) + IntToStr(SizeOf(TRec)));"
+     "end.",
+     " abilnpst|ai|blnpst\n abilnpstz| bilnpst| abilnpst\nxyzwxyz101\nTTFFTF\n865\n15TTF\nTTFTTTT\nabcqrst|1 48 255 |32140\n"},
     {"ArraysAndRecords",
      "type TPoint = record X, Y: Integer; end; var M: array[0..2, 1..3] of Integer; D: array of string; P, Q: TPoint;"
      " I, K: Integer; Ps: array[1..2] of TPoint;"
