@@ -13,6 +13,7 @@
 
 #include "BattleSimulator.h"
 #include "EngineStartup.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameProjects.h"
@@ -34,20 +35,20 @@ const TBattleOptions& Options() {
 
 void BM_SetUpReference(benchmark::State& State) {
   for (auto _ : State) {
-    SetUpBattle(*GameMap, *GameProject, Options().Slots, Options().MapFile, false);
-    GameMap->Clear();
+    SetUpBattle(*GameHost().Map, *GameProject, Options().Slots, Options().MapFile, false);
+    GameHost().Map->Clear();
   }
 }
 
 void BM_ArmyScripts(benchmark::State& State) {
-  SetUpBattle(*GameMap, *GameProject, Options().Slots, Options().MapFile, false);
+  SetUpBattle(*GameHost().Map, *GameProject, Options().Slots, Options().MapFile, false);
   std::vector<TUnit*> units;
-  for (int i = 0; i < GameMap->Players().Count(); ++i)
-    for (TUnit* unit : GameMap->Players().ObjectsByIndex(i)->Units()) units.push_back(unit);
+  for (int i = 0; i < GameHost().Map->Players().Count(); ++i)
+    for (TUnit* unit : GameHost().Map->Players().ObjectsByIndex(i)->Units()) units.push_back(unit);
   for (auto _ : State)
     for (TUnit* unit : units) unit->OnSetUp(unit);
   State.counters["units"] = static_cast<double>(units.size());
-  GameMap->Clear();
+  GameHost().Map->Clear();
 }
 
 void BM_Battle(benchmark::State& State) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "EngineStartup.h"
+#include "GameHost.h"
 #include "GameMain.h"
 #include "GameMaps.h"
 #include "GameSession.h"
@@ -39,7 +40,7 @@ void BM_MapFrame(benchmark::State& state) {
   TBattle& battle = Battle();
   for (auto _ : state) {
     battle.Surface->Context().Screen().Clear();
-    GameMap->Render(1.0f / 60);
+    GameHost().Map->Render(1.0f / 60);
     battle.Surface->Context().Finish();
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EngineStartup.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameUnits.h"
@@ -28,17 +29,17 @@ struct TBenchWorld {
 
   TBenchWorld() {
     Rock->SetWalkable(false);
-    GameMap->SetSize(Size, Size);
+    GameHost().Map->SetSize(Size, Size);
     for (int x = 0; x < Size; ++x)
-      for (int y = 0; y < Size; ++y) GameMap->PlacePiece(x, y, Grass.get());
+      for (int y = 0; y < Size; ++y) GameHost().Map->PlacePiece(x, y, Grass.get());
     auto* redTeam = new TTeam("Team 1");
     auto* blueTeam = new TTeam("Team 2");
-    GameMap->Teams().AddObject(redTeam);
-    GameMap->Teams().AddObject(blueTeam);
+    GameHost().Map->Teams().AddObject(redTeam);
+    GameHost().Map->Teams().AddObject(blueTeam);
     auto* red = new TPlayer("Red", redTeam);
     auto* blue = new TPlayer("Blue", blueTeam);
-    GameMap->Players().AddObject(red);
-    GameMap->Players().AddObject(blue);
+    GameHost().Map->Players().AddObject(red);
+    GameHost().Map->Players().AddObject(blue);
     redTeam->Players().AddObject(red);
     blueTeam->Players().AddObject(blue);
     // Each benchmark puts its own unit into the corner.
@@ -60,7 +61,7 @@ struct TBenchWorld {
     APlayer->RebuildUnits();
     hero->Agility()->SetCurrent(12);
     hero->UpdateDerivedStats();
-    GameMap->PlacePiece(X, Y, hero);
+    GameHost().Map->PlacePiece(X, Y, hero);
     return hero;
   }
 };
@@ -106,24 +107,24 @@ void BM_PlainBfsReference(benchmark::State& State) {
 }
 
 void BM_PlanMove(benchmark::State& State) {
-  GameMap->PlacePiece(0, 0, World->Walker);
+  GameHost().Map->PlacePiece(0, 0, World->Walker);
   for (auto _ : State) {
-    const bool planned = GameMap->PlanMaker().Plan(Size - 1, Size - 2, World->Walker);
+    const bool planned = GameHost().Map->PlanMaker().Plan(Size - 1, Size - 2, World->Walker);
     benchmark::DoNotOptimize(planned);
   }
-  State.counters["Steps"] = static_cast<double>(GameMap->PlanMaker().Path().size());
+  State.counters["Steps"] = static_cast<double>(GameHost().Map->PlanMaker().Path().size());
 }
 
 void AttackPlan(benchmark::State& State, bool OffLineRock) {
-  GameMap->PlacePiece(0, 0, World->Archer);
-  GameMap->PlacePiece(Size - 1, Size - 2, OffLineRock ? World->Rock.get() : World->Grass.get());
+  GameHost().Map->PlacePiece(0, 0, World->Archer);
+  GameHost().Map->PlacePiece(Size - 1, Size - 2, OffLineRock ? World->Rock.get() : World->Grass.get());
   for (auto _ : State) {
-    const bool planned = GameMap->PlanMaker().Plan(Size - 1, Size - 1, World->Archer);
+    const bool planned = GameHost().Map->PlanMaker().Plan(Size - 1, Size - 1, World->Archer);
     benchmark::DoNotOptimize(planned);
   }
-  State.counters["Steps"] = static_cast<double>(GameMap->PlanMaker().Path().size());
-  State.counters["Moves"] = GameMap->PlanMaker().ActionCount();
-  GameMap->PlacePiece(Size - 1, Size - 2, World->Grass.get());
+  State.counters["Steps"] = static_cast<double>(GameHost().Map->PlanMaker().Path().size());
+  State.counters["Moves"] = GameHost().Map->PlanMaker().ActionCount();
+  GameHost().Map->PlacePiece(Size - 1, Size - 2, World->Grass.get());
 }
 
 void BM_PlanAttackOpen(benchmark::State& State) { AttackPlan(State, false); }

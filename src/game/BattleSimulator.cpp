@@ -8,6 +8,7 @@
 
 #include "BattleJobs.h"
 #include "ComputerPlayer.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameProjects.h"
@@ -62,15 +63,16 @@ int TeamIndex(const TBattleLineUp& ALineUp, const TTeam* ATeam) {
 // its attack did. False when the battle is over.
 bool CarryOut(const TComputerOrder& AOrder, TTurn& ATurn, const TBattleLineUp& ALineUp, TBattleOutcome& AOutcome) {
   TComputerPlayer::QueueOrder(AOrder, ATurn);
+  TGameMap& map = *GameHost().Map;
   for (const TActionData& step : AOrder.Plan) {
-    TUnit* target = step.Kind == akAttack ? GameMap->UnitAt(step.X, step.Y) : nullptr;
+    TUnit* target = step.Kind == akAttack ? map.UnitAt(step.X, step.Y) : nullptr;
     const int attackerKind = IndexOf(ALineUp.Kinds, AOrder.Unit->Name());
     const int targetKind = target ? IndexOf(ALineUp.Kinds, target->Name()) : -1;
     const int before = target ? target->Hitpoints()->Current() : 0;
     ATurn.ProcessActions(0);
     if (target) {
       // A killed target is gone from its cell (and freed): only the cell may be looked at.
-      const bool alive = GameMap->UnitAt(step.X, step.Y) == target;
+      const bool alive = map.UnitAt(step.X, step.Y) == target;
       const int lost = std::max(before - (alive ? target->Hitpoints()->Current() : 0), 0);
       if (attackerKind >= 0) {
         AOutcome.Kinds[attackerKind].DamageDealt += lost;
@@ -78,7 +80,7 @@ bool CarryOut(const TComputerOrder& AOrder, TTurn& ATurn, const TBattleLineUp& A
       }
       if (targetKind >= 0) AOutcome.Kinds[targetKind].DamageTaken += lost;
     }
-    if (GameMap->CheckGameOver()) return false;
+    if (map.CheckGameOver()) return false;
   }
   return true;
 }
@@ -107,6 +109,7 @@ TBattleLineUp LineUpOf(const TPlayerSlots& ASlots) {
 
 TBattleOutcome PlayBattle(const TBattleOptions& AOptions, const TBattleLineUp& ALineUp, int ARun,
                           TBattleProfile* AProfile) {
+  TGameMap& map = *GameHost().Map;
   TBattleOutcome outcome;
   outcome.Run = ARun;
   outcome.Survivors.assign(ALineUp.Teams.size(), 0);
@@ -115,17 +118,17 @@ TBattleOutcome PlayBattle(const TBattleOptions& AOptions, const TBattleLineUp& A
   const TComputerLevelUps levelUps;
   {
     const TTimed timed(Field(AProfile, &TBattleProfile::SetUp));
-    SetUpBattle(*GameMap, *GameProject, AOptions.Slots, AOptions.MapFile, false);
+    SetUpBattle(map, *GameProject, AOptions.Slots, AOptions.MapFile, false);
   }
   TTurn turn;
-  TComputerPlayer computer(*GameMap);
+  TComputerPlayer computer(map);
   const auto handOn = [&] {
     const TTimed timed(Field(AProfile, &TBattleProfile::Rules));
-    if (turn.NextPlayer(GameMap->Players())) GameMap->NextTurn(turn.TurnNumber());
+    if (turn.NextPlayer(map.Players())) map.NextTurn(turn.TurnNumber());
   };
   turn.Reset();
   handOn();
-  bool over = GameMap->CheckGameOver();
+  bool over = map.CheckGameOver();
   while (!over && turn.CurrentPlayer() && turn.TurnNumber() <= AOptions.MaxTurns) {
     TPlayer& player = *turn.CurrentPlayer();
     computer.StartTurn();
@@ -141,9 +144,9 @@ TBattleOutcome PlayBattle(const TBattleOptions& AOptions, const TBattleLineUp& A
     }
     if (!over) handOn();
   }
-  outcome.Winner = over ? TeamIndex(ALineUp, GameMap->Winner()) : -1;
+  outcome.Winner = over ? TeamIndex(ALineUp, map.Winner()) : -1;
   outcome.Turns = std::min(turn.TurnNumber(), AOptions.MaxTurns);
-  TPlayerList& players = GameMap->Players();
+  TPlayerList& players = map.Players();
   for (int i = 0; i < players.Count(); ++i) {
     TPlayer* player = players.ObjectsByIndex(i);
     player->RebuildUnits();
@@ -151,7 +154,7 @@ TBattleOutcome PlayBattle(const TBattleOptions& AOptions, const TBattleLineUp& A
     if (team >= 0) outcome.Survivors[team] += player->Units().Count();
   }
   if (AProfile) AProfile->Turns += outcome.Turns;
-  GameMap->Clear();
+  map.Clear();
   return outcome;
 }
 

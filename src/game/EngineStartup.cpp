@@ -1,6 +1,7 @@
 #include "EngineStartup.h"
 
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
@@ -10,37 +11,59 @@
 #include "ScriptGameUnits.h"
 #include "ScriptGameUtility.h"
 
-// The engine's global objects, in the program's start-up order (freed in reverse):
+namespace {
+
+// The parts StartEngine made, which StopEngine frees (a program that never calls StopEngine leaves
+// them to the end of the process, never to static destruction).
+TGameHost Owned;
+
+// Frees a part and takes it out of the host, so nothing freed after it reaches it.
+template <class T>
+void Free(T* TGameHost::*APart) {
+  delete (Owned.*APart);
+  Owned.*APart = nullptr;
+  TGameHost host = GameHost();
+  host.*APart = nullptr;
+  SetGameHost(host);
+}
+
+}  // namespace
+
+// The engine's objects, in the program's start-up order (freed in reverse):
 //   1. Dice (GameUtility)
 //   2. the archive picture formats register with the image library (media; done by the programs that link it)
-//   3. GameProject, named "Unknown Game Project" (GameProjects)
-//   4. the game object, GameMap and the interface fonts (GameMaps, InterfaceFonts until the game object exists)
-//   5. ImageManager (GameGraphics)
-//   6. ScriptEngine (GameScripts)
+//   3. the project, named "Unknown Game Project" (GameProjects)
+//   4. the map (the game object puts its own in the host while it exists) and the interface fonts
+//   5. the image manager (GameGraphics)
+//   6. the script engine (GameScripts)
+// Each joins the host as it is made and leaves it as it is freed.
 void StartEngine() {
   Dice = new TDice;  // 1.
-  GameProject = new TGameProject("Unknown Game Project");  // 3.
-  GameMap = new TGameMap;  // 4.
+  Owned.Project = new TGameProject("Unknown Game Project");  // 3.
+  GameProject = Owned.Project;
+  Owned.Map = new TGameMap;  // 4.
   InterfaceFonts = new TKitFontList;
-  ImageManager = new TImageManager(true, true);  // 5.
-  ScriptEngine = new TPascalScriptEngine;  // 6., with the game classes' interface in its declaration order
-  ScriptEngine->AddInterface(ScriptGameUtilityInterface());
-  ScriptEngine->AddInterface(ScriptGameBaseInterface());
-  ScriptEngine->AddInterface(ScriptGameUnitsInterface());
+  Owned.ImageManager = new TImageManager(true, true);  // 5.
+  ImageManager = Owned.ImageManager;
+  Owned.ScriptEngine = new TPascalScriptEngine;  // 6., with the game classes' interface in its declaration order
+  Owned.ScriptEngine->AddInterface(ScriptGameUtilityInterface());
+  Owned.ScriptEngine->AddInterface(ScriptGameBaseInterface());
+  Owned.ScriptEngine->AddInterface(ScriptGameUnitsInterface());
+  ScriptEngine = Owned.ScriptEngine;
+  SetGameHost(Owned);
 }
 
 void StopEngine() {
   // Catalog pieces hold scripts of the engine and pictures of the manager: free them while both exist.
-  GameProject->Clear();
-  delete ScriptEngine;  // 6.
+  Owned.Project->Clear();
+  Free(&TGameHost::ScriptEngine);  // 6.
   ScriptEngine = nullptr;
-  delete ImageManager;  // 5.
+  Free(&TGameHost::ImageManager);  // 5.
   ImageManager = nullptr;
   delete InterfaceFonts;  // 4.
   InterfaceFonts = nullptr;
-  delete GameMap;
-  GameMap = nullptr;
-  delete GameProject;  // 3.
+  Free(&TGameHost::Map);
+  Free(&TGameHost::Project);  // 3.
   GameProject = nullptr;
   delete Dice;  // 1., last
   Dice = nullptr;

@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "Format.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
@@ -88,7 +89,7 @@ void TMapPiece::LoadFromConfig(TConfig& Node) {
   OnSetUp(this);
 }
 
-void TMapPiece::Place(int32_t AX, int32_t AY) { GameMap->PlacePiece(AX, AY, this); }
+void TMapPiece::Place(int32_t AX, int32_t AY) { GameHost().Map->PlacePiece(AX, AY, this); }
 
 void TMapPiece::OnNextTurn(int32_t) {}
 

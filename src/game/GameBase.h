@@ -80,7 +80,7 @@ public:
   // Loading reads it, loads the picture and runs the set-up chain on this piece.
   virtual void LoadFromConfig(TConfig& Node);
   virtual void SaveToConfig(TConfig& Node) const;
-  // Puts the piece on GameMap at column AX, row AY.
+  // Puts the piece on the host's map at column AX, row AY.
   virtual void Place(int32_t AX, int32_t AY);
   // Nothing for plain pieces; units refresh themselves at the start of a turn.
   virtual void OnNextTurn(int32_t TurnNumber);

@@ -7,8 +7,6 @@
 #include "GameUnits.h"
 #include "PlanMaker.h"
 
-TGameMap* GameMap = nullptr;
-
 namespace {
 
 // Every map alive, so a piece about to be freed can leave all of them.

@@ -266,9 +266,6 @@ private:
   std::shared_ptr<TFrame> FFrame;  // memory reused from frame to frame (made by the first Render)
 };
 
-// The map the game's pieces and units act on. Created at start-up (by the game object once it exists).
-extern TGameMap* GameMap;
-
 // The map file: a configuration tree written as XML, whatever the file's extension.
 // Where the editor saves a map chosen as AFileName: the name itself when its extension is exactly
 // "gamemap", else the name with its extension replaced by (or extended with) ".gamemap".
@@ -286,7 +283,7 @@ struct TMapUnknownNames {
 // and is counted in Unknown when given.
 std::unique_ptr<TGameMap> LoadMapForEditor(const std::string& AFileName, const TGameProject& AProject,
                                            std::string& AMapName, TMapUnknownNames* Unknown = nullptr);
-// The game's load into an existing map (GameMap): size, start positions, tiles, objects.
+// The game's load into an existing map (the host's map): size, start positions, tiles, objects.
 void LoadMapForGame(TGameMap& AMap, const std::string& AFileName, const TGameProject& AProject);
 // Both loads read the tree through this: size checked before anything is allocated, then start
 // positions, tiles and objects. A start position that is not "X;Y" raises EConvertError

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "ImageFileFormat.h"
 #include "Images.h"
 #include "KitPicture.h"
@@ -173,19 +174,20 @@ bool TTurn::NextPlayer(TPlayerList& APlayers) {
     }
     if (!found) {
       FCurrentPlayer = nullptr;
-      if (GameMap) GameMap->SetCurrentPlayer(nullptr);
+      if (TGameMap* map = GameHost().Map) map->SetCurrentPlayer(nullptr);
       return result;
     }
   }
   UpdateUnits();
-  if (GameMap) GameMap->SetCurrentPlayer(FCurrentPlayer);
+  if (TGameMap* map = GameHost().Map) map->SetCurrentPlayer(FCurrentPlayer);
   FCurrentPlayer->SelectNextUnit(false);
   return result;
 }
 
 void TTurn::UpdateUnits() {
-  if (!GameMap) return;
-  TPlayerList& players = GameMap->Players();
+  TGameMap* map = GameHost().Map;
+  if (!map) return;
+  TPlayerList& players = map->Players();
   for (int i = 0; i < players.Count(); ++i) {
     TPlayer* player = players.ObjectsByIndex(i);
     player->RebuildUnits();
@@ -197,8 +199,9 @@ void TTurn::UpdateUnits() {
 void TTurn::QueueActions(const TActionDataArray& APlan) {
   TUnit* unit = FCurrentPlayer ? FCurrentPlayer->ActiveUnit() : nullptr;
   if (!unit) return;
+  TGameMap* map = GameHost().Map;
   for (const TActionData& e : APlan) {
-    TUnit* target = GameMap ? GameMap->UnitAt(e.X, e.Y) : nullptr;
+    TUnit* target = map ? map->UnitAt(e.X, e.Y) : nullptr;
     const TMapPoint cell{e.X, e.Y};
     if (e.Kind == akMove) {
       FActions.push_back(std::make_unique<TMoveUnitAction>(unit, cell));
@@ -218,8 +221,8 @@ void TTurn::ProcessActions(float FrameTime) {
   UpdateUnits();
   // The players' lists were just rebuilt: whatever they do not hold has died since it was queued.
   std::vector<const TUnit*> live;
-  if (GameMap) {
-    TPlayerList& players = GameMap->Players();
+  if (TGameMap* map = GameHost().Map) {
+    TPlayerList& players = map->Players();
     for (int i = 0; i < players.Count(); ++i) {
       TUnitList& units = players.ObjectsByIndex(i)->Units();
       for (int j = 0; j < units.Count(); ++j) live.push_back(units.ObjectsByIndex(j));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameUnitsMath.h"
@@ -12,7 +13,7 @@ namespace {
 // A battle event for the map's message log; without a map (bare model use) it is dropped.
 template <class... Args>
 void Log(const char* Fmt, const Args&... args) {
-  if (GameMap != nullptr) GameMap->AddMessage(Fmt, args...);
+  if (TGameMap* map = GameHost().Map) map->AddMessage(Fmt, args...);
 }
 
 THero::TShowLevelUp& ShowLevelUpHandler() {
@@ -120,7 +121,7 @@ void TUnit::Killed(TUnit* Killer) {
       Killer->GainXP(xp);
     }
   }
-  if (GameMap != nullptr) GameMap->RemoveUnit(this);
+  if (TGameMap* map = GameHost().Map) map->RemoveUnit(this);
   ForgetIn(FPlayer);
 }
 
@@ -183,7 +184,8 @@ int TUnit::GetAttackRange() const {
 
 bool TUnit::AcceptsTarget(int X, int Y) const {
   if (FActionPreference != apSpell) {
-    TUnit* unit = GameMap != nullptr ? GameMap->UnitAt(X, Y) : nullptr;
+    TGameMap* map = GameHost().Map;
+    TUnit* unit = map ? map->UnitAt(X, Y) : nullptr;
     return unit != nullptr && IsEnemy(unit);
   }
   // No spell is ever made active; a spell accepts every cell, so the caster does too.

@@ -1,7 +1,7 @@
 #pragma once
 // Units and their role-playing rules: attributes with bonuses, regenerating pools, skills, abilities,
 // spells, the unit kinds (minions follow a hero, heroes are commanded by a player), attacks, experience
-// and level advancement. Battle events go to GameMap's message log.
+// and level advancement. Battle events go to the host map's message log.
 #include <functional>
 #include <string>
 

@@ -7,6 +7,7 @@
 #include "Format.h"
 #include "GameGraphics.h"
 #include "GameGuis.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameStates.h"
@@ -381,7 +382,7 @@ void RefreshGamePanel(TInGameState& State) {
     Control<TKitControl>(w, Format("LabPlayer%d", k))->SetVisible(false);
   }
   int top = m.CH + m.FH + 30;
-  TTeamList& teams = GameMap->Teams();
+  TTeamList& teams = GameHost().Map->Teams();
   for (int i = 0; i < teams.Count() && i < 4; ++i) {
     TTeam* team = teams.ObjectsByIndex(i);
     TKitLabel* label = Control<TKitLabel>(w, Format("LabTeam%d", i + 1));
@@ -391,7 +392,7 @@ void RefreshGamePanel(TInGameState& State) {
     team->SetTag(i + 1);  // the team's label, by number
     top += m.FH + m.FH * team->Players().Count();
   }
-  TPlayerList& players = GameMap->Players();
+  TPlayerList& players = GameHost().Map->Players();
   for (int j = 0; j < players.Count() && j < 4; ++j) {
     TPlayer* p = players.ObjectsByIndex(j);
     TKitLabel* label = Control<TKitLabel>(w, Format("LabPlayer%d", j + 1));
@@ -426,8 +427,8 @@ void RefreshLevelUp(TInGameState& State, THero* AHero) {
 
 void RefreshBattleLog(TInGameState& State) {
   const TKitWindow* w = State.FWindowLog;
-  if (!w || !GameMap) return;
-  const std::vector<std::string>& messages = GameMap->Messages();
+  if (!w || !GameHost().Map) return;
+  const std::vector<std::string>& messages = GameHost().Map->Messages();
   int lines = 0;
   while (w->FindControl(Format("LabLog%d", lines))) ++lines;
   const int first = std::max(0, int(messages.size()) - lines);

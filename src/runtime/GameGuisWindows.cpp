@@ -5,6 +5,7 @@
 #include "Format.h"
 #include "GameGraphics.h"
 #include "GameGuis.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameStates.h"
@@ -51,12 +52,12 @@ void BuildWinWindow(TWinState& State) {
   TKitWindow* w = ResultWindow("WindowWin", "Win Game", ResultHeight);
   State.FWindow = w;
   CreateButton("BtnOK", "OK", 409, 368, 96, 25, w);
-  const TTeam* winner = GameMap->Winner();
+  const TTeam* winner = GameHost().Map->Winner();
   Game().SetBattleResult(Format("Team \"%s\" has won the battle", winner ? winner->Name() : ""));
   TKitLabel* title = CreateLabel("LabTitle", Game().BattleResult(), 32, 32, 468, 50, w);
   title->SetFontName(SFontTitle);
   int top = 100;
-  TTeamList& teams = GameMap->Teams();
+  TTeamList& teams = GameHost().Map->Teams();
   for (int i = 0; i < teams.Count(); ++i) {
     TTeam* team = teams.ObjectsByIndex(i);
     // Rows that would run into the OK button are left out; their scores are still recorded.

@@ -3,6 +3,7 @@
 #include "BassHybridSystem.h"
 #include "Configs.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "InterfaceFonts.h"
@@ -86,19 +87,18 @@ TGameClass::TGameClass()
       FConfig(std::make_unique<TConfig>()),
       FInputHandler(std::make_unique<TInputHandler>(*this)),
       FMap(std::make_unique<TGameMap>()),
-      FPreviousMap(GameMap),
       FTimer(std::make_unique<TKitTimer>()),
       FFonts(std::make_unique<TKitFontList>()),
       FPreviousFonts(InterfaceFonts),
       FInput(std::make_unique<TKitInput>()) {
-  GameMap = FMap.get();
+  FHostMap.emplace(TGameHost{.Map = FMap.get()});
   InterfaceFonts = FFonts.get();
 }
 
 TGameClass::~TGameClass() {
   // The screens leave the stack first: a battle still on it clears the map while the map exists.
   FStateManager->PopAll();
-  if (GameMap == FMap.get()) GameMap = FPreviousMap;
+  FHostMap.reset();
   FMap.reset();
   if (InterfaceFonts == FFonts.get()) InterfaceFonts = FPreviousFonts;
   FFonts.reset();

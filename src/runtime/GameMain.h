@@ -3,9 +3,11 @@
 // timer, scores, sound, the two GUI engines), the frame of a screen and the drawing of the GUI.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "GameHost.h"
 #include "GameScores.h"
 #include "KitInput.h"
 #include "KitTimer.h"
@@ -135,7 +137,7 @@ private:
   std::unique_ptr<TConfig> FConfig;
   std::unique_ptr<TInputHandler> FInputHandler;
   std::unique_ptr<TGameMap> FMap;
-  TGameMap* FPreviousMap;  // GameMap before this object took the role
+  std::optional<TGameHostScope> FHostMap;  // the host's map is FMap while this object exists
   TScoreList FScores;
   int FScrollSpeed = 0;
   TKitScreen* FScreen = nullptr;

@@ -192,6 +192,6 @@ void CreateGameStates();
 void LoadScreenPictures();
 
 // The slots, factions, armies and the set-up checks are the engine's (BattleSetup.h), shared with
-// the battle simulator. This loads the game's battle map into GameMap, sets up the teams, players
+// the battle simulator. This loads the game's battle map into the host's map, sets up the teams, players
 // and armies of the slots, which CheckBattleSetup accepted, and scrolls the map to its corner.
 void SetUpBattle(const TPlayerSlots& Slots);

@@ -6,6 +6,7 @@
 #include "ComputerPlayer.h"
 #include "GameGraphics.h"
 #include "GameGuis.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameStates.h"
@@ -66,9 +67,9 @@ void TInGameState::StartBattle() {
   // A fresh turn object: every battle starts at turn 1 with nothing queued.
   FTurn = std::make_unique<TTurn>();
   FLastWheel = Game().Input().WheelPosition();
-  GameMap->SetViewport(15, 15, FWindowActUnit->Left() - 30, FWindowLog->Top() - 30);
+  GameHost().Map->SetViewport(15, 15, FWindowActUnit->Left() - 30, FWindowLog->Top() - 30);
   FTurn->Reset();
-  FComputer = std::make_unique<TComputerPlayer>(*GameMap);
+  FComputer = std::make_unique<TComputerPlayer>(*GameHost().Map);
   FComputerPlayer = nullptr;
   EndTurn();
   SetInfoMode(2);
@@ -78,7 +79,7 @@ void TInGameState::Deactivate(bool Paused) {
   TGameState::Deactivate(Paused);
   if (!Paused) {
     CloseLevelUp();
-    GameMap->Clear();
+    GameHost().Map->Clear();
     FTurn->Reset();
   }
   for (TKitWindow* w : {FWindowActUnit, FWindowGame, FWindowStats, FWindowExamine, FWindowSpells, FWindowLog})
@@ -91,7 +92,7 @@ void TInGameState::EndTurn() {
 
 void TInGameState::HandOnTurn() {
   if (Busy()) return;
-  if (FTurn->NextPlayer(GameMap->Players())) GameMap->NextTurn(FTurn->TurnNumber());
+  if (FTurn->NextPlayer(GameHost().Map->Players())) GameHost().Map->NextTurn(FTurn->TurnNumber());
   SelectUnit(ActiveUnit());
   RefreshGamePanel(*this);
 }
@@ -104,7 +105,8 @@ void TInGameState::NextUnit() {
 }
 
 void TInGameState::SelectUnit(TUnit* AUnit) {
-  if (AUnit && !GameMap->IsCellVisible(AUnit->X(), AUnit->Y(), true)) GameMap->CenterOn(AUnit->X(), AUnit->Y());
+  TGameMap& map = *GameHost().Map;
+  if (AUnit && !map.IsCellVisible(AUnit->X(), AUnit->Y(), true)) map.CenterOn(AUnit->X(), AUnit->Y());
   if (TPlayer* player = FTurn->CurrentPlayer()) player->SetActiveUnit(AUnit);
   UpdatePlan();
   RefreshActiveUnit(*this, AUnit);
@@ -122,17 +124,19 @@ void TInGameState::SetInfoMode(int AMode) {
 void TInGameState::UpdatePlan() {
   int x, y;
   TUnit* unit = ActiveUnit();
-  if (unit && !Busy() && !ComputerToMove() && GameMap->ScreenToCell(Game().Input().MouseX(), Game().Input().MouseY(), x, y))
-    GameMap->PlanMaker().Plan(x, y, unit);
+  TGameMap& map = *GameHost().Map;
+  if (unit && !Busy() && !ComputerToMove() && map.ScreenToCell(Game().Input().MouseX(), Game().Input().MouseY(), x, y))
+    map.PlanMaker().Plan(x, y, unit);
   else
-    GameMap->PlanMaker().Clear();
+    map.PlanMaker().Clear();
 }
 
 void TInGameState::UpdateExamine() {
   if (FInfoMode != 2) return;
   int x, y;
-  if (GameMap->ScreenToCell(Game().Input().MouseX(), Game().Input().MouseY(), x, y))
-    RefreshExamine(*this, x, y, GameMap->TileAt(x, y), GameMap->ObjectAt(x, y), GameMap->UnitAt(x, y));
+  TGameMap& map = *GameHost().Map;
+  if (map.ScreenToCell(Game().Input().MouseX(), Game().Input().MouseY(), x, y))
+    RefreshExamine(*this, x, y, map.TileAt(x, y), map.ObjectAt(x, y), map.UnitAt(x, y));
   else
     RefreshExamine(*this, -1, -1, nullptr, nullptr, nullptr);
 }
@@ -141,15 +145,16 @@ void TInGameState::Scroll(float FrameTime) {
   const double scaled = double(Game().ScrollSpeed()) * double(FrameTime);
   const int step = std::max(1, int(std::nearbyint(scaled)));  // halves to the even neighbour
   const TKitInput& input = Game().Input();
+  TGameMap& map = *GameHost().Map;
   for (const TScrollKey& key : ScrollKeys)
-    if (input.KeyDown(key.Key)) GameMap->ScrollTo(GameMap->MapX() + key.DX * step, GameMap->MapY() + key.DY * step);
+    if (input.KeyDown(key.Key)) map.ScrollTo(map.MapX() + key.DX * step, map.MapY() + key.DY * step);
   if (!Game().EdgeScrolling()) return;
   const int mx = input.MouseX(), my = input.MouseY();
   const int w = Game().Screen() ? Game().Screen()->Width() : 0, h = Game().Screen() ? Game().Screen()->Height() : 0;
-  if (mx < EdgeScroll) GameMap->ScrollTo(GameMap->MapX() - step, GameMap->MapY());
-  if (mx > w - EdgeScroll) GameMap->ScrollTo(GameMap->MapX() + step, GameMap->MapY());
-  if (my < EdgeScroll) GameMap->ScrollTo(GameMap->MapX(), GameMap->MapY() - step);
-  if (my > h - EdgeScroll) GameMap->ScrollTo(GameMap->MapX(), GameMap->MapY() + step);
+  if (mx < EdgeScroll) map.ScrollTo(map.MapX() - step, map.MapY());
+  if (mx > w - EdgeScroll) map.ScrollTo(map.MapX() + step, map.MapY());
+  if (my < EdgeScroll) map.ScrollTo(map.MapX(), map.MapY() - step);
+  if (my > h - EdgeScroll) map.ScrollTo(map.MapX(), map.MapY() + step);
 }
 
 void TInGameState::Update(float FrameTime) {
@@ -157,7 +162,7 @@ void TInGameState::Update(float FrameTime) {
     if (FLevelUpHero && !LevelUpHeroAlive()) CloseLevelUp();
     return;
   }
-  if (GameMap->CheckGameOver()) {
+  if (GameHost().Map->CheckGameOver()) {
     Game().StateManager().PushOver(WinState);
     return;
   }
@@ -171,7 +176,7 @@ void TInGameState::Update(float FrameTime) {
 }
 
 void TInGameState::Render(float FrameTime) {
-  GameMap->Render(FrameTime);
+  GameHost().Map->Render(FrameTime);
   Game().RenderGUI();
 }
 
@@ -179,8 +184,8 @@ void TInGameState::UpdateCursor() {
   TGameState::UpdateCursor();
   if (Game().ModalGUIActive()) return;
   const TKitInput& input = Game().Input();
-  GameMap->Cursor().Update(input.MouseX(), input.MouseY(), ActiveUnit());
-  if (TKitImage* image = GameMap->Cursor().Image()) FCursor = image;
+  GameHost().Map->Cursor().Update(input.MouseX(), input.MouseY(), ActiveUnit());
+  if (TKitImage* image = GameHost().Map->Cursor().Image()) FCursor = image;
 }
 
 void TInGameState::KeyPressed(int Key) {
@@ -192,7 +197,7 @@ void TInGameState::KeyPressed(int Key) {
   } else if (Key == KeyA && Game().Cheats()) {
     if (TUnit* unit = ActiveUnit()) unit->GainXP(TUnit::ExperienceForLevels(unit->Level() + 1));
   } else if (Key == KeyW && Game().Cheats()) {
-    TPlayerList& players = GameMap->Players();
+    TPlayerList& players = GameHost().Map->Players();
     for (int i = 1; i < players.Count(); ++i) {
       THeroList& heroes = players.ObjectsByIndex(i)->Heroes();
       while (heroes.Count() > 0) heroes.ObjectsByIndex(0)->Killed(nullptr);  // leaves the list
@@ -203,8 +208,8 @@ void TInGameState::KeyPressed(int Key) {
 void TInGameState::MouseDown(int X, int Y, int Button) {
   if (Game().ModalGUIActive() || Button != KitMouse::Left || Busy() || ComputerToMove()) return;
   int x, y;
-  if (!GameMap->ScreenToCell(X, Y, x, y)) return;
-  TPlanMaker& plan = GameMap->PlanMaker();
+  if (!GameHost().Map->ScreenToCell(X, Y, x, y)) return;
+  TPlanMaker& plan = GameHost().Map->PlanMaker();
   // The plan shown is for the mouse's cell; make sure it is the one clicked.
   UpdatePlan();
   if (plan.ActionCount() > 0) {
@@ -212,7 +217,7 @@ void TInGameState::MouseDown(int X, int Y, int Button) {
     plan.Clear();
     return;
   }
-  TUnit* unit = GameMap->UnitAt(x, y);
+  TUnit* unit = GameHost().Map->UnitAt(x, y);
   TPlayer* player = FTurn->CurrentPlayer();
   if (unit && player && player->OwnsUnit(unit)) SelectUnit(unit);
 }
@@ -221,7 +226,7 @@ void TInGameState::MouseWheel(int Position) {
   const int turned = Position - FLastWheel;
   FLastWheel = Position;
   if (Game().ModalGUIActive()) return;
-  GameMap->SetZoom(GameMap->Zoom() + turned);
+  GameHost().Map->SetZoom(GameHost().Map->Zoom() + turned);
   UpdatePlan();
 }
 
@@ -240,9 +245,9 @@ void TInGameState::SetComputerSlots(const std::vector<int>& Slots) {
 }
 
 bool TInGameState::IsComputer(const TPlayer* APlayer) const {
-  if (!APlayer || !GameMap) return false;
+  if (!APlayer || !GameHost().Map) return false;
   // The players stand in the order of the enabled slots.
-  int position = GameMap->Players().IndexOf(APlayer);
+  int position = GameHost().Map->Players().IndexOf(APlayer);
   for (size_t slot = 0; slot < FSlots.size() && position >= 0; ++slot)
     if (FSlots[slot].Enabled && position-- == 0) return FComputerSlots[slot];
   return false;
@@ -252,7 +257,7 @@ bool TInGameState::ComputerToMove() const { return IsComputer(FTurn->CurrentPlay
 
 void TInGameState::PlayComputer() {
   TPlayer* player = FTurn->CurrentPlayer();
-  if (!player || !FComputer || Busy() || !IsComputer(player) || GameMap->CheckGameOver()) return;
+  if (!player || !FComputer || Busy() || !IsComputer(player) || GameHost().Map->CheckGameOver()) return;
   if (player != FComputerPlayer) {
     FComputer->StartTurn();
     FComputerPlayer = player;
@@ -269,8 +274,8 @@ void TInGameState::PlayComputer() {
 // ---- The level-up window
 
 bool TInGameState::LevelUpHeroAlive() const {
-  if (!FLevelUpHero || !GameMap) return false;
-  TPlayerList& players = GameMap->Players();
+  if (!FLevelUpHero || !GameHost().Map) return false;
+  TPlayerList& players = GameHost().Map->Players();
   for (int i = 0; i < players.Count(); ++i)
     if (players.ObjectsByIndex(i)->Heroes().IndexOf(FLevelUpHero) >= 0) return true;
   return false;

@@ -10,6 +10,7 @@
 #include "Configs.h"
 #include "GameBaseTestSupport.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
@@ -219,13 +220,13 @@ TEST_F(MapPieceTest, CloneIsAnIndependentCopyThatRanItsSetUp) {
 }
 
 TEST_F(MapPieceTest, PlacePutsTheTileOnTheGameMap) {
-  GameMap->SetSize(8, 8);
+  GameHost().Map->SetSize(8, 8);
   TMapTile tile("Grass");
   tile.Place(3, 4);
-  EXPECT_EQ(GameMap->TileAt(3, 4), &tile);
+  EXPECT_EQ(GameHost().Map->TileAt(3, 4), &tile);
   EXPECT_EQ(tile.X(), 3);
   EXPECT_EQ(tile.Y(), 4);
-  GameMap->Clear();
+  GameHost().Map->Clear();
 }
 
 TEST_F(MapPieceTest, ListAccessorsGivePiecesAndRefuseOtherClasses) {

@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the map, planner and play tests: GameMap swapped for a map of the test's own, and
+// Shared by the map, planner and play tests: a map of the test's own in the host, and
 // small builders for tiles, teams, players and units.
 #include <gtest/gtest.h>
 
@@ -8,20 +8,14 @@
 #include <vector>
 
 #include "GameBaseTestSupport.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameUnits.h"
 
 class TMapTestBase : public ::testing::Test {
 protected:
-  void SetUp() override {
-    FSavedMap = GameMap;
-    GameMap = &FMap;
-  }
-  void TearDown() override {
-    FMap.Clear();
-    GameMap = FSavedMap;
-  }
+  void TearDown() override { FMap.Clear(); }
 
   // A tile the test owns (a catalog would); all cells filled with it share the one object.
   TMapTile* Tile(const std::string& AName, bool AWalkable = true) {
@@ -69,6 +63,6 @@ protected:
   }
 
   TGameMap FMap;
-  TGameMap* FSavedMap = nullptr;
+  TGameHostScope FHost{{.Map = &FMap}};
   std::vector<std::unique_ptr<TMapTile>> FTiles;
 };

@@ -1,3 +1,4 @@
+#include "GameHost.h"
 #include "GameProjects.h"
 
 #include <gtest/gtest.h>
@@ -347,13 +348,13 @@ TEST_F(GameProjectTest, FreedCatalogPiecesLeaveEveryMap) {
   WriteCatalog("Heroes", {{"Knight", "", "", "", ""}});
   WriteCatalog("Tiles", {{"Grass", "", "", "", ""}, {"Rock", "", "", "", ""}});
   WriteCatalog("Objects", {{"Tree", "", "", "", ""}});
-  ASSERT_NE(GameMap, nullptr);
+  ASSERT_NE(GameHost().Map, nullptr);
   TGameMap editorMap;
   std::unique_ptr<TMapPiece> clone;
   const auto placeAll = [&] {
     GameProject->LoadFromFile("Tut");
     clone = Clone(*GameProject->Heroes().Objects("Knight"));
-    for (TGameMap* map : {GameMap, &editorMap}) {
+    for (TGameMap* map : {GameHost().Map, &editorMap}) {
       map->SetSize(3, 2);
       for (int x = 0; x < 3; ++x) map->PlacePiece(x, 0, GameProject->Tiles().Objects(x == 1 ? "Rock" : "Grass"));
       map->PlacePiece(2, 1, GameProject->Objects().Objects("Tree"));
@@ -381,7 +382,7 @@ TEST_F(GameProjectTest, FreedCatalogPiecesLeaveEveryMap) {
     placeAll();
     const TMapPiece* rock = GameProject->Tiles().Objects("Rock");
     c.Free();
-    for (const TGameMap* map : {GameMap, &editorMap}) {
+    for (const TGameMap* map : {GameHost().Map, &editorMap}) {
       EXPECT_EQ(cellsHeld(*map), c.CellsLeft);
       if (c.CellsLeft > 0) {
         EXPECT_EQ(map->TileAt(1, 0), rock);
@@ -391,7 +392,7 @@ TEST_F(GameProjectTest, FreedCatalogPiecesLeaveEveryMap) {
   }
   clone.reset();
   EXPECT_EQ(editorMap.UnitAt(1, 1), nullptr);
-  GameMap->Clear();
+  GameHost().Map->Clear();
 }
 
 TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableImage) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EngineTestEnvironment.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameUnits.h"
@@ -17,15 +18,10 @@ namespace {
 class UnitsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    FSavedMap = GameMap;
-    GameMap = &FMap;
     FMap.SetSize(8, 8);
     FSavedSeed = RandSeed;
   }
-  void TearDown() override {
-    GameMap = FSavedMap;
-    RandSeed = FSavedSeed;
-  }
+  void TearDown() override { RandSeed = FSavedSeed; }
 
   // The lines logged since the last call.
   std::vector<std::string> NewMessages() {
@@ -44,7 +40,7 @@ protected:
   }
 
   TGameMap FMap;
-  TGameMap* FSavedMap = nullptr;
+  TGameHostScope FHost{{.Map = &FMap}};
   uint32_t FSavedSeed = 0;
   size_t FSeen = 0;
 };

@@ -6,6 +6,7 @@
 
 #include "EngineTestEnvironment.h"
 #include "GameBase.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameScripts.h"
@@ -72,7 +73,7 @@ TEST(ScriptGameTest, ScriptsReadAndWriteThroughTheInterface) {
   EXPECT_EQ(minion.ActionPreference(), apRanged);
   EXPECT_EQ(minion.Category(), "Heroes/Imp");
   EXPECT_EQ(minion.X(), 5);
-  EXPECT_EQ(GameMap->UnitAt(5, 0), nullptr);  // writing X does not move the piece
+  EXPECT_EQ(GameHost().Map->UnitAt(5, 0), nullptr);  // writing X does not move the piece
 }
 
 TEST(ScriptGameTest, PlayerIsSeenAsANamedObject) {
@@ -230,18 +231,18 @@ TEST(ScriptGameTest, TheWholeVocabularyCompilesAndBinds) {
 }
 
 TEST(ScriptGameTest, TilesAndPlacing) {
-  const int width = GameMap->Width(), height = GameMap->Height();
-  GameMap->SetSize(8, 8);
+  const int width = GameHost().Map->Width(), height = GameHost().Map->Height();
+  GameHost().Map->SetSize(8, 8);
   TMapTile tile("Swamp");
   TMinion minion("Frog");
   EXPECT_EQ(RunSetUp(&tile, "Tile: TMapTile", "  Tile.Walkable := not Tile.Walkable;"),
             std::vector<std::string>{Success});
   EXPECT_FALSE(tile.Walkable());
   EXPECT_EQ(RunSetUp(&minion, "Piece: TMapPiece", "  Piece.Place(5, 3);"), std::vector<std::string>{Success});
-  EXPECT_EQ(GameMap->UnitAt(5, 3), &minion);
+  EXPECT_EQ(GameHost().Map->UnitAt(5, 3), &minion);
   EXPECT_EQ(minion.X(), 5);
-  GameMap->RemoveUnit(&minion);
-  GameMap->SetSize(width, height);
+  GameHost().Map->RemoveUnit(&minion);
+  GameHost().Map->SetSize(width, height);
 }
 
 TEST(ScriptGameTest, HiddenAndReadOnlyMembersDoNotCompile) {

@@ -1,5 +1,6 @@
 // The battle's input rules: the level-up window freezes the battle, queued actions finish before the
 // next command, a player without units gets empty panels; and the order a frame is drawn in.
+#include "GameHost.h"
 #include "GameTestSupport.h"
 
 #include <algorithm>
@@ -25,18 +26,18 @@ protected:
   THero* ActiveHero() { return dynamic_cast<THero*>(InGameState->ActiveUnit()); }
   // The centre of a cell on the screen.
   TMapPoint CellCentre(int X, int Y) {
-    const TMapPoint p = GameMap->CellScreenPos(GameMap->VisibleRange(), X, Y);
-    return {p.X + GameMap->TileSize() / 2, p.Y + GameMap->TileSize() / 2};
+    const TMapPoint p = GameHost().Map->CellScreenPos(GameHost().Map->VisibleRange(), X, Y);
+    return {p.X + GameHost().Map->TileSize() / 2, p.Y + GameHost().Map->TileSize() / 2};
   }
   // A visible cell the active unit reaches in exactly Steps moves and nothing else.
   bool FindWalk(int Steps, TMapPoint& Cell) {
     TUnit* unit = InGameState->ActiveUnit();
-    const TVisibleRange range = GameMap->VisibleRange();
+    const TVisibleRange range = GameHost().Map->VisibleRange();
     for (int x = range.FirstCol; x <= range.LastCol; ++x)
       for (int y = range.FirstRow; y <= range.LastRow; ++y) {
-        if (!GameMap->IsCellVisible(x, y, true)) continue;
-        GameMap->PlanMaker().Plan(x, y, unit);
-        const TActionDataArray& plan = GameMap->PlanMaker().ActionArray();
+        if (!GameHost().Map->IsCellVisible(x, y, true)) continue;
+        GameHost().Map->PlanMaker().Plan(x, y, unit);
+        const TActionDataArray& plan = GameHost().Map->PlanMaker().ActionArray();
         if (int(plan.size()) == Steps && std::all_of(plan.begin(), plan.end(), [](auto& a) { return a.Kind == 0; })) {
           Cell = {x, y};
           FWalk = plan;
@@ -62,7 +63,7 @@ TEST_F(BattlePlayTest, TheLevelUpWindowFreezesTheBattleAndReopensWhileLevelsAreP
   EXPECT_EQ(InGameState->FLevelUpHero, hero);
 
   // Nothing reaches the battle: keys, held scroll keys, clicks, the wheel.
-  const int mapX = GameMap->MapX(), zoom = GameMap->Zoom();
+  const int mapX = GameHost().Map->MapX(), zoom = GameHost().Map->Zoom();
   TPlayer* player = InGameState->Turn().CurrentPlayer();
   Game().Input().PressKey(KitKey::KP6);
   Frames(5);
@@ -72,8 +73,8 @@ TEST_F(BattlePlayTest, TheLevelUpWindowFreezesTheBattleAndReopensWhileLevelsAreP
   Game().Input().SetWheel(Game().Input().WheelPosition() + 1);
   Click(200, 200);
   Frames();
-  EXPECT_EQ(GameMap->MapX(), mapX);
-  EXPECT_EQ(GameMap->Zoom(), zoom);
+  EXPECT_EQ(GameHost().Map->MapX(), mapX);
+  EXPECT_EQ(GameHost().Map->Zoom(), zoom);
   EXPECT_EQ(InGameState->Turn().CurrentPlayer(), player);
   EXPECT_EQ(InGameState->ActiveUnit(), hero);
   EXPECT_EQ(InGameState->Turn().ActionCount(), 0);
@@ -172,33 +173,33 @@ TEST_F(BattlePlayTest, ScrollingByKeysAndScreenEdges) {
   StartBattle();
   Game().Input().MoveMouse(400, 300);
   Frames();
-  const int x = GameMap->MapX();
+  const int x = GameHost().Map->MapX();
   Game().Input().PressKey(KitKey::KP6);
   Frames();
-  EXPECT_EQ(GameMap->MapX(), x + 8);  // 500 pixels a second, 1/60 s: 8.33 to the nearest
+  EXPECT_EQ(GameHost().Map->MapX(), x + 8);  // 500 pixels a second, 1/60 s: 8.33 to the nearest
   Game().Input().PressKey(KitKey::KP4);
   Frames();
-  EXPECT_EQ(GameMap->MapX(), x + 8);  // both held: left, then right
+  EXPECT_EQ(GameHost().Map->MapX(), x + 8);  // both held: left, then right
   Game().Input().ReleaseKey(KitKey::KP6);
   Game().Input().ReleaseKey(KitKey::KP4);
   Game().Input().MoveMouse(1024 - 15, 300);
   Frames();
-  EXPECT_EQ(GameMap->MapX(), x + 8);  // exactly 15 from the edge: no scrolling
+  EXPECT_EQ(GameHost().Map->MapX(), x + 8);  // exactly 15 from the edge: no scrolling
   Game().SetEdgeScrolling(false);
   Game().Input().MoveMouse(1020, 300);
   Frames();
-  EXPECT_EQ(GameMap->MapX(), x + 8);
+  EXPECT_EQ(GameHost().Map->MapX(), x + 8);
   Game().SetEdgeScrolling(true);
   Frames();
-  EXPECT_GT(GameMap->MapX(), x + 8);
+  EXPECT_GT(GameHost().Map->MapX(), x + 8);
 }
 
 TEST_F(BattlePlayTest, TheWheelZoomsFromThePositionTheBattleStartedWith) {
   StartBattle();
-  const int zoom = GameMap->Zoom();
+  const int zoom = GameHost().Map->Zoom();
   Game().Input().SetWheel(Game().Input().WheelPosition() - 1);
   Frames();
-  EXPECT_EQ(GameMap->Zoom(), zoom - 1);
+  EXPECT_EQ(GameHost().Map->Zoom(), zoom - 1);
 }
 
 // The records of one battle frame with the level-up window open, in drawing order.

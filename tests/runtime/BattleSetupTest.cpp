@@ -1,4 +1,5 @@
 // The new-game screen refuses set-ups that cannot make a battle, and builds nothing then.
+#include "GameHost.h"
 #include "GameTestSupport.h"
 
 #include <unistd.h>
@@ -86,8 +87,8 @@ TEST_P(BattleRefusalTest, StaysOnTheNewGameScreenSayingWhy) {
   ClickControl("BtnStart");
   EXPECT_EQ(Top(), NewGameState);
   EXPECT_EQ(Game().StateManager().Count(), 2);
-  EXPECT_EQ(GameMap->Players().Count(), 0);
-  EXPECT_EQ(GameMap->Teams().Count(), 0);
+  EXPECT_EQ(GameHost().Map->Players().Count(), 0);
+  EXPECT_EQ(GameHost().Map->Teams().Count(), 0);
   const TKitControl* message = FSession->GUI().Root().FindControl("LabSetupMessage");
   ASSERT_NE(message, nullptr);
   EXPECT_TRUE(message->Showing());
@@ -135,7 +136,7 @@ TEST_F(BattleRefusalTest, AMapThatChangesAfterTheCheckLeavesNothingBuilt) {
   InGameState->SetSlots(NewGameState->ReadSlots());
   NewGameState->StartBattle();
   EXPECT_EQ(Top(), NewGameState);
-  EXPECT_EQ(GameMap->Players().Count(), 0);
+  EXPECT_EQ(GameHost().Map->Players().Count(), 0);
   Frames(2);
 }
 
@@ -151,18 +152,18 @@ TEST_F(TGameTestBase, OnlySlotsOneAndThreeTakeStartPositionsZeroAndOne) {
   third->Find<TKitListBox>("ListTeams")->SetItemIndex(3);
   ClickControl("BtnStart");
   ASSERT_EQ(Top(), InGameState);
-  ASSERT_EQ(GameMap->Players().Count(), 2);
-  TPlayer* nature = GameMap->Players().ObjectsByIndex(1);
+  ASSERT_EQ(GameHost().Map->Players().Count(), 2);
+  TPlayer* nature = GameHost().Map->Players().ObjectsByIndex(1);
   EXPECT_EQ(nature->Name(), "Player 3");
   EXPECT_EQ(nature->Team()->Name(), "Team 4");
-  EXPECT_EQ(GameMap->Teams().Count(), 2);
-  const TMapPoint start = GameMap->StartPosition(1);
+  EXPECT_EQ(GameHost().Map->Teams().Count(), 2);
+  const TMapPoint start = GameHost().Map->StartPosition(1);
   THero* ranger = nature->Heroes().ObjectsByIndex(0);
   EXPECT_EQ(ranger->Name(), "Ranger");
-  EXPECT_EQ(GameMap->UnitAt(start.X, start.Y), ranger);
-  EXPECT_EQ(GameMap->UnitAt(start.X, start.Y + 1)->Name(), "Green Drake");
-  EXPECT_EQ(GameMap->UnitAt(start.X - 1, start.Y)->Name(), "Zv\xC3\xAD\xC5\x99ka");
-  EXPECT_EQ(GameMap->UnitAt(start.X + 1, start.Y - 1)->Name(), "Giant Frogu");
+  EXPECT_EQ(GameHost().Map->UnitAt(start.X, start.Y), ranger);
+  EXPECT_EQ(GameHost().Map->UnitAt(start.X, start.Y + 1)->Name(), "Green Drake");
+  EXPECT_EQ(GameHost().Map->UnitAt(start.X - 1, start.Y)->Name(), "Zv\xC3\xAD\xC5\x99ka");
+  EXPECT_EQ(GameHost().Map->UnitAt(start.X + 1, start.Y - 1)->Name(), "Giant Frogu");
   EXPECT_EQ(nature->Color(), 0xFF00AA00u);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 // The computer player in the game: slots it plays take their turns by themselves, a person's turn
 // waits for the person, and a battle of two computer players runs to its end without a window.
+#include "GameHost.h"
 #include "GameTestSupport.h"
 
 #include <vector>
@@ -42,8 +43,8 @@ TEST_F(ComputerPlayTest, TwoComputerPlayersFightTheBattleToItsEnd) {
 
 TEST_F(ComputerPlayTest, TheComputerPlaysItsTurnAndHandsTheTurnBack) {
   StartBattle({2});
-  TPlayer* person = GameMap->Players().ObjectsByIndex(0);
-  TPlayer* computer = GameMap->Players().ObjectsByIndex(1);
+  TPlayer* person = GameHost().Map->Players().ObjectsByIndex(0);
+  TPlayer* computer = GameHost().Map->Players().ObjectsByIndex(1);
   const std::vector<TMapPoint> before = Cells(*computer);
   // The person's turn waits for the person.
   Frames(30);

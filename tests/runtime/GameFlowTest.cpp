@@ -1,4 +1,5 @@
 // The game as a player goes through it: screens, transitions, battles one after another.
+#include "GameHost.h"
 #include "GameTestSupport.h"
 
 #include "GameMaps.h"
@@ -28,8 +29,8 @@ TEST_F(GameFlowTest, IntroMenuNewGameBattleWinAndASecondBattleAtTurnOne) {
   ClickControl("BtnStart");
   ASSERT_EQ(Top(), InGameState);
   EXPECT_EQ(InGameState->Turn().TurnNumber(), 1);
-  ASSERT_EQ(GameMap->Players().Count(), 2);
-  TPlayer* first = GameMap->Players().ObjectsByIndex(0);
+  ASSERT_EQ(GameHost().Map->Players().Count(), 2);
+  TPlayer* first = GameHost().Map->Players().ObjectsByIndex(0);
   EXPECT_EQ(InGameState->Turn().CurrentPlayer(), first);
   EXPECT_EQ(InGameState->ActiveUnit()->Name(), "Wizard");
   EXPECT_EQ(first->Units().Count(), 7);
@@ -46,13 +47,13 @@ TEST_F(GameFlowTest, IntroMenuNewGameBattleWinAndASecondBattleAtTurnOne) {
   EXPECT_EQ(saved.Count(), 2);
   ClickControl("BtnOK");
   EXPECT_EQ(Top(), NewGameState);
-  EXPECT_EQ(GameMap->Players().Count(), 0);  // the battle left and freed its armies
+  EXPECT_EQ(GameHost().Map->Players().Count(), 0);  // the battle left and freed its armies
 
   ClickControl("BtnStart");
   ASSERT_EQ(Top(), InGameState);
   EXPECT_EQ(InGameState->Turn().TurnNumber(), 1);
-  EXPECT_EQ(GameMap->Players().Count(), 2);
-  EXPECT_EQ(GameMap->Players().ObjectsByIndex(1)->Heroes().Count(), 1);
+  EXPECT_EQ(GameHost().Map->Players().Count(), 2);
+  EXPECT_EQ(GameHost().Map->Players().ObjectsByIndex(1)->Heroes().Count(), 1);
   Frames(3);
 }
 
@@ -63,10 +64,10 @@ TEST_F(GameFlowTest, ShuttingDownWithMenuNewGameAndBattleOnTheStack) {
   Frames(2);
   ASSERT_EQ(Top(), InGameState);
   EXPECT_EQ(Game().StateManager().Count(), 3);
-  TGameMap* battleMap = GameMap;
+  TGameMap* battleMap = GameHost().Map;
   FSession.reset();
   EXPECT_FALSE(GameExists());
-  EXPECT_NE(GameMap, battleMap);  // the engine's own map is back
+  EXPECT_NE(GameHost().Map, battleMap);  // the engine's own map is back
 }
 
 TEST_F(GameFlowTest, HelpOverTheBattleReturnsToTheSameInfoWindow) {

@@ -1,5 +1,6 @@
 // Every window of every screen, with the bundled fonts at 1024 x 768: each visible control inside its
 // parent and the screen, each caption inside its control, no visible siblings overlapping.
+#include "GameHost.h"
 #include "GameTestSupport.h"
 
 #include "GameMaps.h"
@@ -88,7 +89,7 @@ TEST_F(LayoutTest, EveryWindowFitsItsTexts) {
   ASSERT_EQ(Top(), InGameState);
   Check("battle, examining no cell");
   TUnit* hero = InGameState->ActiveUnit();
-  const TMapPoint p = GameMap->CellScreenPos(GameMap->VisibleRange(), hero->X(), hero->Y());
+  const TMapPoint p = GameHost().Map->CellScreenPos(GameHost().Map->VisibleRange(), hero->X(), hero->Y());
   Game().Input().MoveMouse(p.X + 5, p.Y + 5);
   Check("battle, examining the hero's cell");
   ClickControl("BtnStats");
@@ -97,7 +98,8 @@ TEST_F(LayoutTest, EveryWindowFitsItsTexts) {
   Check("battle, spell book");
   Key('A');
   Check("level-up window");
-  for (int i = 0; i < 40; ++i) GameMap->AddMessage("%s hits %s for %d damage, a long line of the battle log", "Wizard", "Imp", i);
+  for (int i = 0; i < 40; ++i)
+    GameHost().Map->AddMessage("%s hits %s for %d damage, a long line of the battle log", "Wizard", "Imp", i);
   InGameState->CloseLevelUp();
   Check("battle log");
   Key('W');

@@ -1,0 +1,36 @@
+#pragma once
+// What the pieces, units, turns and the map reach outside themselves: the project they belong to,
+// the map they act on, the manager of their pictures and the engine that makes their scripts.
+// StartEngine wires the one host of a program; the game object and tests put a map (or any other
+// part) of their own in it for a while through TGameHostScope.
+class TGameProject;
+class TGameMap;
+class TImageManager;
+class TPascalScriptEngine;
+
+struct TGameHost {
+  TGameProject* Project = nullptr;
+  TGameMap* Map = nullptr;
+  TImageManager* ImageManager = nullptr;
+  TPascalScriptEngine* ScriptEngine = nullptr;
+};
+
+// The host wired now (all null before StartEngine and after StopEngine).
+const TGameHost& GameHost();
+
+// Replaces the whole host; for StartEngine and StopEngine.
+void SetGameHost(const TGameHost& AHost);
+
+// Puts the parts AParts names (its non-null fields) in the host for the scope's lifetime, and the
+// previous ones back after, each unless something else has replaced it since.
+class TGameHostScope {
+public:
+  explicit TGameHostScope(const TGameHost& AParts);
+  ~TGameHostScope();
+  TGameHostScope(const TGameHostScope&) = delete;
+  TGameHostScope& operator=(const TGameHostScope&) = delete;
+
+private:
+  TGameHost FParts;
+  TGameHost FPrevious;
+};
