@@ -17,6 +17,7 @@ struct TPair {
   const char* Name;
   const char* Pascal;  // defines function Main: Int64
   const char* Lua;     // a chunk returning the function to call
+  bool MainBlock = false;  // ours runs the main block first, then Main reads what it left
 };
 
 const TPair Programs[] = {
@@ -45,7 +46,8 @@ const TPair Programs[] = {
      "function Main: Int64; var I, J: Integer; S: Int64;"
      "begin S := 0; for I := 1 to 3000 do for J := 1 to 3000 do S := S + (I xor J); Result := S mod 1000000007; end;",
      "return function() local s = 0 for i = 1, 3000 do for j = 1, 3000 do s = s + (i ~ j) end end return s % 1000000007 end"},
-    // The kind of arithmetic a damage or placement rule does; once on globals, once on locals. Lua's
+    // The kind of arithmetic a damage or placement rule does: on globals in a routine, on globals in the
+    // main block, on locals. Lua's
     // globals are the chunk's locals (upvalues), the fast form a Lua programmer writes.
     {"mix2000_globals",
      "var I, J, S: Integer; function Main: Int64;"
@@ -53,6 +55,13 @@ const TPair Programs[] = {
      "  if (I + J) mod 7 = 3 then S := S + 5; end; Result := S; end;",
      "local i, j, s return function() s = 0 for ii = 1, 2000 do i = ii for jj = 1, 2000 do j = jj "
      "s = (s + (i ~ j) + (i & 255)) % 1000003 if (i + j) % 7 == 3 then s = s + 5 end end end return s end"},
+    {"mix2000_main",
+     "var I, J, S: Integer; function Main: Int64; begin Result := S; end;"
+     "begin S := 0; for I := 1 to 2000 do for J := 1 to 2000 do begin S := (S + (I xor J) + (I and 255)) mod 1000003;"
+     "  if (I + J) mod 7 = 3 then S := S + 5; end; end.",
+     "local i, j, s return function() s = 0 for ii = 1, 2000 do i = ii for jj = 1, 2000 do j = jj "
+     "s = (s + (i ~ j) + (i & 255)) % 1000003 if (i + j) % 7 == 3 then s = s + 5 end end end return s end",
+     true},
     {"mix2000_locals",
      "function Main: Int64; var I, J, S: Integer;"
      "begin S := 0; for I := 1 to 2000 do for J := 1 to 2000 do begin S := (S + (I xor J) + (I and 255)) mod 1000003;"
@@ -136,7 +145,11 @@ struct TOurs {
     if (!Exec.LoadData(Compiler.Output())) std::abort();
     Main = Exec.FindProc("Main");
   }
-  int64_t Call() {
+  int64_t Call(bool mainBlock) {
+    if (mainBlock && !Exec.RunMain()) {
+      std::fprintf(stderr, "run failed: %s\n", Exec.ErrorText().c_str());
+      std::abort();
+    }
     TScriptArg r;
     if (!Exec.CallProc(Main, {}, &r)) {
       std::fprintf(stderr, "run failed: %s\n", Exec.ErrorText().c_str());
@@ -149,7 +162,7 @@ struct TOurs {
 void BM_Ours(benchmark::State& state, const TPair* p) {
   TOurs ours(p->Pascal);
   int64_t result = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(result = ours.Call());
+  for (auto _ : state) benchmark::DoNotOptimize(result = ours.Call(p->MainBlock));
   state.counters["result"] = static_cast<double>(result);
 }
 
@@ -342,7 +355,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nratio ours/Lua (acceptance <= 2.0, aim <= 1.0 on integer programs):\n");
+  std::printf("\nratio ours/Lua (acceptance: <= 1.0, appending <= 0.1):\n");
   for (const auto& p : Programs) {
     const auto ours = reporter.Times.find(std::string("Ours/") + p.Name);
     const auto lua = reporter.Times.find(std::string("Lua/") + p.Name);

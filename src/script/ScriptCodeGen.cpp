@@ -131,15 +131,31 @@ int TProcBuilder::Temp(TCellType type) {
   return AddLocal(type);
 }
 
+int TProcBuilder::Home(int global, TCellType type) {
+  auto it = FHomes.find(global);
+  if (it != FHomes.end()) return it->second;
+  if (P.Homes.size() >= static_cast<size_t>(ScriptLimits::MaxHomes)) return -1;
+  const int reg = AddLocal(type);  // busy for good: never freed or reused
+  P.Homes.push_back(THome{static_cast<uint16_t>(reg), static_cast<uint16_t>(global)});
+  FHomes.emplace(global, reg);
+  return reg;
+}
+
+bool TProcBuilder::IsHome(int reg) const {
+  for (const THome& h : P.Homes)
+    if (h.Reg == reg) return true;
+  return false;
+}
+
 void TProcBuilder::Free(int reg) {
-  if (reg < P.LocalCount || reg >= static_cast<int>(FBusy.size()) || !FBusy[reg]) return;
+  if (reg < P.LocalCount || IsHome(reg) || reg >= static_cast<int>(FBusy.size()) || !FBusy[reg]) return;
   for (int r : FPending)
     if (r == reg) return;
   FPending.push_back(reg);
 }
 
 void TProcBuilder::FreeCleared(int reg) {
-  if (reg < P.LocalCount || reg >= static_cast<int>(FBusy.size()) || !FBusy[reg]) return;
+  if (reg < P.LocalCount || IsHome(reg) || reg >= static_cast<int>(FBusy.size()) || !FBusy[reg]) return;
   FBusy[reg] = false;
   FFree.push_back(reg);
 }
@@ -208,6 +224,12 @@ size_t TProcBuilder::Emit(uint8_t op, int a, int b, int c) {
 size_t TProcBuilder::EmitImm(uint8_t op, int a, int32_t imm) {
   const uint32_t u = static_cast<uint32_t>(imm);
   return Emit(op, a, static_cast<int>(u & 0xFFFF), static_cast<int>(u >> 16));
+}
+
+size_t TProcBuilder::EmitImm24(uint8_t op, int a, int b, int32_t imm) {
+  const size_t at = Emit(op, a, b);
+  P.Code[at].SetJump(imm);
+  return at;
 }
 
 void TProcBuilder::PatchTo(size_t jump, size_t target) {

@@ -51,6 +51,9 @@ public:
   int AddLocal(TCellType type);
   void EndLocals() { P.LocalCount = static_cast<uint16_t>(P.Registers.size()); }
   int Temp(TCellType type);
+  // The register that stands for a plain global in this procedure (see THome), made on first use; -1
+  // when the procedure keeps as many globals as it may.
+  int Home(int global, TCellType type);
   // A temporary no longer needed: cleared (when managed) and reusable right after the next instruction,
   // which may still read it; before a jump (jumps read only ordinals) or a call (which reads only its
   // window).
@@ -64,6 +67,7 @@ public:
 
   size_t Emit(uint8_t op, int a = 0, int b = 0, int c = 0);
   size_t EmitImm(uint8_t op, int a, int32_t imm);
+  size_t EmitImm24(uint8_t op, int a, int b, int32_t imm);  // an operator with a constant operand
   size_t Here() const { return P.Code.size(); }
   // A jump whose target is patched later (C field).
   size_t EmitJump(uint8_t op, int a = 0, int b = 0) { return Emit(op, a, b, 0); }
@@ -79,8 +83,10 @@ public:
 
 private:
   void Flush();
+  bool IsHome(int reg) const;
   std::vector<int> FFree;  // free temporaries
   std::vector<int> FPending;
   std::vector<bool> FBusy;
+  std::unordered_map<int, int> FHomes;  // global -> its register
   size_t FLastTarget = SIZE_MAX;  // the latest position a jump was patched to
 };

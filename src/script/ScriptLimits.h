@@ -19,11 +19,12 @@ constexpr int MaxConstants = 60000;
 constexpr int MaxTypes = 20000;
 constexpr int MaxImports = 20000;
 constexpr int MaxParams = 64;
+constexpr int MaxHomes = 32;  // plain globals one procedure keeps in registers; the rest are read where they live
 constexpr int64_t MaxStaticArrayCells = 4 * 1024 * 1024;
 
 // Byte code
 constexpr uint32_t ByteCodeMagic = 0x43535654;  // "TVSC"
-constexpr uint16_t ByteCodeVersion = 3;
+constexpr uint16_t ByteCodeVersion = 4;
 
 // Executor
 constexpr int64_t MaxInstructions = 100'000'000;  // per run or call

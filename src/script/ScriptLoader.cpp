@@ -167,6 +167,11 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
         if (target < 0 || target >= static_cast<int64_t>(p.Code.size())) return Fail("jump out of range");
         break;
       }
+      case 'n':
+        if ((in.Op == OP_DIVK || in.Op == OP_DIVLK || in.Op == OP_MODK || in.Op == OP_MODLK) &&
+            (in.Imm24() == 0 || in.Imm24() == -1))
+          return Fail("bad constant divisor");
+        break;
       case 'K': if (v >= P.Ints.size()) return Fail("constant out of range"); break;
       case 'D': if (v >= P.Floats.size()) return Fail("constant out of range"); break;
       case 'T': if (v >= P.Strings.size()) return Fail("constant out of range"); break;
@@ -331,6 +336,11 @@ bool TVerifier::CheckProc(TProc& p) {
     if (h.Kind == THandler::Finally &&
         (h.ActionReg >= p.Registers.size() || p.Registers[h.ActionReg].Kind != K::Int))
       return Fail("bad handler register");
+  }
+  for (const THome& h : p.Homes) {
+    if (h.Reg <= p.ParamCount || h.Reg >= p.Registers.size() || h.Global >= P.Globals.size() ||
+        p.Registers[h.Reg] != P.Globals[h.Global] || GroupOf(p.Registers[h.Reg].Kind) != gP)
+      return Fail("bad global register");
   }
   p.Managed.clear();
   for (size_t r = 1; r < p.Registers.size(); ++r)

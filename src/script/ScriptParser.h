@@ -253,6 +253,9 @@ private:
     std::vector<int> Handlers;  // exception registers of the enclosing except blocks
     std::vector<size_t> Exits;
     std::unordered_map<std::string, bool> Hidden;  // captured names a local declaration may shadow
+    // Plain globals live in registers of this procedure (see THome). Not where a var parameter of a
+    // plain type might refer to one of them: writes through it would miss the register.
+    bool KeepsGlobals = false;
   };
   TProcContext* Ctx = nullptr;
   TProcBuilder& B() { return *Ctx->B; }

@@ -56,6 +56,15 @@ TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const
       return op;
     case TSymbol::skGlobal:
       if (!Ctx) ErrorAt(at, "Constant expression expected");
+      if (Ctx->KeepsGlobals && !IsManagedKind(Cell(s.Type).Kind)) {
+        const int home = B().Home(s.Index, Cell(s.Type));
+        if (home >= 0) {
+          op = RegOp(s.Type, home, false);
+          op.Global = s.Index;  // a var argument refers to the global's own cell
+          op.Assignable = !s.ReadOnly;
+          return op;
+        }
+      }
       op.Mode = TOperand::omGlobal;
       op.Type = s.Type;
       op.Global = s.Index;

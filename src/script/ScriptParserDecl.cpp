@@ -206,6 +206,7 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
     main.B = std::make_unique<TProcBuilder>(G, G.Procs[index]);
     main.B->AddLocal(Cell(S.Types.Integer));
     main.B->EndLocals();
+    main.KeepsGlobals = true;
     Ctx = &main;
     if (!(allowNoEnd && Tok.Kind == TTok::Eof)) {
       StatementList(TTok::kwEND, allowNoEnd ? TTok::Eof : TTok::kwEND);
@@ -802,6 +803,10 @@ void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::strin
     }
     ctx.Locals[up] = sym;
   }
+  ctx.KeepsGlobals = true;
+  for (const auto& p : proc.Sig.Params)
+    if ((p.Mode == TParamMode::Var || p.Mode == TParamMode::Out) && !IsManagedKind(Cell(p.Type).Kind))
+      ctx.KeepsGlobals = false;
   out.ParamCount = static_cast<uint16_t>(proc.Sig.Params.size());
   out.HasResult = result != nullptr;
   proc.Defined = true;

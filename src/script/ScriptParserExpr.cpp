@@ -336,6 +336,32 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
     B().Emit(wide ? OP_ADDLK : OP_ADDK, reg, rb, static_cast<uint16_t>(static_cast<int16_t>(l.K.I)));
     return RegOp(t, reg, true);
   }
+  // The other operators with a constant that fits the instruction: no register reloaded each time.
+  const bool commutes = op == TTok::Star || op == TTok::kwAND || op == TTok::kwOR || op == TTok::kwXOR;
+  if (commutes && l.Mode == TOperand::omConst && r.Mode != TOperand::omConst) std::swap(l, r);
+  if (r.Mode == TOperand::omConst && r.K.I >= ScriptLimits::MinJump && r.K.I <= ScriptLimits::MaxJump) {
+    const int64_t k = r.K.I;
+    const bool divides = op == TTok::kwDIV || op == TTok::kwMOD;
+    uint8_t code = 0;
+    switch (op) {
+      case TTok::Star: code = wide ? OP_MULLK : OP_MULK; break;
+      case TTok::kwDIV: code = wide ? OP_DIVLK : OP_DIVK; break;
+      case TTok::kwMOD: code = wide ? OP_MODLK : OP_MODK; break;
+      case TTok::kwAND: code = OP_ANDK; break;
+      case TTok::kwOR: code = OP_ORK; break;
+      case TTok::kwXOR: code = OP_XORK; break;
+      case TTok::kwSHL: code = wide ? OP_SHLLK : OP_SHLK; break;
+      case TTok::kwSHR: code = wide ? OP_SHRLK : OP_SHRK; break;
+      default: break;
+    }
+    if (code && !(divides && (k == 0 || k == -1))) {
+      const int ra = Load(l);
+      FreeOp(l);
+      const int reg = B().Temp(Cell(t));
+      B().EmitImm24(code, reg, ra, static_cast<int32_t>(k));
+      return RegOp(t, reg, true);
+    }
+  }
   uint8_t code;
   switch (op) {
     case TTok::Plus: code = wide ? OP_ADDL : OP_ADD; break;

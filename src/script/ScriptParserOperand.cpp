@@ -272,6 +272,10 @@ TType* TParser::ArithType(TType* a, TType* b) {
 void TParser::MakeRef(TOperand& loc, int reg, const TToken& at) {
   switch (loc.Mode) {
     case TOperand::omReg:
+      if (loc.Global >= 0) {  // a global kept in a register: the callee reads and writes the global
+        B().Emit(OP_REFG, reg, loc.Global);
+        break;
+      }
       if (loc.Temp || !loc.Assignable) ErrorAt(at, "Variable required");
       B().Emit(OP_REFR, reg, loc.Reg);
       break;

@@ -143,6 +143,11 @@ std::string TProgram::Serialize() const {
       w.U16(h.ExcReg);
       w.U16(h.ActionReg);
     }
+    w.U32(static_cast<uint32_t>(p.Homes.size()));
+    for (const auto& h : p.Homes) {
+      w.U16(h.Reg);
+      w.U16(h.Global);
+    }
   }
   w.I32(MainProc);
   w.I32(InitProc);
@@ -193,7 +198,7 @@ bool TProgram::Deserialize(const std::string& bytes, std::string& error) {
   }
   Globals.resize(r.Count(MaxGlobals, 6));
   for (auto& g : Globals) g = r.Cell();
-  Procs.resize(r.Count(MaxProcs, 21));
+  Procs.resize(r.Count(MaxProcs, 25));
   for (auto& p : Procs) {
     p.Name = r.Str();
     p.ParamCount = r.U16();
@@ -219,6 +224,11 @@ bool TProgram::Deserialize(const std::string& bytes, std::string& error) {
       h.Target = r.U32();
       h.ExcReg = r.U16();
       h.ActionReg = r.U16();
+    }
+    p.Homes.resize(r.Count(MaxHomes, 4));
+    for (auto& h : p.Homes) {
+      h.Reg = r.U16();
+      h.Global = r.U16();
     }
     if (r.Bad) break;
   }

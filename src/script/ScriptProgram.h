@@ -10,7 +10,7 @@
 // Operand letters, checked by the verifier: I int, F float, S string, O object, A array, V variant,
 // R reference register; x any register whose type the instruction checks itself (the loader turns
 // these generic moves, element and global accesses into kind-specific executor instructions); k signed 16-bit
-// immediate; i 32-bit immediate in B:C; j relative 24-bit jump in Pad:C; K/D/T int/float/string constant; g
+// immediate; i 32-bit immediate in B:C; j relative 24-bit jump in Pad:C; n signed 24-bit immediate in Pad:C; K/D/T int/float/string constant; g
 // global; Y type; L class; c small code; - unused. Custom checks for calls and typed element access.
 #define SCRIPT_OPCODES(X)                                                                     \
   X(MOV, "xx-") X(CLONE, "AA-")                                                              \
@@ -41,7 +41,10 @@
   X(GGET, "xg-") X(GSET, "xg-")                                                               \
   X(VBOX, "Vx-") X(VUNBOX, "xV-")                                                             \
   X(CALL, "x--") X(CALLH, "x--") X(CALLN, "x--") X(RET, "---")                               \
-  X(RAISE, "O--") X(RERAISE, "O--") X(ENDFIN, "IOc")
+  X(RAISE, "O--") X(RERAISE, "O--") X(ENDFIN, "IOc")                                       \
+  X(MULK, "IIn") X(MULLK, "IIn") X(DIVK, "IIn") X(DIVLK, "IIn") X(MODK, "IIn") X(MODLK, "IIn") \
+  X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
+  X(SHRLK, "IIn")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,
@@ -60,8 +63,9 @@ struct TInstr {
   int32_t Imm32() const { return static_cast<int32_t>(static_cast<uint32_t>(B) | (static_cast<uint32_t>(C) << 16)); }
   int16_t SB() const { return static_cast<int16_t>(B); }
   int16_t SC() const { return static_cast<int16_t>(C); }
-  // A jump's offset is 24-bit: C holds its low half, Pad its signed high byte.
+  // A jump's offset and an operator's constant are 24-bit: C holds the low half, Pad the signed high byte.
   int32_t Jump() const { return static_cast<int32_t>(static_cast<int8_t>(Pad)) * 65536 + C; }
+  int32_t Imm24() const { return Jump(); }
   void SetJump(int32_t off) {
     C = static_cast<uint16_t>(static_cast<uint32_t>(off) & 0xFFFF);
     Pad = static_cast<uint8_t>((static_cast<uint32_t>(off) >> 16) & 0xFF);
@@ -109,6 +113,14 @@ struct THandler {
   uint16_t ExcReg = 0, ActionReg = 0;
 };
 
+// A plain global a procedure keeps in one of its registers (the register is the global while the
+// procedure runs): loaded on entry and after every call it makes, stored back before every call and
+// when it returns or is unwound.
+struct THome {
+  uint16_t Reg = 0;
+  uint16_t Global = 0;
+};
+
 struct TProc {
   std::string Name;   // empty for procedures that are not exported
   uint16_t ParamCount = 0;  // registers 1..ParamCount; register 0 receives a function's result
@@ -117,6 +129,7 @@ struct TProc {
   std::vector<TCellType> Registers;
   std::vector<TInstr> Code;
   std::vector<THandler> Handlers;
+  std::vector<THome> Homes;
   std::vector<uint16_t> Managed;  // registers to release on exit (computed by the loader)
   bool HasManaged = false;
 };

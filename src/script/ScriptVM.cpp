@@ -97,6 +97,15 @@ inline void ReleaseManaged(const TProc* p, TValue* base) {
   for (uint16_t r : p->Managed) ReleaseCell(base[r], p->Registers[r].Kind);
 }
 
+// A frame's globals kept in its registers (THome): written back before it calls or leaves, read again
+// when it is entered or a call returns to it.
+inline void StoreHomes(const TProc* p, const TValue* base, TValue* globals) {
+  for (const THome& h : p->Homes) globals[h.Global] = base[h.Reg];
+}
+inline void LoadHomes(const TProc* p, TValue* base, const TValue* globals) {
+  for (const THome& h : p->Homes) base[h.Reg] = globals[h.Global];
+}
+
 // Clears the cells a returning or unwound frame (and those it called) may have left, from From up.
 inline void ClearAbove(TValue* from, TValue* end) {
   if (Stack.DirtyTop > end) end = Stack.DirtyTop;
@@ -241,6 +250,11 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
   TValue exc{{0}, nullptr};  // the exception being raised
   TScriptError fatal = TScriptError::None;
   std::string fatalMessage;
+#define STORE_HOMES \
+  if (!proc->Homes.empty()) StoreHomes(proc, R, S.Globals.data())
+#define LOAD_HOMES \
+  if (!proc->Homes.empty()) LoadHomes(proc, R, S.Globals.data())
+  LOAD_HOMES;
 
 #define NEXT              \
   do {                    \
@@ -317,13 +331,14 @@ L_MUL: RA.I = I32(static_cast<uint64_t>(RB.I) * static_cast<uint64_t>(RC.I)); NE
 L_ADDL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) + static_cast<uint64_t>(RC.I)); NEXT;
 L_SUBL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) - static_cast<uint64_t>(RC.I)); NEXT;
 L_MULL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) * static_cast<uint64_t>(RC.I)); NEXT;
+// A register of a 32-bit type may hold any 64-bit value in damaged byte code: -1 never divides.
 L_DIV:
   if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
-  RA.I = I32(RB.I / RC.I);
+  RA.I = RC.I == -1 ? I32(0 - static_cast<uint64_t>(RB.I)) : I32(RB.I / RC.I);
   NEXT;
 L_MOD:
   if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
-  RA.I = I32(RB.I % RC.I);
+  RA.I = RC.I == -1 ? 0 : I32(RB.I % RC.I);
   NEXT;
 L_DIVL:
   if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
@@ -343,6 +358,22 @@ L_SHLL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) << (RC.I & 63));
 L_SHRL: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) >> (RC.I & 63)); NEXT;
 L_ADDK: RA.I = I32(static_cast<uint64_t>(RB.I) + static_cast<uint64_t>(static_cast<int64_t>(in->SC()))); NEXT;
 L_ADDLK: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) + static_cast<uint64_t>(static_cast<int64_t>(in->SC()))); NEXT;
+// Constant operands; the loader refused divisors 0 and -1.
+#define IMM static_cast<int64_t>(in->Imm24())
+L_MULK: RA.I = I32(static_cast<uint64_t>(RB.I) * static_cast<uint64_t>(IMM)); NEXT;
+L_MULLK: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) * static_cast<uint64_t>(IMM)); NEXT;
+L_DIVK: RA.I = I32(RB.I / IMM); NEXT;
+L_DIVLK: RA.I = RB.I / IMM; NEXT;
+L_MODK: RA.I = I32(RB.I % IMM); NEXT;
+L_MODLK: RA.I = RB.I % IMM; NEXT;
+L_ANDK: RA.I = RB.I & IMM; NEXT;
+L_ORK: RA.I = RB.I | IMM; NEXT;
+L_XORK: RA.I = RB.I ^ IMM; NEXT;
+L_SHLK: RA.I = I32(static_cast<uint32_t>(RB.I) << (IMM & 31)); NEXT;
+L_SHRK: RA.I = I32(static_cast<uint32_t>(RB.I) >> (IMM & 31)); NEXT;
+L_SHLLK: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) << (IMM & 63)); NEXT;
+L_SHRLK: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) >> (IMM & 63)); NEXT;
+#undef IMM
 L_NEG: RA.I = I32(0 - static_cast<uint64_t>(RB.I)); NEXT;
 L_NEGL: RA.I = static_cast<int64_t>(0 - static_cast<uint64_t>(RB.I)); NEXT;
 L_NOT: RA.I = ~RB.I; NEXT;
@@ -725,6 +756,7 @@ L_CALL: {
     goto L_FATAL;
   }
   if (budget < 0) goto L_LIMIT;
+  STORE_HOMES;
   if (proc->HasManaged) {
     // The callee's frame takes the cells above its arguments; whatever the caller kept there goes.
     const size_t keep = static_cast<size_t>(in->A) + callee->ParamCount;
@@ -738,10 +770,12 @@ L_CALL: {
   const size_t first = callee->ParamCount + 1u;
   if (callee->HasManaged && callee->Registers.size() > first)
     std::memset(static_cast<void*>(R + first), 0, sizeof(TValue) * (callee->Registers.size() - first));
+  LOAD_HOMES;
   ip = callee->Code.data();
   NEXT;
 }
 L_RET: {
+  STORE_HOMES;
   TValue* end = R + proc->Registers.size();
   if (proc->HasManaged) ReleaseManaged(proc, R);
   if (Stack.FrameCount == entryDepth) {
@@ -756,6 +790,7 @@ L_RET: {
   proc = f.Proc;
   ip = f.Ret;
   R = f.Base;
+  LOAD_HOMES;
   NEXT;
 }
 
@@ -789,12 +824,14 @@ L_CALLV: {
     out->S = nullptr;
   }
   bool ok = true;
+  STORE_HOMES;  // the host may run script code that reads or changes them
   try {
     binding->Thunk(*binding, *Importer, args, out);
   } catch (...) {
     Tag(exc, FromCpp());
     ok = false;
   }
+  LOAD_HOMES;
   if (ok && b.Class && !b.HasSelf) ScriptHeapBytes += ScriptLimits::ObjectBytes;  // a constructed object
   for (size_t k = 1; k < sig.size(); ++k) {
     TValue& a = args[k - 1 + (b.HasSelf ? 1 : 0)];
@@ -822,12 +859,14 @@ L_CALLN: {
       ok = false;
     }
   if (ok) {
+    STORE_HOMES;  // a var argument may be one of them
     try {
       n.Fn(args, R + in->A);
     } catch (...) {
       Tag(exc, FromCpp());
       ok = false;
     }
+    LOAD_HOMES;
   }
   for (size_t k = 1; sig[k]; ++k) {
     TValue& a = args[k - 1];
@@ -913,6 +952,7 @@ L_UNWIND:
       }
     }
     // An unwound frame: its cells (and what its callees left) are cleared for the frame below.
+    STORE_HOMES;
     ReleaseManaged(proc, R);
     ClearAbove(R + 1, R + proc->Registers.size());
     if (Stack.FrameCount == entryDepth) break;
@@ -920,6 +960,7 @@ L_UNWIND:
     proc = f.Proc;
     R = f.Base;
     in = f.Ret - 1;  // the call instruction
+    LOAD_HOMES;
   }
   {
     // Unhandled: the run fails with the exception's description.
@@ -959,6 +1000,7 @@ L_FATAL:
   result.Message = fatalMessage;
   result.Proc = static_cast<int>(proc - P.Procs.data());
   result.Pos = in ? static_cast<int>(in - proc->Code.data()) : 0;
+  STORE_HOMES;  // the frames below stored theirs when they called
   for (;;) {
     ReleaseManaged(proc, R);
     ClearAbove(R + 1, R + proc->Registers.size());
@@ -971,6 +1013,8 @@ L_FATAL:
   return false;
 #undef NEXT
 #undef JUMP
+#undef STORE_HOMES
+#undef LOAD_HOMES
 #undef RA
 #undef RB
 #undef RC
