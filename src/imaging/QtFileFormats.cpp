@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "IconFormat.h"
 #include "PictureHeaders.h"
+#include "PngFormat.h"
 
 TQtFileFormat::TQtFileFormat(std::string name, std::vector<std::string> masks, const char* qtFormat, bool canSave,
                              bool isMultiImage)
@@ -96,7 +97,9 @@ std::vector<std::unique_ptr<TImageFileFormat>> CreateQtFileFormats() {
     if (!readable.contains(e.QtFormat)) continue;
     const bool canSave = writable.contains(e.QtFormat);
     const std::string_view qtFormat = e.QtFormat;
-    if (qtFormat == "bmp") {
+    if (qtFormat == "png") {
+      formats.push_back(CreatePngFileFormat(e.Name, e.Masks, canSave));
+    } else if (qtFormat == "bmp") {
       formats.push_back(CreateBmpFileFormat(e.Name, e.Masks, canSave));
     } else if (qtFormat == "ico" || qtFormat == "cur") {
       formats.push_back(CreateIconFileFormat(e.Name, e.Masks, e.QtFormat, canSave));

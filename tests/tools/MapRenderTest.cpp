@@ -126,6 +126,8 @@ TEST_F(MapRender, TallPicturesAreDrawnInStripsWithoutSeams) {
   };
   const QImage whole = render("whole.png", {});
   ASSERT_EQ(whole.size(), QSize(24 * 128, 18 * 128));
+  // The PNG encoder deflates in runs of rows on several threads; a bitmap holds the pixels as drawn.
+  EXPECT_EQ(render("whole.bmp", {}), whole);
   for (int part = 0; part < 3; ++part) {
     const QImage region = render("part.png", {"--region", QString("0,%1,24,6").arg(part * 6)});
     ASSERT_EQ(region.size(), QSize(24 * 128, 6 * 128));

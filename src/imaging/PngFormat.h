@@ -1,0 +1,9 @@
+#pragma once
+// PNG: Qt's reader; true-colour pictures are written by our own encoder, which deflates on all cores
+// (a map drawn at full size is tens of megapixels), palette pictures by Qt's writer.
+#include <memory>
+
+#include "ImageFileFormat.h"
+
+std::unique_ptr<TImageFileFormat> CreatePngFileFormat(std::string name, std::vector<std::string> masks,
+                                                      bool canSave);
