@@ -114,15 +114,8 @@ int main(int argc, char** argv) {
   TEditorApplication app(argc, argv);
   TEditorEngine engine;
   // The bundled sample project, its pictures drawn as the designer sees them.
-  TEditorOptions options;
-  options.DataDir = TARN_DATA_DIR;
-  options.Project = "Tutorial";
-  options.Page = "Map";
-  ApplyDataDir(options);
-  TEditor editor;
-  ApplyEditorOptions(options, editor);
-  TMainForm& main = editor.MainForm();
-  main.show();
+  const std::unique_ptr<TEditor> editor = StartEditor({TARN_DATA_DIR, "Tutorial", "Map", {}});
+  TMainForm& main = editor->MainForm();
   auto* page = static_cast<TMapForm*>(main.Page(SMapTab));
   QApplication::processEvents();
 

@@ -103,3 +103,11 @@ void ApplyEditorOptions(const TEditorOptions& AOptions, TEditor& AEditor) {
     if (!mainForm.SelectTab(tab)) throw Exception(Format("--page %s needs a project: add --project", AOptions.Page));
   }
 }
+
+std::unique_ptr<TEditor> StartEditor(TEditorOptions AOptions) {
+  ApplyDataDir(AOptions);
+  auto editor = std::make_unique<TEditor>();
+  ApplyEditorOptions(AOptions, *editor);
+  editor->MainForm().show();
+  return editor;
+}

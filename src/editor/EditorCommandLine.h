@@ -1,6 +1,7 @@
 #pragma once
 // EditTarnvale's command line: [--data DIR] [--project NAME|PATH] [--page Project|Map|Pieces|Tools]
 // [--map FILE]. It opens the project as "Open Project" does and shows the page.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -28,3 +29,6 @@ void ApplyDataDir(TEditorOptions& AOptions);
 // With the windows made (not yet shown): opens the project, shows the page, opens the map. Raises with
 // the problem's text when one of them cannot be done.
 void ApplyEditorOptions(const TEditorOptions& AOptions, TEditor& AEditor);
+// The whole start: ApplyDataDir, the windows made, ApplyEditorOptions, the main window shown. Raises as
+// those do.
+std::unique_ptr<TEditor> StartEditor(TEditorOptions AOptions);

@@ -159,12 +159,18 @@ void TMapDocument::EndEdit() {
   if (edit.Changes()) FUndoStack.push(new TMapEditCommand(*this, std::move(edit), true));
 }
 
+std::shared_ptr<TUnit> TMapDocument::NewUnit(const TMapPiece& Piece) {
+  std::shared_ptr<TUnit> unit = CloneUnit(Piece);
+  if (!unit) return nullptr;
+  std::erase_if(FClones, [](const std::weak_ptr<TUnit>& c) { return c.expired(); });
+  FClones.push_back(unit);
+  return unit;
+}
+
 void TMapDocument::PlacePiece(int X, int Y, const TMapPiece& Piece) {
   TCellContent after = Cell(X, Y);
   if (Piece.ClassType()->InheritsFrom(TUnit::ClassInfo())) {
-    after.Unit = CloneUnit(Piece);
-    std::erase_if(FClones, [](const std::weak_ptr<TUnit>& c) { return c.expired(); });
-    FClones.push_back(after.Unit);
+    after.Unit = NewUnit(Piece);
   } else if (Piece.ClassType()->InheritsFrom(TMapTile::ClassInfo())) {
     after.Tile = Piece.Name();
   } else if (Piece.ClassType()->InheritsFrom(TMapObject::ClassInfo())) {

@@ -43,6 +43,9 @@ public:
   void RevertEdit();
   void EndEdit();
 
+  // A new clone of a unit piece, owned by the page (nullptr when the piece is no unit).
+  std::shared_ptr<TUnit> NewUnit(const TMapPiece& Piece);
+
   // One-step edits.
   // A unit piece places a new clone of itself; tiles and objects place the catalog piece.
   void PlacePiece(int X, int Y, const TMapPiece& Piece);

@@ -319,17 +319,12 @@ void TMapForm::PanelMapViewMouseDown(Qt::MouseButton Button, Qt::KeyboardModifie
   }
   const TMapPiece* piece = ObjectTabs->SelectedPiece();
   if (!piece) return;
-  if (piece->ClassType()->InheritsFrom(TUnit::ClassInfo())) {
-    // Each press places one new unit; units are not painted along a drag.
-    if (!onMap) return;
-    FDocument.PlacePiece(cellX, cellY, *piece);
+  FPainter.Press(MapPixel(X, Y), piece, rectangle);
+  if (onMap && piece->ClassType()->InheritsFrom(TUnit::ClassInfo()))
     MainForm().ShowStatus(tr("%1 placed at [%2, %3]. Units are not stored in map files.")
                               .arg(Q(piece->Name()))
                               .arg(cellX)
                               .arg(cellY));
-    return;
-  }
-  FPainter.Press(MapPixel(X, Y), piece, rectangle);
 }
 
 void TMapForm::PanelMapViewMouseMove(Qt::MouseButtons, int X, int Y) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "GameBase.h"
+#include "GameUnits.h"
 #include "MapDocument.h"
 
 namespace {
@@ -52,7 +53,10 @@ void TMapPainter::Press(TMapPoint Pixel, const TMapPiece* Brush, bool Rectangle)
   FActive = true;
   FRectangle = Rectangle;
   FBrush = Brush;
-  FBrushIsTile = Brush && Brush->ClassType()->InheritsFrom(TMapTile::ClassInfo());
+  FKind = !Brush                                                ? TBrushKind::Clear
+          : Brush->ClassType()->InheritsFrom(TMapTile::ClassInfo()) ? TBrushKind::Tile
+          : Brush->ClassType()->InheritsFrom(TUnit::ClassInfo())    ? TBrushKind::Unit
+                                                                    : TBrushKind::Object;
   const int t = FDocument.Map().TileSize();
   FStartCell = FLastCell = CellOfMapPixel(Pixel, t);
   FLastPixel = Pixel;
@@ -78,6 +82,7 @@ void TMapPainter::Move(TMapPoint Pixel) {
 void TMapPainter::Release() {
   if (!FActive) return;
   FActive = false;
+  FStrokeUnits.clear();
   FDocument.EndEdit();
 }
 
@@ -85,9 +90,17 @@ void TMapPainter::PaintCell(int X, int Y) {
   const TGameMap& map = FDocument.Map();
   if (X < 0 || Y < 0 || X >= map.Width() || Y >= map.Height()) return;
   TCellContent content;
-  if (FBrush) {
-    content = FDocument.Cell(X, Y);
-    (FBrushIsTile ? content.Tile : content.Object) = FBrush->Name();
+  if (FKind != TBrushKind::Clear) content = FDocument.Cell(X, Y);
+  switch (FKind) {
+    case TBrushKind::Clear: break;
+    case TBrushKind::Tile: content.Tile = FBrush->Name(); break;
+    case TBrushKind::Object: content.Object = FBrush->Name(); break;
+    case TBrushKind::Unit: {
+      std::shared_ptr<TUnit>& unit = FStrokeUnits[{X, Y}];
+      if (!unit) unit = FDocument.NewUnit(*FBrush);
+      content.Unit = unit;
+      break;
+    }
   }
   FDocument.EditCell(X, Y, content);
 }

@@ -2,6 +2,9 @@
 // Painting on the map page's map with the mouse: a press and drag paints every cell the pointer's
 // path crosses (no gaps however fast it moves), Shift+drag fills the rectangle between the pressed
 // cell and the pointer, and the clearing brush empties cells the same ways. A stroke is one undo step.
+// A unit brush puts a clone of its own on every cell.
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 
 class TMapDocument;
 class TMapPiece;
+class TUnit;
 
 // The cells a straight line between two points in map pixels passes through, in order, each
 // neighbouring the one before by a side (a line through a corner takes one of the two side cells).
@@ -21,7 +25,7 @@ class TMapPainter {
 public:
   explicit TMapPainter(TMapDocument& Document) : FDocument(Document) {}
 
-  // Brush: a tile or object to paint, or nullptr to clear cells. Points are in map pixels.
+  // Brush: a tile, object or unit to paint, or nullptr to clear cells. Points are in map pixels.
   void Press(TMapPoint Pixel, const TMapPiece* Brush, bool Rectangle);
   void Move(TMapPoint Pixel);
   void Release();
@@ -35,6 +39,8 @@ private:
   bool FActive = false;
   bool FRectangle = false;
   const TMapPiece* FBrush = nullptr;
-  bool FBrushIsTile = false;
+  enum class TBrushKind { Clear, Tile, Object, Unit } FKind = TBrushKind::Clear;
   TMapPoint FStartCell, FLastPixel, FLastCell;
+  // The clones this stroke made, by cell: a cell met again (a rectangle redrawn) keeps its clone.
+  std::map<std::pair<int, int>, std::shared_ptr<TUnit>> FStrokeUnits;
 };

@@ -126,3 +126,37 @@ TEST(WheelZoom, StepsPerNotchInTheTurnedDirection) {
     EXPECT_EQ(steps, c.Steps);
   }
 }
+
+TEST_F(MapPaintingTest, AUnitBrushPutsAClonePerCellInOneUndoStep) {
+  Painter.Press({16, 16}, Orc, false);
+  Painter.Move({4 * 32 + 16, 16});  // cells (0, 0) .. (4, 0)
+  Painter.Move({32 + 16, 16});      // back over cells already painted: their clones stay
+  Painter.Release();
+  std::set<const TUnit*> clones;
+  for (int x = 0; x <= 4; ++x) {
+    const TUnit* unit = Doc.Map().UnitAt(x, 0);
+    ASSERT_TRUE(unit) << x;
+    EXPECT_NE(unit, static_cast<const TUnit*>(Orc));
+    EXPECT_EQ(unit->Name(), "Orc");
+    clones.insert(unit);
+  }
+  EXPECT_EQ(clones.size(), 5u);
+  EXPECT_EQ(Doc.PlacedUnitCount(), 5);
+  EXPECT_EQ(Doc.UndoStack().undoText(), "Paint Orc");
+  Doc.UndoStack().undo();
+  EXPECT_EQ(Doc.PlacedUnitCount(), 0);
+  Doc.UndoStack().redo();
+  for (int x = 0; x <= 4; ++x) EXPECT_TRUE(clones.count(Doc.Map().UnitAt(x, 0))) << x;
+
+  // A rectangle that shrinks and grows again keeps the clones of the cells it covers once more.
+  Painter.Press({16, 5 * 32 + 16}, Knight, true);
+  Painter.Move({2 * 32 + 16, 6 * 32 + 16});
+  const TUnit* corner = Doc.Map().UnitAt(2, 6);
+  Painter.Move({16, 5 * 32 + 16});
+  EXPECT_EQ(Doc.Map().UnitAt(2, 6), nullptr);
+  Painter.Move({2 * 32 + 16, 6 * 32 + 16});
+  Painter.Release();
+  ASSERT_TRUE(corner);
+  EXPECT_EQ(Doc.Map().UnitAt(2, 6), corner);
+  EXPECT_EQ(Doc.PlacedUnitCount(), 5 + 6);
+}

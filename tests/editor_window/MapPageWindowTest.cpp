@@ -33,15 +33,8 @@ void Press(TOpenGLPanel& Panel, QPoint At) {
 TEST(MapPageWindow, PiecesPlacedByPressesAreDrawnSavedAndReadBack) {
   QTemporaryDir temp;
   qputenv("XDG_STATE_HOME", temp.path().toLocal8Bit());  // recovery copies stay in the test's folder
-  TEditorOptions options;
-  options.DataDir = std::string(TARN_BIN_DIR) + "/Data";
-  options.Project = "Tutorial";
-  options.Page = "Map";
-  ApplyDataDir(options);
-  TEditor editor;
-  ApplyEditorOptions(options, editor);
-  TMainForm& main = editor.MainForm();
-  main.show();
+  const std::unique_ptr<TEditor> editor = StartEditor({std::string(TARN_BIN_DIR) + "/Data", "Tutorial", "Map", {}});
+  TMainForm& main = editor->MainForm();
   QElapsedTimer waited;
   waited.start();
   while (!(main.windowHandle() && main.windowHandle()->isExposed()) && waited.elapsed() < 10000)

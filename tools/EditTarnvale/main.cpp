@@ -5,7 +5,6 @@
 #include "EditorApplication.h"
 #include "EditorCommandLine.h"
 #include "EditorStartup.h"
-#include "MainFormUnit.h"
 
 namespace {
 
@@ -28,17 +27,11 @@ int main(int argc, char** argv) {
   if (std::optional<int> exitCode = ParseEditorCommandLine(argc, argv, options)) return *exitCode;
 
   TEditorEngine engine;
+  std::unique_ptr<TEditor> editor;
   try {
-    ApplyDataDir(options);
+    editor = StartEditor(options);
   } catch (const std::exception& error) {
     return Fail(error);
   }
-  TEditor editor;
-  try {
-    ApplyEditorOptions(options, editor);
-  } catch (const std::exception& error) {
-    return Fail(error);
-  }
-  editor.MainForm().show();
   return application.exec();
 }
