@@ -33,10 +33,13 @@ QFont CodeFont(int PointSize) {
   return QFont(QFontInfo(font).family(), PointSize);
 }
 
-// "[Error] (3:14): ..." -> 3, 14; anything else -> 0, 0.
+// "[Error] (3:14): ..." (a compiler message) or "... in 0 at 12 (line 3, column 14)" (a runtime error)
+// -> 3, 14; anything else -> 0, 0.
 std::pair<int, int> MessagePosition(const QString& Line) {
-  static const QRegularExpression position("^\\[\\w+\\] \\((\\d+):(\\d+)\\)");
-  const QRegularExpressionMatch match = position.match(Line);
+  static const QRegularExpression compiler("^\\[\\w+\\] \\((\\d+):(\\d+)\\)");
+  static const QRegularExpression runtime(" in -?\\d+ at \\d+ \\(line (\\d+), column (\\d+)\\)$");
+  QRegularExpressionMatch match = compiler.match(Line);
+  if (!match.hasMatch()) match = runtime.match(Line);
   if (!match.hasMatch()) return {0, 0};
   return {match.captured(1).toInt(), match.captured(2).toInt()};
 }
@@ -82,7 +85,7 @@ TScriptEditor::TScriptEditor(QWidget* AParent) : QWidget(AParent) {
   MemoOut->setObjectName("MemoOut");
   MemoOut->setReadOnly(true);
   MemoOut->setMaximumHeight(110);
-  MemoOut->setToolTip(tr("Click a compiler message to go to its line"));
+  MemoOut->setToolTip(tr("Click a compiler message or runtime error to go to its line"));
   MemoOut->viewport()->installEventFilter(this);
   outLayout->addWidget(MemoOut);
   Button1 = new QPushButton(tr("Hide Output"), PanelOut);

@@ -1,7 +1,7 @@
 #pragma once
 // The script editor frame of the pieces page: a code editor for the script dialect with line numbers,
 // completion and a find bar, "Try Compile" to compile and run the text in place, and an output panel
-// whose compiler messages take the cursor to the line they are about.
+// whose compiler messages and runtime errors take the cursor to the line they are about.
 #include <string>
 #include <vector>
 
@@ -31,8 +31,8 @@ public:
   void BtnCompileClick();
   // "Hide Output".
   void Button1Click();
-  // Output line Index (0-based): when it is a compiler message with a position, the cursor goes to that
-  // line and column and the line is marked. False when the line names no position.
+  // Output line Index (0-based): when it is a compiler message or runtime error with a position, the
+  // cursor goes to that line and column and the line is marked. False when the line names no position.
   bool GoToMessage(int Index);
   // Shows the find bar (Ctrl+F) and searches for its text from the cursor.
   void ShowFind();

@@ -70,9 +70,10 @@ bool TPascalScript::Compile() {
 bool TPascalScript::ReportExec(bool ClearFirst) {
   if (FExec->ErrorCode() != TScriptError::None) {
     AddMessage("Runtime error:", ClearFirst);
-    AddMessage(FExec->ErrorText() + " in " + std::to_string(FExec->ErrorProc()) + " at " +
-                   std::to_string(FExec->ErrorPos()),
-               false);
+    std::string where = " in " + std::to_string(FExec->ErrorProc()) + " at " + std::to_string(FExec->ErrorPos());
+    if (FExec->ErrorLine() > 0)
+      where += " (line " + std::to_string(FExec->ErrorLine()) + ", column " + std::to_string(FExec->ErrorCol()) + ")";
+    AddMessage(FExec->ErrorText() + where, false);
     return false;
   }
   AddMessage("Execution successful ", ClearFirst);

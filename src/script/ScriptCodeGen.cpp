@@ -216,6 +216,10 @@ size_t TProcBuilder::Emit(uint8_t op, int a, int b, int c) {
   if (jump) Flush();
   P.Code.push_back(in);
   const size_t at = P.Code.size() - 1;
+  if (FLine > 0 && FCol > 0 &&
+      (P.Lines.empty() || P.Lines.back().Line != static_cast<uint32_t>(FLine) ||
+       P.Lines.back().Col != static_cast<uint32_t>(FCol)))
+    P.Lines.push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(FLine), static_cast<uint32_t>(FCol)});
   if (!jump) Flush();
   if (P.Code.size() > static_cast<size_t>(ScriptLimits::MaxProcInstructions)) G.Error("Procedure too large");
   return at;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ScriptProgram.h"
@@ -65,6 +66,10 @@ public:
   int Window(const std::vector<TCellType>& types);
   const TCellType& TypeOf(int reg) const { return P.Registers[reg]; }
 
+  // The source position the instructions emitted from now on come from (0, 0: none).
+  void SetPosition(int line, int col) { FLine = line; FCol = col; }
+  std::pair<int, int> Position() const { return {FLine, FCol}; }
+
   size_t Emit(uint8_t op, int a = 0, int b = 0, int c = 0);
   size_t EmitImm(uint8_t op, int a, int32_t imm);
   size_t EmitImm24(uint8_t op, int a, int b, int32_t imm);  // an operator with a constant operand
@@ -89,4 +94,5 @@ private:
   std::vector<bool> FBusy;
   std::unordered_map<int, int> FHomes;  // global -> its register
   size_t FLastTarget = SIZE_MAX;  // the latest position a jump was patched to
+  int FLine = 0, FCol = 0;
 };

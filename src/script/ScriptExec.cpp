@@ -50,6 +50,7 @@ void TScriptExec::Clear() {
   FError = TScriptError::None;
   FErrorMessage.clear();
   FErrorProc = FErrorPos = 0;
+  FErrorLine = FErrorCol = 0;
 }
 
 bool TScriptExec::Loaded() const { return FState->Loaded; }
@@ -59,6 +60,7 @@ void TScriptExec::SetError(TScriptError code, std::string message, int proc, int
   FErrorMessage = std::move(message);
   FErrorProc = proc;
   FErrorPos = pos;
+  FErrorLine = FErrorCol = 0;
 }
 
 bool TScriptExec::LoadData(const std::string& byteCode) {
@@ -179,7 +181,17 @@ bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, T
     }
   }
   ReleaseCell(base[0], p.Registers[0].Kind);
-  if (!ok) SetError(r.Code, r.Message, r.Proc, r.Pos);
+  if (!ok) {
+    SetError(r.Code, r.Message, r.Proc, r.Pos);
+    const auto& procs = s.Prog.Procs;
+    const TSourcePos* at = r.Proc >= 0 && static_cast<size_t>(r.Proc) < procs.size() && r.Pos >= 0
+                               ? procs[r.Proc].PositionOf(static_cast<size_t>(r.Pos))
+                               : nullptr;
+    if (at) {
+      FErrorLine = static_cast<int>(at->Line);
+      FErrorCol = static_cast<int>(at->Col);
+    }
+  }
   return ok;
 }
 
@@ -209,7 +221,7 @@ size_t TScriptExec::MemoryUse() const {
   for (const auto& p : s.Prog.Procs)
     n += sizeof(TProc) + p.Name.capacity() + p.Code.capacity() * sizeof(TInstr) +
          p.Registers.capacity() * sizeof(TCellType) + p.Handlers.capacity() * sizeof(THandler) +
-         p.Managed.capacity() * 2;
+         p.Lines.capacity() * sizeof(TSourcePos) + p.Managed.capacity() * 2;
   for (const auto& str : s.Prog.Strings) n += sizeof(std::string) + str.capacity() + sizeof(TStrObj);
   for (const auto& im : s.Prog.Imports) n += sizeof(TImport) + im.Name.capacity() + im.Signature.capacity();
   for (const auto& c : s.Prog.Classes) n += sizeof(std::string) + c.capacity();

@@ -71,6 +71,10 @@ public:
   const std::string& ErrorMessage() const { return FErrorMessage; }
   int ErrorProc() const { return FErrorProc; }
   int ErrorPos() const { return FErrorPos; }
+  // The script source line and column (1-based) of an error raised while the script ran: where the
+  // innermost running routine was. Zero when the error has no place in the source.
+  int ErrorLine() const { return FErrorLine; }
+  int ErrorCol() const { return FErrorCol; }
   // The description of the error code and message, e.g. "Exception: Invalid class typecast".
   std::string ErrorText() const;
 
@@ -97,6 +101,7 @@ private:
   TScriptError FError = TScriptError::None;
   std::string FErrorMessage;
   int FErrorProc = 0, FErrorPos = 0;
+  int FErrorLine = 0, FErrorCol = 0;
   int64_t FInstructionLimit;
   int64_t FMemoryLimit;
 };

@@ -342,6 +342,12 @@ bool TVerifier::CheckProc(TProc& p) {
         p.Registers[h.Reg] != P.Globals[h.Global] || GroupOf(p.Registers[h.Reg].Kind) != gP)
       return Fail("bad global register");
   }
+  for (size_t k = 0; k < p.Lines.size(); ++k) {
+    const TSourcePos& l = p.Lines[k];
+    if (l.Pc >= p.Code.size() || (k > 0 && l.Pc <= p.Lines[k - 1].Pc) || l.Line == 0 || l.Col == 0 ||
+        l.Line > INT32_MAX || l.Col > INT32_MAX)
+      return Fail("bad line table");
+  }
   p.Managed.clear();
   for (size_t r = 1; r < p.Registers.size(); ++r)
     if (IsManagedKind(p.Registers[r].Kind)) p.Managed.push_back(static_cast<uint16_t>(r));

@@ -156,7 +156,9 @@ private:
   void WithStatement();
   void TryStatement();
   void RaiseStatement();
-  void Leave(int kind, const TToken& at);  // 0 break, 1 continue, 2 exit
+  // How a statement leaves: out of its loop, to the loop's next round, or out of the routine.
+  enum class TLeave : uint8_t { Break, Continue, Exit };
+  void Leave(TLeave kind, const TToken& at);
 
   // ---- expressions (ScriptParserExpr.cpp) ----
   TOperand Expression();
@@ -238,7 +240,12 @@ private:
     bool Finally;
     int ActionReg, ExcReg;
     std::vector<size_t> Entries;  // jumps to the finally block
-    std::vector<std::pair<int, size_t>> Pending;  // leaves through this block: (kind, loop index)
+    struct TPendingLeave {
+      TLeave Kind;
+      size_t Loop;  // index into the loops (Break, Continue)
+      size_t Jump;  // the jump into this block's finally code
+    };
+    std::vector<TPendingLeave> Pending;  // leaves through this block
   };
   struct TWith {
     TOperand Object;  // Reg holding an object or record
@@ -272,7 +279,23 @@ private:
     TNesting(const TNesting&) = delete;
     TNesting& operator=(const TNesting&) = delete;
   };
-  void LeaveTo(int kind, size_t loop, size_t tryFloor);
+  // While one lives, the code emitted comes from the source at At: the position a runtime error there
+  // reports. The enclosing position returns with its end.
+  struct TSourceAt {
+    TProcBuilder* Builder;
+    std::pair<int, int> Saved;
+    TSourceAt(TParser& p, const TToken& at) : Builder(p.Ctx ? p.Ctx->B.get() : nullptr) {
+      if (!Builder) return;
+      Saved = Builder->Position();
+      Builder->SetPosition(at.Line, at.Col);
+    }
+    ~TSourceAt() {
+      if (Builder) Builder->SetPosition(Saved.first, Saved.second);
+    }
+    TSourceAt(const TSourceAt&) = delete;
+    TSourceAt& operator=(const TSourceAt&) = delete;
+  };
+  void LeaveTo(TLeave kind, size_t loop, size_t tryFloor);
   void FinishLeaves(TTry& t);
   TProcContext* InitCtx = nullptr;
   std::unique_ptr<TProcContext> FInit;

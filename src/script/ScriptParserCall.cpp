@@ -200,6 +200,7 @@ TOperand TParser::CallHelper(const char* name, std::vector<TOperand> args, const
 }
 
 TOperand TParser::CallNative(int chosen, std::vector<TOperand>& args, const TToken& at) {
+  const TSourceAt position(*this, at);
   const TNative& n = Natives[chosen];
   if (std::strlen(n.Signature) != args.size() + 1)
     ErrorAt(at, args.size() + 1 < std::strlen(n.Signature) ? "Not enough actual parameters" : "Too many actual parameters");
@@ -233,7 +234,7 @@ TOperand TParser::CallNative(int chosen, std::vector<TOperand>& args, const TTok
 TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
   if (which == TIntrinsic::Break || which == TIntrinsic::Continue) {
     if (!Ctx) ErrorAt(at, "Statement expected");
-    Leave(which == TIntrinsic::Break ? 0 : 1, at);
+    Leave(which == TIntrinsic::Break ? TLeave::Break : TLeave::Continue, at);
     return NoValue();
   }
   if (which == TIntrinsic::Exit) {
@@ -245,7 +246,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       Store(result, Expression());
       Expect(TTok::RParen);
     }
-    Leave(2, at);
+    Leave(TLeave::Exit, at);
     return NoValue();
   }
   if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);

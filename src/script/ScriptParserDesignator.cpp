@@ -238,6 +238,7 @@ void TParser::ArgumentsInto(const TSignature& sig, int base, int first, std::vec
 }
 
 TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
+  const TSourceAt position(*this, at);
   std::vector<TCellType>& window = FWindow;
   window.clear();
   window.push_back(Cell(proc->Sig.Result ? proc->Sig.Result : S.Types.Integer));
@@ -277,6 +278,7 @@ TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
 
 TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,
                            TOperand* self, const TToken& at, std::vector<TOperand>* preArgs) {
+  const TSourceAt position(*this, at);
   const TProperty* prop = (kind == TImport::PropRead || kind == TImport::PropWrite) ? self->Prop : nullptr;
   TSignature propSig;
   if (prop) {

@@ -233,6 +233,7 @@ TOperand TParser::Negate(TOperand v) {
 }
 
 TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
+  const TSourceAt position(*this, at);
   if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
     // A variant operand takes the type of the other side.
     TOperand& v = l.Type->Kind == TTypeKind::Variant ? l : r;
@@ -380,6 +381,7 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
 }
 
 TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
+  const TSourceAt position(*this, at);
   if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
     // A variant operand takes the type of the other side.
     TOperand& v = l.Type->Kind == TTypeKind::Variant ? l : r;

@@ -7,6 +7,7 @@
 void TParser::Statement() {
   const TNesting nesting(*this, "Statements nested too deeply");
   Mark();
+  const TSourceAt position(*this, Tok);
   switch (Tok.Kind) {
     case TTok::kwBEGIN: CompoundStatement(); break;
     case TTok::kwIF: IfStatement(); break;
@@ -189,6 +190,7 @@ void TParser::RepeatStatement() {
   B().PatchListHere(loop.Continues);
   std::vector<size_t> again;
   const TToken at = Here();
+  const TSourceAt position(*this, at);
   CondJump(Expression(), false, again, at);
   for (size_t j : again) B().PatchTo(j, top);
   B().PatchListHere(loop.Breaks);
@@ -376,35 +378,34 @@ void TParser::WithStatement() {
 
 // Leaves a loop (break, continue) or the procedure (exit), passing through every protected block on the
 // way: a try block catches the jump and re-issues it from its own end, after its finally code ran.
-void TParser::LeaveTo(int kind, size_t loop, size_t tryFloor) {
+void TParser::LeaveTo(TLeave kind, size_t loop, size_t tryFloor) {
   if (Ctx->Tries.size() > tryFloor) {
-    TTry& t = Ctx->Tries.back();
-    t.Pending.push_back({kind * 65536 + static_cast<int>(loop), B().EmitJump(OP_JMP)});
+    Ctx->Tries.back().Pending.push_back({kind, loop, B().EmitJump(OP_JMP)});
     return;
   }
   const size_t j = B().EmitJump(OP_JMP);
-  if (kind == 2) Ctx->Exits.push_back(j);
-  else if (kind == 1) Ctx->Loops[loop].Continues.push_back(j);
-  else Ctx->Loops[loop].Breaks.push_back(j);
+  switch (kind) {
+    case TLeave::Exit: Ctx->Exits.push_back(j); break;
+    case TLeave::Continue: Ctx->Loops[loop].Continues.push_back(j); break;
+    case TLeave::Break: Ctx->Loops[loop].Breaks.push_back(j); break;
+  }
 }
 
-void TParser::Leave(int kind, const TToken& at) {
-  if (kind == 2) {
-    LeaveTo(2, 0, 0);
+void TParser::Leave(TLeave kind, const TToken& at) {
+  if (kind == TLeave::Exit) {
+    LeaveTo(kind, 0, 0);
     return;
   }
-  if (Ctx->Loops.empty()) ErrorAt(at, kind == 0 ? "BREAK outside a loop" : "CONTINUE outside a loop");
+  if (Ctx->Loops.empty()) ErrorAt(at, kind == TLeave::Break ? "BREAK outside a loop" : "CONTINUE outside a loop");
   const size_t loop = Ctx->Loops.size() - 1;
   LeaveTo(kind, loop, Ctx->Loops[loop].TryDepth);
 }
 
 // Emits the re-issued leaves of a finished try block (the caller has popped it).
 void TParser::FinishLeaves(TTry& t) {
-  for (auto& [code, jump] : t.Pending) {
-    B().PatchHere(jump);
-    const int kind = code / 65536;
-    const size_t loop = static_cast<size_t>(code % 65536);
-    LeaveTo(kind, loop, kind == 2 ? 0 : Ctx->Loops[loop].TryDepth);
+  for (const TTry::TPendingLeave& leave : t.Pending) {
+    B().PatchHere(leave.Jump);
+    LeaveTo(leave.Kind, leave.Loop, leave.Kind == TLeave::Exit ? 0 : Ctx->Loops[leave.Loop].TryDepth);
   }
 }
 
@@ -427,12 +428,12 @@ void TParser::TryStatement() {
     const int action = B().Temp(Cell(S.Types.Integer));
     h.Kind = THandler::Finally;
     h.ActionReg = static_cast<uint16_t>(action);
-    B().EmitImm(OP_LOADI, action, 0);
+    B().EmitImm(OP_LOADI, action, faCompleted);
     std::vector<size_t> toFinally;
     toFinally.push_back(B().EmitJump(OP_JMP));
     for (size_t k = 0; k < t.Pending.size(); ++k) {
-      B().PatchHere(t.Pending[k].second);
-      B().EmitImm(OP_LOADI, action, static_cast<int32_t>(2 + k));
+      B().PatchHere(t.Pending[k].Jump);
+      B().EmitImm(OP_LOADI, action, static_cast<int32_t>(faFirstLeave + k));
       toFinally.push_back(B().EmitJump(OP_JMP));
     }
     B().PatchListHere(toFinally);
@@ -445,7 +446,7 @@ void TParser::TryStatement() {
     const size_t after = B().EmitJump(OP_JMP);
     for (size_t k = 0; k < t.Pending.size(); ++k) {
       B().PatchHere(table[k]);
-      t.Pending[k].second = B().EmitJump(OP_JMP);
+      t.Pending[k].Jump = B().EmitJump(OP_JMP);
     }
     FinishLeaves(t);
     B().PatchHere(after);

@@ -1,5 +1,6 @@
 #include "ScriptProgram.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ScriptLimits.h"
@@ -32,6 +33,11 @@ public:
     I32(t.Sub);
   }
   void Raw(const void* p, size_t n) { Out.append(static_cast<const char*>(p), n); }
+  // Seven bits a byte, low first; the high bit says another byte follows.
+  void Var(uint64_t v) {
+    for (; v >= 0x80; v >>= 7) U8(static_cast<uint8_t>(v | 0x80));
+    U8(static_cast<uint8_t>(v));
+  }
 };
 
 // Every read checks the remaining length; a failed read sets Bad and yields zeros from then on.
@@ -71,6 +77,18 @@ public:
     if (n > limit || (minBytes && n > static_cast<size_t>(End - P) / minBytes)) Bad = true;
     return Bad ? 0 : n;
   }
+  // A number written by TWriter::Var; more than 64 bits or a cut-off number is malformed.
+  uint64_t Var() {
+    uint64_t v = 0;
+    for (int shift = 0; shift < 64; shift += 7) {
+      const uint8_t b = U8();
+      if (Bad) return 0;
+      v |= static_cast<uint64_t>(b & 0x7F) << shift;
+      if (!(b & 0x80)) return v;
+    }
+    Bad = true;
+    return 0;
+  }
   TCellType Cell() {
     TCellType t;
     uint8_t k = U8(), r = U8();
@@ -89,6 +107,12 @@ private:
 };
 
 }  // namespace
+
+const TSourcePos* TProc::PositionOf(size_t pc) const {
+  auto after =
+      std::upper_bound(Lines.begin(), Lines.end(), pc, [](size_t at, const TSourcePos& l) { return at < l.Pc; });
+  return after == Lines.begin() ? nullptr : &*(after - 1);
+}
 
 std::string TProgram::Serialize() const {
   TWriter w;
@@ -147,6 +171,16 @@ std::string TProgram::Serialize() const {
     for (const auto& h : p.Homes) {
       w.U16(h.Reg);
       w.U16(h.Global);
+    }
+    // The line table as differences from the entry before: instructions, lines (either way), columns.
+    w.U32(static_cast<uint32_t>(p.Lines.size()));
+    TSourcePos last;
+    for (const auto& l : p.Lines) {
+      const int64_t lines = static_cast<int64_t>(l.Line) - last.Line;
+      w.Var(l.Pc - last.Pc);
+      w.Var(lines < 0 ? (static_cast<uint64_t>(-lines) << 1) - 1 : static_cast<uint64_t>(lines) << 1);
+      w.Var(l.Col);
+      last = l;
     }
   }
   w.I32(MainProc);
@@ -229,6 +263,18 @@ bool TProgram::Deserialize(const std::string& bytes, std::string& error) {
     for (auto& h : p.Homes) {
       h.Reg = r.U16();
       h.Global = r.U16();
+    }
+    p.Lines.resize(r.Count(MaxProcInstructions, 3));
+    uint64_t pc = 0, line = 0;
+    for (auto& l : p.Lines) {
+      pc += r.Var();
+      const uint64_t lines = r.Var();
+      line = lines & 1 ? line - ((lines + 1) >> 1) : line + (lines >> 1);
+      const uint64_t col = r.Var();
+      if (pc > UINT32_MAX || line > UINT32_MAX || col > UINT32_MAX) r.Bad = true;
+      l.Pc = static_cast<uint32_t>(pc);
+      l.Line = static_cast<uint32_t>(line);
+      l.Col = static_cast<uint32_t>(col);
     }
     if (r.Bad) break;
   }

@@ -107,6 +107,11 @@ struct TImport {
   std::string Signature;      // as TScriptBinding::Signature (Self not included)
 };
 
+// The action register of a finally block, set on the way in and read by ENDFIN at its end: go on after
+// the block, raise the exception on, or take entry N - faFirstLeave of the jump table after ENDFIN
+// (a Break, Continue or Exit leaving through the block).
+enum TFinallyAction : int32_t { faCompleted = 0, faRaising = 1, faFirstLeave = 2 };
+
 struct THandler {
   enum TKind : uint8_t { Except, Finally } Kind = Except;
   uint32_t Start = 0, End = 0, Target = 0;
@@ -121,6 +126,14 @@ struct THome {
   uint16_t Global = 0;
 };
 
+// Where code came from: the instructions from Pc up to the next entry's were compiled from the source
+// at Line and Col (1-based). A procedure's entries ascend strictly by Pc and start wherever its first
+// positioned instruction is; instructions before the first entry have no position.
+struct TSourcePos {
+  uint32_t Pc = 0;
+  uint32_t Line = 0, Col = 0;
+};
+
 struct TProc {
   std::string Name;   // empty for procedures that are not exported
   uint16_t ParamCount = 0;  // registers 1..ParamCount; register 0 receives a function's result
@@ -130,6 +143,9 @@ struct TProc {
   std::vector<TInstr> Code;
   std::vector<THandler> Handlers;
   std::vector<THome> Homes;
+  std::vector<TSourcePos> Lines;
+  // The source position of instruction Pc; null when it has none.
+  const TSourcePos* PositionOf(size_t pc) const;
   std::vector<uint16_t> Managed;  // registers to release on exit (computed by the loader)
   bool HasManaged = false;
 };

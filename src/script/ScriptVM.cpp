@@ -908,14 +908,14 @@ L_RERAISE: {
 }
 L_ENDFIN: {
   const int64_t action = RA.I;
-  if (action == 1) {  // the finally block ran for an exception: raise it on
+  if (action == faRaising) {
     exc = RB;
     RB = TValue{{0}, nullptr};
     if (!Delivered.empty() && exc.O) Undeliver(exc.O);
     goto L_UNWIND;
   }
-  if (action >= 2 && action - 2 < in->C) {
-    ip += action - 2;  // the table entry: a jump to where the leaving statement was going
+  if (action >= faFirstLeave && action - faFirstLeave < in->C) {
+    ip += action - faFirstLeave;  // the table entry: a jump to where the leaving statement was going
   } else {
     ip += in->C;       // normal completion: skip the table
   }
@@ -945,7 +945,7 @@ L_UNWIND:
       if (pc >= h.Start && pc < h.End) {
         R[h.ExcReg] = exc;
         if (exc.O) Delivered.push_back(exc);
-        if (h.Kind == THandler::Finally) R[h.ActionReg].I = 1;
+        if (h.Kind == THandler::Finally) R[h.ActionReg].I = faRaising;
         exc = TValue{{0}, nullptr};
         ip = proc->Code.data() + h.Target;
         NEXT;

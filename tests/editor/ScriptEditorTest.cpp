@@ -1,5 +1,5 @@
-// The script editor frame: "Try Compile" outcomes, compiler messages that lead to their line, find,
-// and completion from the compiler's own declarations.
+// The script editor frame: "Try Compile" outcomes, compiler messages and runtime errors that lead to
+// their line, find, and completion from the compiler's own declarations.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -46,28 +46,43 @@ TEST(ScriptEditorTest, TextKeepsItsLineEndsAndNewLinesGetCrLf) {
   EXPECT_EQ(editor.Text(), "begin\r\n\r\nend.");
 }
 
-TEST(ScriptEditorTest, AClickOnACompilerMessageGoesToItsLineAndColumn) {
-  TScriptEditor editor;
-  editor.resize(600, 400);
-  editor.show();
-  editor.SetText("var X: Integer;\r\nbegin\r\n  X := 1;\r\n  Strengh := 1;\r\nend.");
-  editor.BtnCompileClick();
-  const QString second = editor.MemoOut->document()->findBlockByNumber(1).text();
-  ASSERT_TRUE(second.startsWith("[Error] (4:3)")) << second.toStdString();
-  EXPECT_FALSE(editor.GoToMessage(0));  // "Compiler errors:" names no place
-  // A real click on the message line.
-  const QRect lineRect = editor.MemoOut->cursorRect(QTextCursor(editor.MemoOut->document()->findBlockByNumber(1)));
-  QTest::mouseClick(editor.MemoOut->viewport(), Qt::LeftButton, {}, lineRect.center());
-  int line = -1, col = -1;
-  editor.CodeEditor->getCursorPosition(&line, &col);
-  EXPECT_EQ(line, 3);
-  EXPECT_EQ(col, 2);
-  EXPECT_EQ(editor.MarkedLine(), 3);
-  EXPECT_NE(editor.CodeEditor->markersAtLine(3), 0u);
-  // Editing the text removes the mark.
-  editor.CodeEditor->insert("x");
-  EXPECT_EQ(editor.MarkedLine(), -1);
-  EXPECT_EQ(editor.CodeEditor->markersAtLine(3), 0u);
+struct TMessagePlaceCase {
+  const char* Source;
+  const char* Message;  // the start of the second output line, the one clicked
+  int Line, Col;        // where the cursor goes (0-based)
+};
+
+TEST(ScriptEditorTest, AClickOnACompilerMessageOrRuntimeErrorGoesToItsLineAndColumn) {
+  const TMessagePlaceCase cases[] = {
+      {"var X: Integer;\r\nbegin\r\n  X := 1;\r\n  Strengh := 1;\r\nend.", "[Error] (4:3)", 3, 2},
+      // A runtime error in a routine called from the main block: the place of the failing division.
+      {"procedure Fail(D: Integer);\r\nvar X: Integer;\r\nbegin\r\n  X := 10 div D;\r\nend;\r\n"
+       "begin\r\n  Fail(0);\r\nend.",
+       "Division by zero in 0 at ", 3, 10},
+  };
+  for (const TMessagePlaceCase& c : cases) {
+    TScriptEditor editor;
+    editor.resize(600, 400);
+    editor.show();
+    editor.SetText(c.Source);
+    editor.BtnCompileClick();
+    const QString second = editor.MemoOut->document()->findBlockByNumber(1).text();
+    ASSERT_TRUE(second.startsWith(c.Message)) << second.toStdString();
+    EXPECT_FALSE(editor.GoToMessage(0));  // the heading names no place
+    // A real click on the message line.
+    const QRect lineRect = editor.MemoOut->cursorRect(QTextCursor(editor.MemoOut->document()->findBlockByNumber(1)));
+    QTest::mouseClick(editor.MemoOut->viewport(), Qt::LeftButton, {}, lineRect.center());
+    int line = -1, col = -1;
+    editor.CodeEditor->getCursorPosition(&line, &col);
+    EXPECT_EQ(line, c.Line) << c.Message;
+    EXPECT_EQ(col, c.Col) << c.Message;
+    EXPECT_EQ(editor.MarkedLine(), c.Line);
+    EXPECT_NE(editor.CodeEditor->markersAtLine(c.Line), 0u);
+    // Editing the text removes the mark.
+    editor.CodeEditor->insert("x");
+    EXPECT_EQ(editor.MarkedLine(), -1);
+    EXPECT_EQ(editor.CodeEditor->markersAtLine(c.Line), 0u);
+  }
 }
 
 TEST(ScriptEditorTest, FindMovesToTheNextMatchIgnoringCase) {

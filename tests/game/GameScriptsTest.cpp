@@ -81,6 +81,9 @@ TEST_F(GameScriptsTest, RuntimeErrorsReportProcedureAndPosition) {
   ASSERT_EQ(script->Messages().size(), 2u);
   EXPECT_EQ(script->Messages()[0], "Runtime error:");
   EXPECT_EQ(script->Messages()[1].rfind("Division by zero in 0 at ", 0), 0u) << script->Messages()[1];
+  // The place in the source is Helper's division, where the error happened, not the call in OnSetUp.
+  const std::string& line = script->Messages()[1];
+  EXPECT_EQ(line.substr(line.rfind(" (")), " (line 1, column 45)") << line;
   EXPECT_TRUE(script->CallProcedure("OnSetUp", {int32_t(5)}));
   EXPECT_EQ(script->Messages(), TLines{Success});
 }

@@ -254,6 +254,38 @@ TEST_F(THostFixture, CorruptOrTruncatedByteCodeNeverLoads) {
   EXPECT_TRUE(Host.Exec.RunMain());
 }
 
+// The line table travels in the byte code; the loader refuses one that does not fit the code.
+TEST_F(THostFixture, LineTablesRoundTripAndDamagedOnesAreRefused) {
+  ASSERT_TRUE(Host.Compiler.Compile("var I: Integer;\nbegin\n  I := 1;\n  I := I div (I - 1);\nend."));
+  TProgram prog;
+  std::string why;
+  ASSERT_TRUE(prog.Deserialize(Host.Compiler.Output(), why)) << why;
+  const std::vector<TSourcePos>& lines = prog.Procs.at(prog.MainProc).Lines;
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(prog.Serialize(), Host.Compiler.Output());
+  struct TDamage {
+    const char* What;
+    void (*Apply)(TProc& p);
+  };
+  const TDamage damages[] = {
+      {"an instruction past the code", [](TProc& p) { p.Lines.back().Pc = static_cast<uint32_t>(p.Code.size()); }},
+      {"entries out of order", [](TProc& p) { std::swap(p.Lines[0], p.Lines[1]); }},
+      {"two entries for one instruction", [](TProc& p) { p.Lines[1].Pc = p.Lines[0].Pc; }},
+      {"line 0", [](TProc& p) { p.Lines[0].Line = 0; }},
+      {"column 0", [](TProc& p) { p.Lines[1].Col = 0; }},
+  };
+  for (const TDamage& d : damages) {
+    TProgram bad = prog;
+    d.Apply(bad.Procs[bad.MainProc]);
+    EXPECT_FALSE(Host.Exec.LoadData(bad.Serialize())) << d.What;
+    EXPECT_EQ(Host.Exec.ErrorCode(), TScriptError::InvalidByteCode) << d.What;
+  }
+  ASSERT_TRUE(Host.Exec.LoadData(prog.Serialize()));
+  EXPECT_FALSE(Host.Exec.RunMain());
+  EXPECT_EQ(Host.Exec.ErrorLine(), 4);
+  EXPECT_EQ(Host.Exec.ErrorCol(), 10);
+}
+
 // Byte code that passes a var parameter without setting its reference first (each reference taken
 // replaced by clearing the register) must stop with an error, not dereference nothing.
 TEST_F(THostFixture, UnsetVarReferenceFailsTheRun) {

@@ -339,6 +339,94 @@ TEST(RuntimeErrorTest, ReportsProcedureAndPosition) {
   EXPECT_GT(host.Exec.ErrorPos(), 0);
 }
 
+struct TErrorPlaceCase {
+  const char* Source;
+  int Line, Col;  // where the error happened: the failing operator, call (its name) or statement
+};
+
+TEST(RuntimeErrorTest, ReportsTheSourceLineAndColumnOfTheInnermostRoutine) {
+  const TErrorPlaceCase cases[] = {
+      {"procedure Fail(D: Integer);\n"
+       "var X: Integer;\n"
+       "begin\n"
+       "  X := 10 div D;\n"
+       "end;\n"
+       "begin\n"
+       "  Fail(0);\n"
+       "end.",
+       4, 11},
+      {"procedure Inner;\n"
+       "begin\n"
+       "  WriteLn('in');\n"
+       "  raise Exception.Create('deep');\n"
+       "end;\n"
+       "procedure Outer;\n"
+       "begin\n"
+       "  Inner;\n"
+       "end;\n"
+       "begin\n"
+       "  Outer;\n"
+       "end.",
+       4, 3},
+      {"var A: array of Integer;\n"
+       "begin\n"
+       "  SetLength(A, 2);\n"
+       "  A[1] := 1;\n"
+       "  A[5] := 1;\n"
+       "end.",
+       5, 3},
+      {"var I: Integer;\n"
+       "begin\n"
+       "  repeat\n"
+       "    I := I + 1;\n"
+       "  until 10 div (I - 3) = 0;\n"
+       "end.",
+       5, 12},
+      {"var L: TStringList;\n"
+       "begin\n"
+       "  L := TStringList.Create;\n"
+       "  try\n"
+       "    L.Add('a');\n"
+       "  finally\n"
+       "    L.Free;\n"
+       "    L.Add('b');\n"
+       "  end;\n"
+       "end.",
+       8, 7},
+      {"var L: TStringList;\n"
+       "begin\n"
+       "  L := TStringList.Create;\n"
+       "  try\n"
+       "    L.Delete(3);\n"
+       "  except\n"
+       "    on E: Exception do begin L.Free; raise; end;\n"
+       "  end;\n"
+       "end.",
+       5, 7},
+      {"var I: Integer;\n"
+       "begin\n"
+       "  I := 1;\n"
+       "  while I > 0 do\n"
+       "    I := I + 1;\n"
+       "end.",
+       4, 3},
+  };
+  for (const TErrorPlaceCase& c : cases) {
+    TTestHost host;
+    host.Exec.SetInstructionLimit(100000);
+    const TRunOutcome r = host.Run(c.Source);
+    ASSERT_TRUE(r.Loaded) << c.Source << r.Messages;
+    EXPECT_FALSE(r.Ran) << c.Source;
+    EXPECT_EQ(host.Exec.ErrorLine(), c.Line) << c.Source << "\n" << r.Messages;
+    EXPECT_EQ(host.Exec.ErrorCol(), c.Col) << c.Source << "\n" << r.Messages;
+  }
+  // An error from the host's side of a call has no place in the source.
+  TTestHost host;
+  ASSERT_TRUE(host.Run("procedure Grant(N: Integer); begin end;").Ran);
+  EXPECT_FALSE(host.Exec.CallProc(host.Exec.FindProc("Grant"), {}));
+  EXPECT_EQ(host.Exec.ErrorLine(), 0);
+}
+
 TEST(ExecutorTest, CallsExportedRoutinesByNameWithTypedArguments) {
   TTestHost host;
   ASSERT_TRUE(host.Run("var Total: Integer;\n"

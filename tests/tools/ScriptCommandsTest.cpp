@@ -59,6 +59,16 @@ TEST_F(ScriptRunTool, CallOfAProcedureWithParametersSaysWhatItExpects) {
   EXPECT_NE(run.Err.find("Grant(an ordinal, a string) expects 2, 0 given"), std::string::npos) << run.Err;
 }
 
+TEST_F(ScriptRunTool, ARuntimeErrorSaysWhereInTheSourceItHappened) {
+  const std::string file =
+      Put("var A: array of Integer;\r\nbegin\r\n  SetLength(A, 1);\r\n  A[4] := 2;\r\nend.").string();
+  const TToolRunApart run = RunToolApart("tarnvale", {"script", "run", QString::fromStdString(file)});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_NE(run.Err.find("Runtime error:\nOut of range: Index out of range (4) in 0 at "), std::string::npos)
+      << run.Err;
+  EXPECT_NE(run.Err.find(" (line 4, column 3)\n"), std::string::npos) << run.Err;
+}
+
 TEST_F(ScriptRunTool, DeepNestingIsACompilerMessageNotACrash) {
   const std::string file = Put("var I: Integer; begin I := " + std::string(19000, '-') + "1; end.").string();
   const TToolRunApart run = RunToolApart("tarnvale", {"script", "run", QString::fromStdString(file)});
