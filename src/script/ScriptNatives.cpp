@@ -12,6 +12,7 @@
 #include "ScriptHost.h"
 #include "ScriptLimits.h"
 #include "ScriptProgram.h"
+#include "ScriptWriteText.h"
 
 namespace {
 
@@ -256,7 +257,23 @@ void Val(TValue* a, TValue*) {
   a[1].R->I = ok ? static_cast<int32_t>(v) : 0;
   a[2].R->I = static_cast<int64_t>(bad);
 }
-void StrInt(TValue* a, TValue*) { SetRefStr(a[1], std::to_string(a[0].I)); }
+// Write, WriteLn and Str: one value as text, right-aligned in a width (-1 none).
+void WriteInt(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(std::to_string(a[0].I), a[1].I)); }
+void WriteReal(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Real(a[0].F, a[1].I, a[2].I)); }
+void WriteStr(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(Str(a[0]), a[1].I)); }
+void WriteBool(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(a[0].I ? "TRUE" : "FALSE", a[1].I)); }
+// An enumeration's value by its name (Names lists them, one per line), filled out to the width on the
+// right, as Free Pascal writes them.
+void WriteEnum(TValue* a, TValue* r) {
+  const std::string& names = Str(a[1]);
+  size_t at = 0;
+  for (int64_t k = 0; k < a[0].I && at != std::string::npos; ++k) {
+    at = names.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  std::string name = a[0].I < 0 || at == std::string::npos ? std::to_string(a[0].I) : names.substr(at, names.find('\n', at) - at);
+  SetStr(r, ScriptWriteText::Padded(std::move(name), a[2].I, true));
+}
 void TryStrToInt(TValue* a, TValue* r) {
   bool ok;
   const int64_t v = ParseInt(Str(a[0]), ok);
@@ -394,7 +411,7 @@ const TNative Natives[] = {
     {"EXP", "FF", Exp},                 {"POWER", "FFF", Power},
     {"UPCASE", "CC", UpCase},           {"LO", "II", Lo},
     {"HI", "II", Hi},                   {"VAL", "vSii", Val},
-    {"STR", "vIs", StrInt},             {"TRYSTRTOINT", "BSi", TryStrToInt},
+    {"TRYSTRTOINT", "BSi", TryStrToInt},
     {"TRYSTRTOFLOAT", "BSf", TryStrToFloat}, {"STRICOMP", "ISS", StrIComp},
     {"FMTSTR", "vsSW", FmtStr},         {"HEXSTR", "SII", HexStr},
     {"FORMATFLOAT", "SSF", FormatFloat}, {"FLOATTOSTRF", "SFIII", FloatToStrF},
@@ -402,6 +419,9 @@ const TNative Natives[] = {
     {"!INTTOHEX64", "SII", IntToHex64}, {"!SHORTEN", "SSI", Shorten},
     {"!SETLENGTH", "vsI", SetLengthStr}, {"!ABSF", "FF", AbsF},
     {"!MINF", "FFF", MinF},             {"!MAXF", "FFF", MaxF},
+    {"!WRITEINT", "SII", WriteInt},     {"!WRITEREAL", "SFII", WriteReal},
+    {"!WRITESTR", "SSI", WriteStr},     {"!WRITEBOOL", "SBI", WriteBool},
+    {"!WRITEENUM", "SISI", WriteEnum},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 

@@ -187,6 +187,10 @@ private:
   TOperand Binary(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand Compare(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand InTest(TOperand l);
+  // ---- Write, WriteLn, Str (ScriptParserWrite.cpp) ----
+  TOperand WriteText(TOperand v, const TToken& at);
+  TOperand WriteCall(const TSymbol& s, const TToken& at);
+  TOperand StrCall(const TToken& at);
   TOperand Not(TOperand v);
   TOperand Negate(TOperand v);
   TOperand Cast(TType* to, TOperand v);

@@ -75,6 +75,9 @@ TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const
       return CallProc(s.ProcInfo, at);
     case TSymbol::skHostFunction:
       if (!Ctx) ErrorAt(at, "Constant expression expected");
+      if ((up == "WRITELN" || up == "WRITE") && !s.Sig.Result && s.Sig.Params.size() == 1 &&
+          s.Sig.Params[0].Type->Kind == TTypeKind::String)
+        return WriteCall(s, at);
       return CallHost(TImport::Function, nullptr, s.Name, s.Sig, nullptr, at);
     case TSymbol::skIntrinsic: return IntrinsicCall(s.Intrinsic, at);
     case TSymbol::skNative: return NativeCall(up, at);
@@ -250,6 +253,10 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     return NoValue();
   }
   if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);
+  if (which == TIntrinsic::Str) {
+    if (!Ctx) ErrorAt(at, "Statement expected");
+    return StrCall(at);
+  }
   Expect(TTok::LParen);
   TOperand a = Expression();
   TOperand result = NoValue();

@@ -83,7 +83,7 @@ void TCompilerState::AddBuiltins() {
       {"Odd", TIntrinsic::Odd},       {"Min", TIntrinsic::Min},             {"Max", TIntrinsic::Max},
       {"Exit", TIntrinsic::Exit},     {"Break", TIntrinsic::Break},         {"Continue", TIntrinsic::Continue},
       {"Random", TIntrinsic::Random}, {"SizeOf", TIntrinsic::SizeOf}, {"Default", TIntrinsic::Default},
-      {"Concat", TIntrinsic::Concat}};
+      {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   for (int i = NativeCount - 1; i >= 0; --i) {
     TSymbol s{TSymbol::skNative};

@@ -115,7 +115,7 @@ struct TConstValue {
 
 enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
-  Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat
+  Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str
 };
 
 struct TScriptProc;

@@ -265,6 +265,12 @@ const TErrorCase CompileErrors[] = {
     {"type T = array[0..2048] of array[0..2047] of Integer;\nbegin end.", "[Error] (1:53): Array too large"},
     {"type R = record A: array[0..2047] of Integer; B, C: array[0..2047, 0..1023] of Byte; end;\nbegin end.",
      "[Error] (1:84): Record too large"},
+    {"var S: set of Integer;\nbegin end.", "[Error] (1:22): Sets may only have ordinal elements of values 0..255"},
+    {"var S: set of Byte;\nbegin\n  S := [1, 256];\nend.", "[Error] (3:15): Set element out of range (0..255)"},
+    {"type TA = (a, b); TB = (c, d);\nvar S: set of TA;\nbegin\n  if S = [c] then;\nend.",
+     "[Error] (4:8): Incompatible types: 'set of TA' and 'set of TB'"},
+    {"var R: record X: Integer; end;\nbegin\n  WriteLn(R);\nend.", "[Error] (3:11): Illegal type in Write/Writeln statement"},
+    {"var S: string;\nbegin\n  Str('a':1:2, S);\nend.", "[Error] (3:7): Illegal use of ':'"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {

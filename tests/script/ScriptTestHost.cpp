@@ -5,10 +5,12 @@ TTestHost::TTestHost() {
   Compiler.OnUses = [](TScriptCompiler& c, const std::string&) {
     DeclareScriptStandardClasses(c);
     c.AddFunction("procedure WriteLn(const S: string)");
+    c.AddFunction("procedure Write(const S: string)");
     return true;
   };
   BindScriptStandardClasses(Importer);
   Importer.Function("WriteLn", [this](const std::string& s) { Output += s + "\n"; });
+  Importer.Function("Write", [this](const std::string& s) { Output += s; });
   Exec.SetImporter(&Importer);
 }
 

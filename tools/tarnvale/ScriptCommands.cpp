@@ -1,5 +1,5 @@
 // tarnvale script run: compiles and runs a script file as the editor's "Try Compile" does, with a
-// WriteLn for output. The script's output goes to stdout, its messages to stderr.
+// Write and WriteLn for output. The script's output goes to stdout, its messages to stderr.
 #include <iostream>
 
 #include "Commands.h"
@@ -54,9 +54,11 @@ int ScriptRun(const std::vector<std::string>& Args) {
   StartEngine();
   ScriptEngine->FOnCompileImport = [](TScriptCompiler& Compiler) {
     Compiler.AddFunction("procedure WriteLn(S: string)");
+    Compiler.AddFunction("procedure Write(S: string)");
   };
   ScriptEngine->FOnExecuteImport = [](TScriptExec&, TScriptImporter& Importer) {
     Importer.Function("WriteLn", [](const std::string& S) { std::cout << S << "\n"; });
+    Importer.Function("Write", [](const std::string& S) { std::cout << S; });
   };
   int code;
   {
@@ -73,7 +75,7 @@ int ScriptRun(const std::vector<std::string>& Args) {
 }
 
 const TCommandRegistration Registration({"script run", "FILE.pas [--call PROC] [--max-instructions N]",
-                                         "Compile and run a script as Try Compile does; WriteLn prints to stdout, "
+                                         "Compile and run a script as Try Compile does; Write and WriteLn print to stdout, "
                                          "the script's messages go to stderr. N instructions at most (default "
                                          "the game's 100000000; 0: no limit).",
                                          ScriptRun});

@@ -1,0 +1,82 @@
+// Write, WriteLn and Str: values of any simple type with Pascal's width and decimals ("X:W",
+// "R:W:D"), turned into one text for the host's output routine or a string variable.
+#include "ScriptParser.h"
+#include "ScriptWriteText.h"
+
+using namespace ScriptParse;
+
+// One value as text: "value [":" width [":" decimals]]"; the value is parsed already.
+TOperand TParser::WriteText(TOperand v, const TToken& at) {
+  TTypeTable& T = S.Types;
+  TOperand width = ConstOp(T.Integer, ScriptWriteText::NoWidth);
+  TOperand decimals = ConstOp(T.Integer, -1);
+  const bool hasWidth = Accept(TTok::Colon);
+  bool hasDecimals = false;
+  if (hasWidth) {
+    width = Coerce(Expression(), T.Int64, nullptr);
+    if ((hasDecimals = Accept(TTok::Colon))) decimals = Coerce(Expression(), T.Int64, nullptr);
+  }
+  TType* t = v.Type;
+  if (hasDecimals && t->Kind != TTypeKind::Float && !IsIntLike(t)) ErrorAt(at, "Illegal use of ':'");
+  std::vector<TOperand> args;
+  auto call = [&](const char* helper, TOperand value, TOperand extra) {
+    args.push_back(std::move(value));
+    if (extra.Mode != TOperand::omNone) args.push_back(std::move(extra));
+    args.push_back(std::move(width));
+    if (std::string(helper) == "!WRITEREAL") args.push_back(std::move(decimals));
+    return CallHelper(helper, std::move(args), at);
+  };
+  if (t->Kind == TTypeKind::Variant) {
+    v = Coerce(std::move(v), T.String, nullptr);
+    t = v.Type;
+  }
+  if (IsStringLike(t)) {
+    v = Coerce(std::move(v), T.String, nullptr);
+    return hasWidth ? call("!WRITESTR", std::move(v), TOperand()) : v;
+  }
+  if (t->Kind == TTypeKind::Float || (hasDecimals && IsIntLike(t)))
+    return call("!WRITEREAL", Coerce(std::move(v), T.Float, nullptr), TOperand());
+  if (IsIntLike(t)) return call("!WRITEINT", std::move(v), TOperand());
+  if (t->Kind == TTypeKind::Bool) return call("!WRITEBOOL", std::move(v), TOperand());
+  if (t->Kind == TTypeKind::Enum) {
+    TType* e = t->Elem ? t->Elem : t;  // a subrange writes its enumeration's names
+    TOperand names = ConstOp(T.String, 0);
+    for (const auto& n : e->EnumNames) names.K.S += n + "\n";
+    v.Type = T.Integer;  // the same cell, read as its ordinal
+    if (v.Mode == TOperand::omConst) v.K.Type = T.Integer;
+    return call("!WRITEENUM", std::move(v), std::move(names));
+  }
+  ErrorAt(at, "Illegal type in Write/Writeln statement");
+}
+
+// Write(...) / WriteLn(...) through the host's routine of one string: the values are written into one
+// text first. WriteLn alone writes an empty line.
+TOperand TParser::WriteCall(const TSymbol& s, const TToken& at) {
+  TOperand text = ConstOp(S.Types.String, 0);
+  if (Accept(TTok::LParen)) {
+    if (Tok.Kind != TTok::RParen) {
+      do {
+        const TToken valueAt = Here();
+        TOperand piece = WriteText(Expression(), valueAt);
+        text = Binary(TTok::Plus, std::move(text), std::move(piece), valueAt);
+      } while (Accept(TTok::Comma));
+    }
+    Expect(TTok::RParen);
+  }
+  std::vector<TOperand> args;
+  args.push_back(std::move(text));
+  return CallHost(TImport::Function, nullptr, s.Name, s.Sig, nullptr, at, &args);
+}
+
+// Str(value [":" width [":" decimals]], var S)
+TOperand TParser::StrCall(const TToken& at) {
+  Expect(TTok::LParen);
+  const TToken valueAt = Here();
+  TOperand text = WriteText(Expression(), valueAt);
+  Expect(TTok::Comma);
+  TOperand target = Designator();
+  if (!target.Type || target.Type->Kind != TTypeKind::String) ErrorAt(at, "Incompatible types");
+  Expect(TTok::RParen);
+  Store(target, std::move(text));
+  return NoValue();
+}
