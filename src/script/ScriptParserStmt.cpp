@@ -214,12 +214,19 @@ void TParser::ForStatement() {
   if (!Accept(TTok::kwTO) && !Accept(TTok::kwDOWNTO)) Error("'to' or 'downto' expected");
   TOperand finish = Coerce(Expression(), var.Type, nullptr);
   Expect(TTok::kwDO);
+  // A variable in a register counts itself; it changes only when the loop runs, and a loop that ends
+  // normally leaves it at the last value, as Free Pascal does.
   const bool direct = var.Mode == TOperand::omReg;
   const int counter = direct ? var.Reg : B().Temp(Cell(var.Type));
-  LoadInto(start, counter);
+  const int first = direct ? B().Temp(Cell(var.Type)) : counter;
+  LoadInto(start, first);
   const int limit = B().Temp(Cell(var.Type));
   LoadInto(finish, limit);
-  const size_t enter = B().EmitJump(down ? OP_JLT : OP_JGT, counter, limit);
+  const size_t enter = B().EmitJump(down ? OP_JLT : OP_JGT, first, limit);
+  if (direct) {
+    B().Emit(OP_MOV, counter, first);
+    B().Free(first);
+  }
   const size_t top = B().Here();
   if (!direct) {
     TOperand v = var;
@@ -231,6 +238,7 @@ void TParser::ForStatement() {
   Ctx->Loops.pop_back();
   B().PatchListHere(loop.Continues);
   B().JumpTo(down ? OP_FORD : OP_FORI, counter, limit, top);
+  if (direct) B().Emit(OP_MOV, counter, limit);
   B().PatchHere(enter);
   B().PatchListHere(loop.Breaks);
   B().Free(limit);

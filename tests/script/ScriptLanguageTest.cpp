@@ -69,6 +69,12 @@ const TProgramCase Programs[] = {
      " S := [clRed, clBlue]; Include(S, clGreen); Exclude(S, clRed); if not (clRed in S) and (clGreen in S) then WriteLn('set');"
      " S := S + [clRed] - [clBlue]; if S = [clRed, clGreen] then WriteLn('ops'); if C in [clRed..clGreen] then WriteLn('range'); end.",
      "1202\nset\nops\nrange\n"},
+    {"ForLoopVariableAfterTheLoop",
+     "var G: Integer; B: Byte; procedure P; var L: Integer; begin for L := 1 to 3 do ; Write(IntToStr(L)); L := 7;"
+     " for L := 5 to 1 do ; Write(IntToStr(L)); for L := 3 downto 1 do if L = 2 then Break; WriteLn(IntToStr(L)); end;"
+     "begin for G := 1 to 3 do ; Write(IntToStr(G)); for G := 3 downto 1 do ; Write(IntToStr(G)); G := 9;"
+     " for G := 5 to 1 do ; Write(IntToStr(G)); for B := 250 to 255 do ; WriteLn(IntToStr(B)); P; end.",
+     "319255\n372\n"},
     {"SetsUpTo255",
      "type TDay = (Mon, Tue, Wed, Thu, Fri, Sat, Sun); TDays = set of TDay; TChars = set of Char;"
      " TRec = record C: TChars; D: TDays; end; TSmall = set of 0..20;"
