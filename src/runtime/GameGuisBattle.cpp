@@ -17,6 +17,10 @@
 namespace {
 // The right-hand column: wide enough for the longest statistics lines of our fonts.
 constexpr int ColumnWidth = 384;
+// The active-unit window ends just below its button row, so the game panel has room for four teams.
+constexpr int ActUnitHeight = 240;
+// The game panel lists the teams in two columns.
+constexpr int TeamColumns = 2, TeamColumnLeft = 12, TeamColumnGap = 8;
 // The statistics window's columns: the derived and base attributes, the skills and item values.
 constexpr int StatsLeft = 12, StatsLeftWidth = 168, StatsRight = 184, StatsRightWidth = 188;
 
@@ -131,8 +135,14 @@ TKitLabel* TitleLabel(const std::string& Name, const std::string& Caption, int L
   return label;
 }
 
+// A window of the right-hand column.
+TKitWindow* ColumnWindow(const std::string& Name, const std::string& Caption, int Top, int Height,
+                         const TGuiMeasures& m) {
+  return CreateWindow(Name, Caption, m.W - ColumnWidth, Top, ColumnWidth, Height, *Game().GUI());
+}
+
 void BuildActiveUnitWindow(TInGameState& State, const TGuiMeasures& m) {
-  TKitWindow* w = CreateWindow("WindowActUnit", "Active Unit", m.W - ColumnWidth, 0, ColumnWidth, 256, *Game().GUI());
+  TKitWindow* w = ColumnWindow("WindowActUnit", "Active Unit", 0, ActUnitHeight, m);
   State.FWindowActUnit = w;
   CreatePicture("UnitImage", "Minions\\Rakshasa.png", 12, 28, 96, 96, w)->SetPattern(2);
   BoldLabel("LabName", "Unit Name", 120, 28, 252, m.LH, w);
@@ -156,9 +166,10 @@ void BuildActiveUnitWindow(TInGameState& State, const TGuiMeasures& m) {
   Control<TMyBitmapButton>(w, "BtnAPSpell")->SetEnabled(false);
 }
 
+int StatsHeight(const TGuiMeasures& m) { return 17 * m.LH + 30; }
+
 void BuildStatsWindow(TInGameState& State, const TGuiMeasures& m) {
-  TKitWindow* w =
-      CreateWindow("WindowStats", "Unit Stats", m.W - ColumnWidth, 256, ColumnWidth, 17 * m.LH + 30, *Game().GUI());
+  TKitWindow* w = ColumnWindow("WindowStats", "Unit Stats", ActUnitHeight, StatsHeight(m), m);
   State.FWindowStats = w;
   for (int row = 0; row < 17; ++row) {
     const int top = 20 + row * m.LH;
@@ -177,7 +188,7 @@ void BuildStatsWindow(TInGameState& State, const TGuiMeasures& m) {
 }
 
 void BuildExamineWindow(TInGameState& State, const TGuiMeasures& m) {
-  TKitWindow* w = CreateWindow("WindowExamine", "Examine Tile", m.W - ColumnWidth, 256, ColumnWidth, 256, *Game().GUI());
+  TKitWindow* w = ColumnWindow("WindowExamine", "Examine Tile", ActUnitHeight, 256, m);
   State.FWindowExamine = w;
   w->SetVisible(false);
   CreateLabel("LabEmpty", "Empty", 12, 26, 200, m.LH, w);
@@ -208,20 +219,52 @@ void BuildExamineWindow(TInGameState& State, const TGuiMeasures& m) {
   unit->SetHeight(statsTop + 7 * m.LH);
 }
 
+int TeamColumnWidth(const TKitControl* GameWindow) {
+  return (GameWindow->Width() - 2 * TeamColumnLeft - (TeamColumns - 1) * TeamColumnGap) / TeamColumns;
+}
+
 void BuildGameWindow(TInGameState& State, const TGuiMeasures& m) {
-  const int g = 768 - 256 - (17 * m.LH + 30);
-  TKitWindow* w = CreateWindow("WindowGame", "Game", m.W - ColumnWidth, m.H - g, ColumnWidth, g, *Game().GUI());
+  // The right-hand column is laid out for a 768-pixel-high screen.
+  const int g = 768 - ActUnitHeight - StatsHeight(m);
+  TKitWindow* w = ColumnWindow("WindowGame", "Game", m.H - g, g, m);
   State.FWindowGame = w;
+  // The buttons keep to the top right corner, "End Turn" beside the current player, so the teams
+  // below have the whole width of the window.
+  CreateButton("BtnExit", "Abandon Battle", w->Width() - 240, 28, 128, 25, w);
   CreateButton("BtnHelp", "Help", w->Width() - 104, 28, 96, 25, w);
-  CreateButton("BtnExit", "Abandon Battle", w->Width() - 136, 61, 128, 25, w);
-  CreateButton("BtnEndTurn", "End Turn", w->Width() - 104, w->Height() - 33, 96, 25, w);
+  CreateButton("BtnEndTurn", "End Turn", w->Width() - 104, 61, 96, 25, w);
   TitleLabel("LabTurn", "Turn: 3", 12, 28, 128, m.CH, w);
   CreateLabel("LabPlayerTitle", "Player:", 12, m.CH + 28, 58, m.LH, w);
   BoldLabel("LabPlayer", "", 72, m.CH + 28, 160, m.LH, w);
+  const int width = TeamColumnWidth(w);
   for (int k = 1; k <= 4; ++k) {
-    CreateLabel(Format("LabTeam%d", k), "", 12, m.CH + 30 + k * m.LH, 220, m.LH, w)->SetVisible(false);
-    CreateLabel(Format("LabPlayer%d", k), "", 12, m.CH + 30 + (k + 4) * m.LH, 220, m.LH, w)->SetVisible(false);
+    CreateLabel(Format("LabTeam%d", k), "", TeamColumnLeft, m.CH + 30 + k * m.LH, width, m.LH, w)->SetVisible(false);
+    CreateLabel(Format("LabPlayer%d", k), "", TeamColumnLeft, m.CH + 30 + (k + 4) * m.LH, width, m.LH, w)
+        ->SetVisible(false);
   }
+}
+
+// The column of the game panel each team takes, from the lines each one needs (its own and one per
+// player): by turns (teams 1 and 3 on the left, 2 and 4 on the right) unless the first teams on the
+// left and the rest on the right leave a shorter taller column.
+std::vector<int> TeamColumnsOf(const std::vector<int>& Lines) {
+  const int n = int(Lines.size());
+  std::vector<std::vector<int>> candidates(1);
+  for (int i = 0; i < n; ++i) candidates[0].push_back(i % TeamColumns);
+  for (int split = n - 1; split >= 1; --split) {
+    std::vector<int> columns;
+    for (int i = 0; i < n; ++i) columns.push_back(i < split ? 0 : 1);
+    candidates.push_back(columns);
+  }
+  const auto taller = [&Lines](const std::vector<int>& Columns) {
+    int height[TeamColumns] = {0, 0};
+    for (size_t i = 0; i < Lines.size(); ++i) height[Columns[i]] += Lines[i];
+    return std::max(height[0], height[1]);
+  };
+  const std::vector<int>* best = &candidates[0];
+  for (const std::vector<int>& columns : candidates)
+    if (taller(columns) < taller(*best)) best = &columns;
+  return *best;
 }
 
 void BuildLogWindow(TInGameState& State, const TGuiMeasures& m) {
@@ -286,7 +329,7 @@ void BuildBattleGUI(TInGameState& State) {
   EventName = "InGame";
   BuildActiveUnitWindow(State, m);
   BuildStatsWindow(State, m);
-  TKitWindow* spells = CreateWindow("WindowSpells", "Spell Book", m.W - ColumnWidth, 256, ColumnWidth, 256, *Game().GUI());
+  TKitWindow* spells = ColumnWindow("WindowSpells", "Spell Book", ActUnitHeight, 256, m);
   State.FWindowSpells = spells;
   spells->SetVisible(false);
   CreateLabel("LabInfo", "No spels yet!", 12, 26, 200, m.LH, spells);
@@ -381,32 +424,38 @@ void RefreshGamePanel(TInGameState& State) {
     Control<TKitControl>(w, Format("LabTeam%d", k))->SetVisible(false);
     Control<TKitControl>(w, Format("LabPlayer%d", k))->SetVisible(false);
   }
-  int top = m.CH + m.FH + 30;
+  // The teams start below the buttons, as near the player line as that allows.
+  const TKitControl* endTurn = Control<TKitControl>(w, "BtnEndTurn");
+  const int firstTop = std::max(m.CH + m.FH + 30, endTurn->Top() + endTurn->Height() + 2);
+  const int width = TeamColumnWidth(w);
   TTeamList& teams = GameHost().Map->Teams();
-  for (int i = 0; i < teams.Count() && i < 4; ++i) {
+  const int shown = std::min(teams.Count(), 4);
+  std::vector<int> lines;
+  for (int i = 0; i < shown; ++i) lines.push_back(1 + teams.ObjectsByIndex(i)->Players().Count());
+  const std::vector<int> columns = TeamColumnsOf(lines);
+  int tops[TeamColumns] = {firstTop, firstTop};
+  for (int i = 0; i < shown; ++i) {
     TTeam* team = teams.ObjectsByIndex(i);
+    const int column = columns[size_t(i)];
     TKitLabel* label = Control<TKitLabel>(w, Format("LabTeam%d", i + 1));
     label->SetCaption(Format("Team %d: %s", i + 1, team->Name()));
     label->SetVisible(true);
-    label->SetTop(top);
+    label->SetBounds(TeamColumnLeft + column * (width + TeamColumnGap), tops[column], width, m.LH);
     team->SetTag(i + 1);  // the team's label, by number
-    top += m.FH + m.FH * team->Players().Count();
+    tops[column] += m.FH + m.FH * team->Players().Count();
   }
   TPlayerList& players = GameHost().Map->Players();
   for (int j = 0; j < players.Count() && j < 4; ++j) {
     TPlayer* p = players.ObjectsByIndex(j);
+    const int teamLabel = p->Team() ? p->Team()->Tag() : 0;
+    if (teamLabel < 1 || teamLabel > shown) continue;
     TKitLabel* label = Control<TKitLabel>(w, Format("LabPlayer%d", j + 1));
     label->SetCaption("     " + p->Name());
     label->SetColor(PlayerColor(p));
     label->SetVisible(true);
-    const int teamLabel = p->Team() ? p->Team()->Tag() : 0;
-    if (teamLabel < 1 || teamLabel > 4) continue;
-    const int place = p->Team()->Players().IndexOf(p);
-    label->SetTop(m.FH + Control<TKitLabel>(w, Format("LabTeam%d", teamLabel))->Top() + m.FH * place);
+    const TKitControl* team = Control<TKitControl>(w, Format("LabTeam%d", teamLabel));
+    label->SetBounds(team->Left(), team->Top() + m.FH * (1 + p->Team()->Players().IndexOf(p)), width, m.LH);
   }
-  // More teams and players than the panel holds: the lines past its edge are left out.
-  for (const auto& control : w->Controls())
-    if (control->Top() + control->Height() > w->Height()) control->SetVisible(false);
 }
 
 void RefreshLevelUp(TInGameState& State, THero* AHero) {

@@ -107,4 +107,47 @@ TEST_F(LayoutTest, EveryWindowFitsItsTexts) {
   ASSERT_EQ(Top(), WinState);
   Check("win window");
 }
+
+// Two, three and four players in every kind of team: the game panel shows each team with its players
+// below it, and every window still fits.
+TEST_F(LayoutTest, TheGamePanelListsEveryTeamAndPlayer) {
+  const std::vector<std::vector<int>> teamsOfSlots = {{0, 1},       {0, 1, 2},    {0, 0, 1},    {0, 1, 2, 3},
+                                                      {0, 0, 1, 1}, {0, 0, 0, 1}, {0, 1, 1, 1}, {0, 1, 1, 2}};
+  StartGame();
+  Frames();
+  Key('X');
+  ClickControl("BtnGame");
+  for (const std::vector<int>& teamOfSlot : teamsOfSlots) {
+    std::string moment = "battle of teams";
+    for (size_t i = 0; i < NewGameState->FSlotWindows.size(); ++i) {
+      TKitWindow* slot = NewGameState->FSlotWindows[i];
+      slot->Find<TKitCheckBox>("CheckEnabled")->SetChecked(i < teamOfSlot.size());
+      if (i < teamOfSlot.size()) {
+        slot->Find<TKitListBox>("ListTeams")->SetItemIndex(teamOfSlot[i]);
+        moment += " " + std::to_string(teamOfSlot[i] + 1);
+      }
+    }
+    ClickControl("BtnStart");
+    ASSERT_EQ(Top(), InGameState) << moment;
+    Check(moment);
+    const TKitWindow* panel = InGameState->FWindowGame;
+    TTeamList& teams = GameHost().Map->Teams();
+    for (int t = 0; t < teams.Count(); ++t) {
+      const TKitControl* teamLabel = panel->Find<TKitLabel>("LabTeam" + std::to_string(t + 1));
+      EXPECT_TRUE(teamLabel->Visible()) << moment << ": " << Describe(*teamLabel);
+      TPlayerList& members = teams.ObjectsByIndex(t)->Players();
+      for (int p = 0; p < members.Count(); ++p) {
+        const int index = GameHost().Map->Players().IndexOf(members.ObjectsByIndex(p));
+        const TKitControl* playerLabel = panel->Find<TKitLabel>("LabPlayer" + std::to_string(index + 1));
+        EXPECT_TRUE(playerLabel->Visible()) << moment << ": " << Describe(*playerLabel);
+        EXPECT_EQ(playerLabel->Caption(), "     " + members.ObjectsByIndex(p)->Name()) << moment;
+        EXPECT_EQ(playerLabel->Left(), teamLabel->Left()) << moment << ": " << Describe(*playerLabel);
+        EXPECT_EQ(playerLabel->Top(), teamLabel->Top() + (p + 1) * teamLabel->Height())
+            << moment << ": " << Describe(*playerLabel);
+      }
+    }
+    ClickControl("BtnExit");
+    ASSERT_EQ(Top(), NewGameState) << moment;
+  }
+}
 }  // namespace
