@@ -105,6 +105,46 @@ void TKitControl::DrawText(int X, int Y, std::string_view Text, const TKitColor&
 int TKitControl::TextWidth(std::string_view Text) const { return FGui->TextWidth(FFontName, Text); }
 int TKitControl::TextHeight(std::string_view Text) const { return FGui->TextHeight(FFontName, Text); }
 
+namespace {
+// The byte offsets where the characters of a UTF-8 text begin, and its end.
+std::vector<size_t> CharacterStarts(std::string_view Text) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < Text.size(); ++i)
+    if ((static_cast<unsigned char>(Text[i]) & 0xC0) != 0x80) starts.push_back(i);
+  starts.push_back(Text.size());
+  return starts;
+}
+
+// The last index in 0..Count-1 for which Fits holds, Fits being true up to some index and false
+// after it; -1 when it holds for none.
+template <typename TFits> int LastFitting(int Count, TFits Fits) {
+  int low = -1, high = Count;
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (Fits(middle) ? low : high) = middle;
+  }
+  return low;
+}
+}  // namespace
+
+std::string TKitControl::ElidedText(std::string_view Text, int Width) const {
+  if (TextWidth(Text) <= Width) return std::string(Text);
+  static constexpr std::string_view Ellipsis = "...";
+  const std::vector<size_t> starts = CharacterStarts(Text);
+  const int kept = LastFitting(int(starts.size()), [&](int I) {
+    return TextWidth(std::string(Text.substr(0, starts[size_t(I)])) + std::string(Ellipsis)) <= Width;
+  });
+  return kept < 0 ? std::string() : std::string(Text.substr(0, starts[size_t(kept)])) + std::string(Ellipsis);
+}
+
+std::string_view TKitControl::TextTail(std::string_view Text, int Width) const {
+  const std::vector<size_t> starts = CharacterStarts(Text);
+  // Index I stands for the tail that begins I characters from the end.
+  const int n = int(starts.size()) - 1;
+  const int longest = LastFitting(n + 1, [&](int I) { return TextWidth(Text.substr(starts[size_t(n - I)])) <= Width; });
+  return Text.substr(starts[size_t(n - std::max(0, longest))]);
+}
+
 // ---- TKitGui
 
 namespace {

@@ -115,6 +115,10 @@ protected:
   void DrawText(int X, int Y, std::string_view Text, const TKitColor& Color) const;
   int TextWidth(std::string_view Text) const;
   int TextHeight(std::string_view Text) const;
+  // Text cut to Width at a character boundary: the beginning followed by "...", or the end (what
+  // is being typed); Text itself when it fits.
+  std::string ElidedText(std::string_view Text, int Width) const;
+  std::string_view TextTail(std::string_view Text, int Width) const;
 
 private:
   friend class TKitGui;

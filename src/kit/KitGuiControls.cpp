@@ -80,7 +80,7 @@ void TKitLabel::MouseUp(int X, int Y, int Button) {
 
 void TKitLabel::Paint() const {
   const TKitRect r = ScreenRect();
-  DrawText(r.X, r.Y, Caption(), Dimmed(Color(), Enabled()));
+  DrawText(r.X, r.Y, ElidedText(Caption(), r.Width), Dimmed(Color(), Enabled()));
 }
 
 // ---- TKitEdit
@@ -107,8 +107,10 @@ void TKitEdit::Paint() const {
   FillRect(r, Paper);
   FrameRect(r, Ink);
   const int textTop = r.Y + (r.Height - TextHeight("Wg")) / 2;
-  DrawText(r.X + 4, textTop, Caption(), Dimmed(Color(), Enabled()));
-  if (Gui().Focused() == this) FillRect({r.X + 5 + TextWidth(Caption()), textTop, 1, TextHeight("Wg")}, Ink);
+  // A text longer than the box shows its end, where typing goes on.
+  const std::string_view shown = TextTail(Caption(), r.Width - 10);
+  DrawText(r.X + 4, textTop, shown, Dimmed(Color(), Enabled()));
+  if (Gui().Focused() == this) FillRect({r.X + 5 + TextWidth(shown), textTop, 1, TextHeight("Wg")}, Ink);
 }
 
 // ---- TKitCheckBox

@@ -10,6 +10,7 @@
 #include "KitImage.h"
 #include "KitInput.h"
 #include "KitRecording.h"
+#include "KitUtf8.h"
 
 namespace {
 class KitGuiTest : public ::testing::Test {
@@ -132,6 +133,56 @@ TEST_F(KitGuiTest, EditsTakeTypedCharactersWhileFocused) {
   Press(50, 50);  // elsewhere: the focus goes
   EXPECT_EQ(FGui.Focused(), nullptr);
   EXPECT_EQ(FFired.front(), "change Edit");
+}
+
+// A label cuts a caption too long for it after whole characters and marks the cut with "..."; an
+// edit shows the end of a text too long for it, where the caret is.
+TEST_F(KitGuiTest, TextsLongerThanTheirControlStayInside) {
+  const std::string caption = "Zv\xC3\xAD\xC5\x99ka of the long name";  // 7 px a character of the test font
+  TKitLabel* label = Add<TKitLabel>("Label", 0, 30);
+  label->SetCaption(caption);
+  TKitEdit* edit = Add<TKitEdit>("Edit", 0, 60);
+  edit->SetText(caption);
+  Press(105, 165);  // focus the edit: its caret is drawn
+  const auto drawn = [this](const TKitControl* Control) {
+    FContext.ClearRecords();
+    FGui.Render();
+    for (const TKitRecord& r : FContext.Records())
+      if (r.Kind == rkText && r.Quad.Y0 >= float(Control->ScreenRect().Y) &&
+          r.Quad.Y0 < float(Control->ScreenRect().Y + 20))
+        return r.Text;
+    return std::string();
+  };
+  const TKitFont& font = *FFonts.Find("font.phfnt");
+  std::vector<char32_t> codes;
+  for (int width : {0, 20, 21, 60, 80, 150, 400}) {
+    label->SetWidth(width);
+    edit->SetWidth(width + 10);
+    const std::string shown = drawn(label);
+    EXPECT_LE(font.TextWidth(shown), width) << width;
+    EXPECT_TRUE(DecodeUtf8(shown, codes)) << width;
+    if (font.TextWidth(caption) <= width) {
+      EXPECT_EQ(shown, caption);
+    } else if (!shown.empty()) {
+      ASSERT_GE(shown.size(), 3u);
+      const std::string kept = shown.substr(0, shown.size() - 3);
+      EXPECT_EQ(shown.substr(kept.size()), "...") << width;
+      EXPECT_EQ(caption.compare(0, kept.size(), kept), 0) << shown;
+      // The longest beginning that fits: one character more does not.
+      std::string more = caption.substr(0, kept.size() + 1);
+      while (more.size() < caption.size() && (static_cast<unsigned char>(caption[more.size()]) & 0xC0) == 0x80)
+        more += caption[more.size()];
+      EXPECT_GT(font.TextWidth(more + "..."), width) << shown;
+    } else {
+      EXPECT_LT(width, font.TextWidth("...")) << width;
+    }
+    const std::string tail = drawn(edit);
+    EXPECT_LE(font.TextWidth(tail), width) << width;
+    EXPECT_TRUE(DecodeUtf8(tail, codes)) << width;
+    EXPECT_EQ(caption.compare(caption.size() - tail.size(), tail.size(), tail), 0) << tail;
+  }
+  label->SetWidth(80);
+  EXPECT_EQ(drawn(label), "Zv\xC3\xAD\xC5\x99ka of ...");  // the two letters beyond the font are 0 wide
 }
 
 TEST_F(KitGuiTest, CheckBoxesToggleAndListBoxesSelectTheRowPressed) {
