@@ -212,7 +212,7 @@ size_t TProcBuilder::Emit(uint8_t op, int a, int b, int c) {
   // Temporaries freed before a call are cleared before it too: the callee's frame reuses their cells.
   // The end of a finally block too: the jump table that follows it must stay next to it.
   const bool jump = OpcodeFormats[op][2] == 'j' || op == OP_RET || op == OP_RAISE || op == OP_RERAISE ||
-                    op == OP_CALL || op == OP_CALLH || op == OP_CALLN || op == OP_ENDFIN;
+                    op == OP_CALL || op == OP_CALLH || op == OP_CALLN || op == OP_CALLI || op == OP_ENDFIN;
   if (jump) Flush();
   P.Code.push_back(in);
   const size_t at = P.Code.size() - 1;
@@ -263,7 +263,7 @@ bool TProcBuilder::Retarget(int reg, int dest) {
   const char* fmt = OpcodeFormats[in.Op];
   switch (in.Op) {
     case OP_SSETC: case OP_ASET: case OP_ASETK: case OP_RSET: case OP_GSET: case OP_SETLEN: case OP_CLR:
-    case OP_CALL: case OP_CALLH: case OP_CALLN: case OP_RAISE: case OP_RERAISE: case OP_ENDFIN:
+    case OP_CALL: case OP_CALLH: case OP_CALLN: case OP_CALLI: case OP_RAISE: case OP_RERAISE: case OP_ENDFIN:
     case OP_FORI: case OP_FORD: case OP_JT: case OP_JF: case OP_REFR: case OP_REFG: case OP_REFA:
     case OP_REFAK: case OP_OFREE: case OP_NEWARR: case OP_WRANGE:
       return false;

@@ -211,6 +211,14 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       if (in.Op == OP_NEWARR && reg(in.A).Sub != in.B) return Fail("array type mismatch");
       break;
     }
+    case OP_AVIEW: {
+      const TArrayType* to = ArrayOf(reg(in.A));
+      const TArrayType* from = ArrayOf(reg(in.B));
+      if (!to || !from || to->Kind != TArrayType::Dynamic || from->Kind != TArrayType::Static ||
+          to->Items[0] != from->Items[0])
+        return Fail("open array of different element type");
+      break;
+    }
     case OP_ACOPY: {
       const TArrayType* to = ArrayOf(reg(in.A));
       const TArrayType* from = ArrayOf(reg(in.B));
@@ -279,6 +287,10 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
         if (reg(static_cast<uint16_t>(in.A + k)) != callee.Registers[k]) return Fail("argument type mismatch");
       break;
     }
+    case OP_CALLI:
+      // The routine itself is known only when the call runs: the executor matches its registers then.
+      if (in.A < p.LocalCount || static_cast<size_t>(in.A) + in.C >= nregs) return Fail("bad call window");
+      break;
     case OP_CALLH: case OP_CALLN: {
       std::string sig;
       bool self = false;

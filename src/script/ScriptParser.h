@@ -121,6 +121,7 @@ private:
   void RecordFields(TType* record);
   TType* EnumType(const std::string& name);
   TType* ShortString(int64_t length);
+  TType* ProcType();
   TType* SubrangeOrNamedType();
   TSignature Parameters(bool hostDecl);
   TType* FindType(const std::string& name);
@@ -166,10 +167,20 @@ private:
   TOperand ShortCircuit(TOperand Left, uint8_t SkipOp, TOperand (TParser::*Right)());
   TOperand Term();
   TOperand Factor();
-  TOperand Designator();
-  TOperand Identifier(const std::string& name, const TToken& at);
-  TOperand SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at);
-  TOperand Postfix(TOperand op);
+  // Routine: the designator is assigned or passed as a procedural value, so a routine's name or a
+  // procedural variable stands for itself rather than for a call.
+  TOperand Designator(bool routine = false);
+  TOperand Identifier(const std::string& name, const TToken& at, bool routine = false);
+  TOperand SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at,
+                         bool routine = false);
+  TOperand Postfix(TOperand op, bool routine = false);
+  TOperand RoutineValue(TScriptProc* proc, const TToken& at);
+  TOperand AddressOf(const TToken& at);
+  // An expression that goes where a value of type Want is stored or passed.
+  TOperand ValueFor(TType* want) {
+    FWantRoutine = want && want->Kind == TTypeKind::Proc;
+    return Expression();
+  }
   // ---- sets (ScriptParserSets.cpp) ----
   TOperand SetConstructor(TType* hint);
   TOperand SetConst(TType* t, const ScriptSets::TBits& bits);
@@ -201,6 +212,11 @@ private:
   TOperand CopyArray(std::vector<TOperand>& args, const TToken& at);
   TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name
   TOperand CallProc(TScriptProc* proc, const TToken& at);
+  TOperand CallThrough(TOperand routine, const TToken& at);
+  TCellType ParamCell(const TParam& p);
+  int CallWindow(const TSignature& sig);
+  TOperand CallResult(const TSignature& sig, int base);
+  void OpenArrayArgument(const TParam& p, TOperand& arg, int reg, const TToken& at);
   TOperand CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,
                     TOperand* self, const TToken& at, std::vector<TOperand>* preArgs = nullptr);
   TOperand MemberOf(TOperand object, const std::string& name, const TToken& at);
@@ -308,6 +324,8 @@ private:
   // Cell types of a call's register window; reused, as a call reserves its window before its arguments
   // (which may be calls) are compiled.
   std::vector<TCellType> FWindow;
+  // Set just before an expression whose value becomes a procedural value; its first factor takes it.
+  bool FWantRoutine = false;
 };
 
 // Small helpers shared by the expression files.

@@ -6,7 +6,7 @@
 #include "ScriptNatives.h"
 #include "ScriptParser.h"
 
-TOperand TParser::Identifier(const std::string& name, const TToken& at) {
+TOperand TParser::Identifier(const std::string& name, const TToken& at, bool routine) {
   const std::string up = UpperName(name);
   if (Ctx) {
     for (size_t i = Ctx->Withs.size(); i-- > 0;) {
@@ -28,16 +28,17 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at) {
     }
     // Locals hide globals of the same name.
     auto it = Ctx->Locals.find(up);
-    if (it != Ctx->Locals.end()) return SymbolOperand(it->second, name, up, at);
+    if (it != Ctx->Locals.end()) return SymbolOperand(it->second, name, up, at, routine);
   }
   const TSymbol* found = S.Find(up);
   if (!found) ErrorAt(at, "Unknown identifier '" + name + "'");
-  return SymbolOperand(*found, name, up, at);
+  return SymbolOperand(*found, name, up, at, routine);
 }
 
 // What a name stands for in an expression. Outside a procedure (constant expressions) only constants
 // and types may be named.
-TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at) {
+TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at,
+                                bool routine) {
   TOperand op;
   switch (s.Kind) {
     case TSymbol::skLocal:
@@ -72,6 +73,7 @@ TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const
       return op;
     case TSymbol::skProc:
       if (!Ctx) ErrorAt(at, "Constant expression expected");
+      if (routine && Tok.Kind != TTok::LParen) return RoutineValue(s.ProcInfo, at);
       return CallProc(s.ProcInfo, at);
     case TSymbol::skHostFunction:
       if (!Ctx) ErrorAt(at, "Constant expression expected");
@@ -246,7 +248,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       if (!Ctx->Proc || !Ctx->Proc->Sig.Result) ErrorAt(at, "Exit with a value outside a function");
       TOperand result = RegOp(Ctx->Proc->Sig.Result, 0, false);
       result.Assignable = true;
-      Store(result, Expression());
+      Store(result, ValueFor(result.Type));
       Expect(TTok::RParen);
     }
     Leave(TLeave::Exit, at);
@@ -258,6 +260,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     return StrCall(at);
   }
   Expect(TTok::LParen);
+  FWantRoutine = which == TIntrinsic::Assigned;
   TOperand a = Expression();
   TOperand result = NoValue();
   TTypeTable& T = S.Types;
@@ -317,7 +320,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         Expect(TTok::RParen);
         return CallHelper("!SETLENGTH", std::move(args), at);
       }
-      if (a.Type->Kind != TTypeKind::DynArray) ErrorAt(at, "Incompatible types");
+      if (a.Type->Kind != TTypeKind::DynArray || a.Type->Open) ErrorAt(at, "Incompatible types");
       if (!a.Assignable) ErrorAt(at, "Variable required");
       const int rn = Load(n);
       if (a.Mode == TOperand::omReg) {
@@ -387,7 +390,8 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       break;
     }
     case TIntrinsic::Assigned: {
-      if (a.Type->Kind != TTypeKind::Class && a.Type->Kind != TTypeKind::Nil) ErrorAt(at, "Incompatible types");
+      if (a.Type->Kind != TTypeKind::Class && a.Type->Kind != TTypeKind::Nil && a.Type->Kind != TTypeKind::Proc)
+        ErrorAt(at, "Incompatible types");
       result = Compare(TTok::Ne, std::move(a), ConstOp(T.Nil, 0), at);
       break;
     }
@@ -480,7 +484,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         B().Emit(OP_NEWARR, reg, G.RuntimeType(t));
         result = RegOp(t, reg, true);
       } else if (t->IsOrdinal() || t->Kind == TTypeKind::Float || t->Kind == TTypeKind::String ||
-                 t->Kind == TTypeKind::Class || t->Kind == TTypeKind::Set) {
+                 t->Kind == TTypeKind::Class || t->Kind == TTypeKind::Set || t->Kind == TTypeKind::Proc) {
         result = ConstOp(t->Kind == TTypeKind::Class ? T.Nil : t, 0);
       } else {
         ErrorAt(at, "Incompatible types");

@@ -296,11 +296,12 @@ void TParser::ConstSection(bool global) {
 // A constant initial value of a variable or of one element of an aggregate.
 TOperand TParser::InitialValue(TType* type) {
   if (!type->IsOrdinal() && type->Kind != TTypeKind::Float && type->Kind != TTypeKind::String &&
-      type->Kind != TTypeKind::Set)
+      type->Kind != TTypeKind::Set && type->Kind != TTypeKind::Proc)
     Error("Initialised variables of this type are not supported");
   TOperand c;
   c.Mode = TOperand::omConst;
   c.Type = type;
+  FWantRoutine = type->Kind == TTypeKind::Proc;
   c.K = ConstExpression(type);
   return c;
 }
@@ -457,6 +458,8 @@ TType* TParser::Type() {
       return t;
     }
     case TTok::kwCLASS: Error("Class declarations are not supported in scripts");
+    case TTok::kwPROCEDURE:
+    case TTok::kwFUNCTION: return ProcType();
     default: return SubrangeOrNamedType();
   }
 }
@@ -503,6 +506,21 @@ TType* TParser::SubrangeOrNamedType() {
                : t->Low >= 0 && t->High > INT32_MAX ? cvUInt32 : cvInt32;
     if (t->High > INT32_MAX && t->High <= UINT32_MAX && t->Low >= 0) t->Wide = true;
   }
+  return t;
+}
+
+// proc type = ("procedure" params | "function" params ":" type) ["of" "object"]
+TType* TParser::ProcType() {
+  const bool isFunction = Tok.Kind == TTok::kwFUNCTION;
+  Next();
+  auto sig = std::make_shared<TSignature>(Parameters(false));
+  if (isFunction) {
+    Expect(TTok::Colon);
+    sig->Result = Type();
+  }
+  if (Tok.Kind == TTok::kwOF) Error("Method pointers are not supported in scripts");
+  TType* t = S.Types.New(TTypeKind::Proc);
+  t->Sig = std::move(sig);
   return t;
 }
 
@@ -645,6 +663,7 @@ TSignature TParser::Parameters(bool hostDecl) {
         } else {
           t = S.Types.New(TTypeKind::DynArray);
           t->Elem = Type();
+          t->Open = true;
         }
         open = true;
       } else {
@@ -652,7 +671,7 @@ TSignature TParser::Parameters(bool hostDecl) {
       }
       if (hostDecl && (mode == TParamMode::Var || mode == TParamMode::Out || open || t->Kind == TTypeKind::Array ||
                        t->Kind == TTypeKind::Record || t->Kind == TTypeKind::DynArray ||
-                       t->Kind == TTypeKind::Set || t->Kind == TTypeKind::Variant))
+                       t->Kind == TTypeKind::Set || t->Kind == TTypeKind::Variant || t->Kind == TTypeKind::Proc))
         Error("Parameter kind not available to the host");
       for (auto& n : names) sig.Params.push_back(TParam{n, t, mode, open});
       if (sig.Params.size() > static_cast<size_t>(ScriptLimits::MaxParams)) Error("Too many parameters");
@@ -691,13 +710,7 @@ void TParser::ProcDeclaration() {
   const TSymbol* existing = S.Find(up);
   if (existing && existing->Kind == TSymbol::skProc && !existing->ProcInfo->Defined) {
     proc = existing->ProcInfo;
-    auto same = [](const TSignature& a, const TSignature& b) {
-      if (a.Params.size() != b.Params.size() || a.Result != b.Result) return false;
-      for (size_t i = 0; i < a.Params.size(); ++i)
-        if (a.Params[i].Type != b.Params[i].Type || a.Params[i].Mode != b.Params[i].Mode) return false;
-      return true;
-    };
-    if (!(sig.Params.empty() && !sig.Result) && !same(sig, proc->Sig))
+    if (!(sig.Params.empty() && !sig.Result) && !SameSignature(sig, proc->Sig))
       ErrorAt(at, "Declaration of '" + name + "' differs from previous declaration");
   } else {
     if (existing && existing->Kind != TSymbol::skIntrinsic && existing->Kind != TSymbol::skNative)
@@ -743,6 +756,7 @@ void TParser::NestedProcDeclaration() {
   proc->Line = at.Line;
   proc->Col = at.Col;
   proc->Index = NewProcIndex("");
+  proc->Nested = true;
   for (const auto& [key, sym] : outer->Locals) {
     if (sym.Kind != TSymbol::skLocal) continue;
     // A name the routine declares itself (a nested function's Result is its own) still reaches the
@@ -782,9 +796,8 @@ void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::strin
     ctx.Locals["RESULT"] = sym;
   }
   for (const auto& p : proc.Sig.Params) {
-    TCellType c = Cell(p.Type);
-    const bool byRef = p.Mode == TParamMode::Var || p.Mode == TParamMode::Out;
-    if (byRef) c = TCellType{TValueKind::Ref, c.Kind, c.Sub};
+    const TCellType c = ParamCell(p);
+    const bool byRef = c.Kind == TValueKind::Ref;
     TSymbol sym{TSymbol::skLocal};
     sym.Type = p.Type;
     sym.Index = B().AddLocal(c);

@@ -5,15 +5,25 @@
 using namespace ScriptParse;
 
 // designator = identifier {"." identifier | "[" expressions "]" | "(" arguments ")"}
-TOperand TParser::Designator() {
+TOperand TParser::Designator(bool routine) {
   const TToken at = Here();
   const std::string name = ExpectIdent();
-  return Postfix(Identifier(name, at));
+  return Postfix(Identifier(name, at, routine), routine);
 }
 
-TOperand TParser::Postfix(TOperand op) {
+TOperand TParser::Postfix(TOperand op, bool routine) {
   for (;;) {
     const TToken at = Here();
+    const bool callable = op.Mode != TOperand::omTypeRef && op.Type && op.Type->Kind == TTypeKind::Proc;
+    if (callable && Tok.Kind == TTok::LParen) {
+      op = CallThrough(std::move(op), at);
+      continue;
+    }
+    // A function without parameters held in a variable is called where its value is read, as in Delphi.
+    if (callable && !routine && op.Type->Sig->Result && op.Type->Sig->Params.empty() && Tok.Kind != TTok::Assign) {
+      op = CallThrough(std::move(op), at);
+      continue;
+    }
     if (Tok.Kind == TTok::Dot) {
       Next();
       const TToken nameAt = Here();
@@ -91,7 +101,7 @@ TOperand TParser::Postfix(TOperand op) {
     }
     if (Tok.Kind == TTok::LParen && op.Mode == TOperand::omTypeRef) {
       Next();
-      TOperand v = Expression();
+      TOperand v = ValueFor(op.Type);
       Expect(TTok::RParen);
       op = Cast(op.Type, std::move(v));
       continue;
@@ -188,6 +198,31 @@ TOperand TParser::MemberOf(TOperand object, const std::string& name, const TToke
   ErrorAt(at, "Unknown identifier '" + name + "'");
 }
 
+// An argument for an open array parameter: a static array of any bounds or a dynamic array of the
+// element type. A var or const parameter shares the caller's array (a static one seen as an open
+// array), so writes land in the caller's elements; a value parameter gets a copy of its own.
+void TParser::OpenArrayArgument(const TParam& p, TOperand& arg, int reg, const TToken& at) {
+  const bool byRef = p.Mode == TParamMode::Var || p.Mode == TParamMode::Out;
+  TType* t = arg.Type;
+  TType* want = p.Type->Elem;
+  // Elements written through a var parameter must be of the very type; read ones need only convert.
+  const bool fits = t && (t->Kind == TTypeKind::Array || t->Kind == TTypeKind::DynArray) &&
+                    (t->Elem == want || (G.Cell(t->Elem) == G.Cell(want) && t->Elem->Kind == want->Kind &&
+                                         (byRef ? t->Elem->Low == want->Low && t->Elem->High == want->High
+                                                : Compatible(t->Elem, want))));
+  if (!fits) {
+    if (byRef) ErrorAt(at, "Types of actual and formal var parameters must be identical");
+    ErrorAt(at, "Incompatible types: '" + TypeName(p.Type) + "' and '" + TypeName(t) + "'");
+  }
+  if (byRef && (!arg.Assignable || (arg.Mode == TOperand::omReg && arg.Temp))) ErrorAt(at, "Variable required");
+  const bool fresh = arg.Mode == TOperand::omReg && arg.Temp && t->Kind == TTypeKind::DynArray;  // "[1, 2]"
+  const int a = arg.Mode == TOperand::omReg ? arg.Reg : LoadTemp(arg);
+  if (p.Mode == TParamMode::Value && !fresh) B().Emit(OP_ACOPY, reg, a);
+  else if (t->Kind == TTypeKind::Array) B().Emit(OP_AVIEW, reg, a);
+  else if (a != reg) B().Emit(OP_MOV, reg, a);
+  FreeOp(arg);
+}
+
 // Evaluates the arguments of Sig into registers base+first+i; preArgs (when given) come first.
 void TParser::ArgumentsInto(const TSignature& sig, int base, int first, std::vector<TOperand>* preArgs,
                             const TToken& at) {
@@ -208,14 +243,19 @@ void TParser::ArgumentsInto(const TSignature& sig, int base, int first, std::vec
         arg = ConstructArray(p.Type);
         arg.Type = p.Type;
       } else {
-        arg = Expression();
+        arg = ValueFor(p.Type);
       }
     }
     ++given;
     const int reg = base + first + static_cast<int>(i);
+    if (p.OpenArray && p.Type->Kind == TTypeKind::DynArray) {
+      OpenArrayArgument(p, arg, reg, at);
+      continue;
+    }
     if (p.Mode == TParamMode::Var || p.Mode == TParamMode::Out) {
       if (arg.Type != p.Type && !(arg.Type && p.Type && G.Cell(arg.Type) == G.Cell(p.Type) &&
-                                  (arg.Type->Kind == p.Type->Kind)))
+                                  arg.Type->Kind == p.Type->Kind && arg.Type->Open == p.Type->Open &&
+                                  (arg.Type->Kind != TTypeKind::Proc || SameSignature(*arg.Type->Sig, *p.Type->Sig))))
         ErrorAt(at, "Types of actual and formal var parameters must be identical");
       MakeRef(arg, reg, at);
       continue;
@@ -237,18 +277,36 @@ void TParser::ArgumentsInto(const TSignature& sig, int base, int first, std::vec
   if (given < n) ErrorAt(at, "Not enough actual parameters");
 }
 
-TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
-  const TSourceAt position(*this, at);
+TCellType TParser::ParamCell(const TParam& p) {
+  const TCellType c = Cell(p.Type);
+  // An open array is handed over as the array itself, shared: its elements are the caller's.
+  if ((p.Mode == TParamMode::Var || p.Mode == TParamMode::Out) && !p.OpenArray)
+    return TCellType{TValueKind::Ref, c.Kind, c.Sub};
+  return c;
+}
+
+// Reserves the register window of a call: the result cell, then one cell per parameter.
+int TParser::CallWindow(const TSignature& sig) {
   std::vector<TCellType>& window = FWindow;
   window.clear();
-  window.push_back(Cell(proc->Sig.Result ? proc->Sig.Result : S.Types.Integer));
-  for (const auto& p : proc->Sig.Params) {
-    TCellType c = Cell(p.Type);
-    if (p.Mode == TParamMode::Var || p.Mode == TParamMode::Out) c = TCellType{TValueKind::Ref, c.Kind, c.Sub};
-    window.push_back(c);
+  window.push_back(Cell(sig.Result ? sig.Result : S.Types.Integer));
+  for (const auto& p : sig.Params) window.push_back(ParamCell(p));
+  return B().Window(window);
+}
+
+// After a call of a script routine: the callee cleared its argument cells; the result cell remains.
+TOperand TParser::CallResult(const TSignature& sig, int base) {
+  for (size_t k = 1; k <= sig.Params.size(); ++k) B().FreeCleared(base + static_cast<int>(k));
+  if (!sig.Result) {
+    B().Free(base);
+    return NoValue();
   }
-  const int base = B().Window(window);
-  const size_t slots = window.size();
+  return RegOp(sig.Result, base, true);
+}
+
+TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
+  const TSourceAt position(*this, at);
+  const int base = CallWindow(proc->Sig);
   if (proc->Captured.empty()) {
     ArgumentsInto(proc->Sig, base, 1, nullptr, at);
   } else {
@@ -268,12 +326,37 @@ TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
     }
   }
   B().Emit(OP_CALL, base, proc->Index);
-  for (size_t k = 1; k < slots; ++k) B().FreeCleared(base + static_cast<int>(k));  // the callee cleared them
-  if (!proc->Sig.Result) {
-    B().Free(base);
-    return NoValue();
-  }
-  return RegOp(proc->Sig.Result, base, true);
+  return CallResult(proc->Sig, base);
+}
+
+// A call through a procedural value: the executor checks that the value holds a routine of this
+// signature (nil is an access violation).
+TOperand TParser::CallThrough(TOperand routine, const TToken& at) {
+  const TSourceAt position(*this, at);
+  const TSignature sig = *routine.Type->Sig;  // the operand's type may go with the operand
+  const int fn = Load(routine);
+  const int base = CallWindow(sig);
+  ArgumentsInto(sig, base, 1, nullptr, at);
+  B().Emit(OP_CALLI, base, fn, static_cast<int>(sig.Params.size()));
+  FreeOp(routine);
+  return CallResult(sig, base);
+}
+
+// A script routine as a procedural value.
+TOperand TParser::RoutineValue(TScriptProc* proc, const TToken& at) {
+  if (proc->Nested) ErrorAt(at, "Local routine '" + proc->Name + "' cannot be used as a procedural value");
+  TType* t = S.Types.New(TTypeKind::Proc);
+  t->Sig = std::make_shared<TSignature>(proc->Sig);
+  return ConstOp(t, proc->Index + 1);
+}
+
+// address = "@" designator: a routine, or the routine a procedural variable holds.
+TOperand TParser::AddressOf(const TToken& at) {
+  Next();
+  TOperand op = Designator(true);
+  if (!op.Type || op.Type->Kind != TTypeKind::Proc || op.Mode == TOperand::omTypeRef)
+    ErrorAt(at, "Only routines and procedural variables have an address in scripts");
+  return op;
 }
 
 TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,
@@ -332,7 +415,7 @@ TOperand TParser::ConstructArray(TType* arrayType) {
   std::vector<TOperand> items;
   if (Tok.Kind != TTok::RBrack) {
     do {
-      TOperand v = Expression();
+      TOperand v = ValueFor(elem);
       if (elem->Kind == TTypeKind::Variant && v.Type->Kind == TTypeKind::Char) v = Coerce(std::move(v), S.Types.String, nullptr);
       v = Coerce(std::move(v), elem, nullptr);
       const int r = LoadTemp(v);

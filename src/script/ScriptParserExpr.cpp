@@ -142,11 +142,12 @@ TOperand TParser::Term() {
 }
 
 // factor = number | string | "nil" | "(" expression ")" | "not" factor | ("-" | "+") factor
-//        | "[" set "]" | designator
+//        | "[" set "]" | "@" designator | designator
 TOperand TParser::Factor() {
   const TNesting nesting(*this, "Expression too complex");
   const TToken at = Here();
   TType* setHint = std::exchange(FSetHint, nullptr);
+  const bool routine = std::exchange(FWantRoutine, false);
   switch (Tok.Kind) {
     case TTok::Int: {
       const int64_t v = Tok.Int;
@@ -186,7 +187,8 @@ TOperand TParser::Factor() {
       return op;
     }
     case TTok::LBrack: Next(); return SetConstructor(setHint);
-    case TTok::Ident: return Designator();
+    case TTok::Ident: return Designator(routine);
+    case TTok::At: return AddressOf(at);
     default: ErrorAt(at, "Expression expected");
   }
 }
@@ -439,6 +441,16 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
     if (bothConst) return ConstOp(S.Types.Boolean, Holds(jump, l.K.S.compare(r.K.S)));
     return valueCompare(TValueKind::Str);
   }
+  // Procedural values: the same routine, or both nil.
+  const bool routines = (lt->Kind == TTypeKind::Proc || rt->Kind == TTypeKind::Proc) &&
+                        (lt->Kind == TTypeKind::Proc || lt->Kind == TTypeKind::Nil) &&
+                        (rt->Kind == TTypeKind::Proc || rt->Kind == TTypeKind::Nil);
+  if (routines && (op == TTok::Eq || op == TTok::Ne)) {
+    if (bothConst) return ConstOp(S.Types.Boolean, (l.K.I == r.K.I) == (op == TTok::Eq));
+    if (lt->Kind == TTypeKind::Nil) l = ConstOp(rt, 0);
+    if (rt->Kind == TTypeKind::Nil) r = ConstOp(lt, 0);
+    return valueCompare(TValueKind::Int);
+  }
   const bool objects = (lt->Kind == TTypeKind::Class || lt->Kind == TTypeKind::Nil) &&
                        (rt->Kind == TTypeKind::Class || rt->Kind == TTypeKind::Nil);
   if (objects && (op == TTok::Eq || op == TTok::Ne)) {
@@ -536,6 +548,7 @@ TOperand TParser::Cast(TType* to, TOperand v) {
     return RegOp(to, reg, true);
   }
   if (to->Kind == TTypeKind::Float && IsNumeric(from)) return Coerce(std::move(v), to, nullptr);
+  if (to->Kind == TTypeKind::Proc) return Coerce(std::move(v), to, nullptr);
   if (to->Kind == TTypeKind::String && IsStringLike(from)) return Coerce(std::move(v), to, nullptr);
   if (to->Kind == TTypeKind::Variant || from->Kind == TTypeKind::Variant) return Coerce(std::move(v), to, nullptr);
   Error("Invalid typecast");

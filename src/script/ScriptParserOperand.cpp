@@ -172,13 +172,15 @@ bool TParser::Compatible(TType* from, TType* to) const {
     case TTypeKind::Class: return from->Kind == TTypeKind::Nil || (from->Kind == TTypeKind::Class && from->Class->InheritsFrom(to->Class));
     case TTypeKind::DynArray:
       return from->Kind == TTypeKind::Nil ||
-             (from->Kind == TTypeKind::DynArray && (from->Elem == to->Elem || Compatible(from->Elem, to->Elem)) &&
+             (from->Kind == TTypeKind::DynArray && !from->Open && !to->Open && (from->Elem == to->Elem || Compatible(from->Elem, to->Elem)) &&
               G.Cell(from->Elem) == G.Cell(to->Elem));
     case TTypeKind::Set:
       return from->Kind == TTypeKind::Set && (!from->Elem || !to->Elem || Compatible(from->Elem, to->Elem));
+    case TTypeKind::Proc:
+      return from->Kind == TTypeKind::Nil || (from->Kind == TTypeKind::Proc && SameSignature(*from->Sig, *to->Sig));
     case TTypeKind::Variant:
       return from->Kind != TTypeKind::Void && from->Kind != TTypeKind::Array && from->Kind != TTypeKind::Record &&
-             from->Kind != TTypeKind::DynArray && from->Kind != TTypeKind::Set;
+             from->Kind != TTypeKind::DynArray && from->Kind != TTypeKind::Set && from->Kind != TTypeKind::Proc;
     default: break;
   }
   return false;

@@ -65,10 +65,11 @@ void TParser::AssignmentOrCall() {
   }
   if (Accept(TTok::Assign)) {
     if (!target.Assignable) ErrorAt(at, "Left side cannot be assigned to");
+    if (target.Type && target.Type->Open) ErrorAt(at, "Assignments to open arrays are not possible");
     const TToken valueAt = Here();
     try {
       HintSet(target);
-      Store(target, Expression());
+      Store(target, ValueFor(target.Type));
     } catch (TCompileError& e) {
       // A value that does not fit the target is reported where the value starts.
       if (e.Message.rfind("Incompatible types", 0) == 0) {
@@ -79,6 +80,9 @@ void TParser::AssignmentOrCall() {
     }
     return;
   }
+  if (target.Mode == TOperand::omNone) return;
+  if (target.Type && target.Type->Kind == TTypeKind::Proc && target.Mode != TOperand::omTypeRef)
+    target = CallThrough(std::move(target), at);  // a procedure variable named as a statement
   if (target.Mode == TOperand::omNone) return;
   if (target.Mode == TOperand::omReg && target.Temp) {
     FreeOp(target);  // a function called for its effect

@@ -125,6 +125,32 @@ std::string TypeName(const TType* t) {
     case TTypeKind::Set: return "set of " + TypeName(t->Elem);
     case TTypeKind::Record: return "record";
     case TTypeKind::Enum: return "enumeration";
+    case TTypeKind::Proc: {
+      std::string text = t->Sig->Result ? "function" : "procedure";
+      for (size_t i = 0; i < t->Sig->Params.size(); ++i) {
+        const TParam& p = t->Sig->Params[i];
+        text += i == 0 ? "(" : "; ";
+        if (p.Mode == TParamMode::Var) text += "var ";
+        else if (p.Mode == TParamMode::Const) text += "const ";
+        else if (p.Mode == TParamMode::Out) text += "out ";
+        text += p.OpenArray && p.Type->Elem ? "array of " + TypeName(p.Type->Elem) : TypeName(p.Type);
+      }
+      if (!t->Sig->Params.empty()) text += ")";
+      if (t->Sig->Result) text += ": " + TypeName(t->Sig->Result);
+      return text;
+    }
     default: return "type";
   }
+}
+
+bool SameSignature(const TSignature& a, const TSignature& b) {
+  if (a.Params.size() != b.Params.size() || a.Result != b.Result) return false;
+  for (size_t i = 0; i < a.Params.size(); ++i) {
+    const TParam& x = a.Params[i];
+    const TParam& y = b.Params[i];
+    if (x.Mode != y.Mode || x.OpenArray != y.OpenArray) return false;
+    // Each open array parameter has a type of its own: its element type is what must agree.
+    if (x.OpenArray ? x.Type->Elem != y.Type->Elem : x.Type != y.Type) return false;
+  }
+  return true;
 }

@@ -10,11 +10,12 @@
 #include "ScriptProgram.h"
 
 enum class TTypeKind : uint8_t {
-  Int, Bool, Char, Enum, Float, String, Set, Array, DynArray, Record, Class, Variant, Nil, Void, ConstArray
+  Int, Bool, Char, Enum, Float, String, Set, Array, DynArray, Record, Class, Variant, Nil, Void, ConstArray, Proc
 };
 
 struct TType;
 struct TClassType;
+struct TSignature;
 
 struct TField {
   std::string Name;
@@ -37,6 +38,10 @@ struct TType {
   // Cells a value holds inline: a static array's or record's nested static parts, 1 for the rest.
   int64_t StaticCells = 1;
   int64_t MaxLength = 0;  // string[N]: what an assigned string is cut to; 0 for long strings
+  // Procedural types: the routines a value may hold. The value is the routine's index + 1, 0 for nil.
+  std::shared_ptr<const TSignature> Sig;
+  // An open array parameter ("array of T"): elements are reached in place, the whole is never assigned.
+  bool Open = false;
 
   bool IsOrdinal() const {
     return Kind == TTypeKind::Int || Kind == TTypeKind::Bool || Kind == TTypeKind::Char || Kind == TTypeKind::Enum;
@@ -58,6 +63,9 @@ struct TSignature {
   std::vector<TParam> Params;
   TType* Result = nullptr;  // null for procedures
 };
+// Same parameters (types, modes, open arrays) and result: what a forward declaration must repeat and a
+// procedural value must match.
+bool SameSignature(const TSignature& a, const TSignature& b);
 
 struct TMethod {
   std::string Name;
@@ -146,6 +154,7 @@ struct TScriptProc {
   // A nested routine: the enclosing routine's variables it sees, passed as hidden var parameters after
   // the declared ones (Sig holds both).
   std::vector<std::string> Captured;
+  bool Nested = false;
 };
 
 // Owns the types and symbols of one compilation plus the built-in types, which persist.

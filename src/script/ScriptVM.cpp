@@ -92,6 +92,14 @@ inline size_t StrCompareBytes(const TStrObj* a, const TStrObj* b) {
   return std::min(StrText(a).size(), StrText(b).size());
 }
 
+// Whether Callee takes exactly the cells of Caller's call window at Base: result and Count parameters.
+inline bool SameWindow(const TProc& callee, const TProc& caller, uint16_t base, uint16_t count) {
+  if (callee.ParamCount != count) return false;
+  for (size_t k = 0; k <= count; ++k)
+    if (callee.Registers[k] != caller.Registers[base + k]) return false;
+  return true;
+}
+
 // Releases a leaving frame's managed registers (leaving them null).
 inline void ReleaseManaged(const TProc* p, TValue* base) {
   for (uint16_t r : p->Managed) ReleaseCell(base[r], p->Registers[r].Kind);
@@ -248,6 +256,7 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
   const int64_t heapCeiling =
       Exec.MemoryLimit() > 0 ? ScriptHeapBytes + Exec.MemoryLimit() : INT64_MAX;
   TValue exc{{0}, nullptr};  // the exception being raised
+  const TProc* callee = nullptr;
   TScriptError fatal = TScriptError::None;
   std::string fatalMessage;
 #define STORE_HOMES \
@@ -604,6 +613,7 @@ L_OCLASSNAME: {
   RA.S = n;
   NEXT;
 }
+L_AVIEW: if (RB.A) ++RB.A->RefCount; ReleaseArr(RA.A); RA.A = RB.A; NEXT;
 L_ACOPY: {
   const TArrObj* from = RB.A;
   const int type = proc->Registers[in->A].Sub;
@@ -741,8 +751,21 @@ L_VUNBOX:
   if (!Convert(RA, static_cast<TValueKind>(in->Pad), RB.V)) THROW(TScriptError::Exception, "Could not convert variant");
   NEXT;
 
-L_CALL: {
-  const TProc* callee = &P.Procs[in->B];
+L_CALLI: {
+  const int64_t routine = RB.I;
+  if (routine == 0) THROW(TScriptError::NilObject, "Access violation");
+  if (routine < 1 || routine > static_cast<int64_t>(P.Procs.size()) ||
+      !SameWindow(P.Procs[routine - 1], *proc, in->A, in->C)) {
+    fatal = TScriptError::InvalidByteCode;
+    fatalMessage = "call through a value that is no routine of its type";
+    goto L_FATAL;
+  }
+  callee = &P.Procs[routine - 1];
+  goto L_ENTER;
+}
+L_CALL:
+  callee = &P.Procs[in->B];
+L_ENTER: {
   TValue* nb = R + in->A;
   if (Stack.FrameCount - entryDepth >= static_cast<size_t>(ScriptLimits::MaxCallDepth) ||
       Stack.FrameCount + 1 >= Stack.Frames.size()) {

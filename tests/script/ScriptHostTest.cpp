@@ -307,4 +307,60 @@ TEST_F(THostFixture, UnsetVarReferenceFailsTheRun) {
   EXPECT_GT(loaded, 0);
 }
 
+// A procedural value is a number in an integer cell, so damaged byte code can put any number there: a
+// call through one that names no routine, or a routine of another signature, ends the run; a static
+// array is shared as an open array only with the same element type.
+TEST_F(THostFixture, DamagedProceduralValuesAndOpenArraysNeverRunAstray) {
+  ASSERT_TRUE(Host.Compiler.Compile(
+      "type TF = function(X: Integer): Integer;\n"
+      "procedure Other(const S: string); begin WriteLn(S); end;\n"
+      "function Twice(X: Integer): Integer; begin Result := X * 2; end;\n"
+      "procedure Scale(var A: array of Integer); begin A[0] := A[0] * 2; end;\n"
+      "var F: TF; S: array[1..2] of Integer; N: array[1..2] of string;\n"
+      "begin F := Twice; WriteLn(IntToStr(F(3))); S[1] := 4; Scale(S); N[1] := 'n'; end."));
+  TProgram good;
+  std::string error;
+  ASSERT_TRUE(good.Deserialize(Host.Compiler.Output(), error)) << error;
+  ASSERT_TRUE(Host.Exec.LoadData(good.Serialize()));
+  ASSERT_TRUE(Host.Exec.RunMain()) << Host.Exec.ErrorText();
+  TProc& main = good.Procs[good.MainProc];
+  const int twice = 2;  // Other is routine 0, Twice routine 1: its value is 2
+  size_t loads = 0, views = 0;
+  for (size_t pc = 0; pc < main.Code.size(); ++pc) {
+    const TInstr in = main.Code[pc];
+    if (in.Op == OP_LOADI && in.Imm32() == twice) {
+      ++loads;
+      for (int32_t value : {1, 3, 1000, -1, 0x7FFFFFFF}) {  // Other, Scale, beyond the routines, negative
+        TProgram bad = good;
+        bad.Procs[good.MainProc].Code[pc] = in;
+        bad.Procs[good.MainProc].Code[pc].B = static_cast<uint16_t>(value & 0xFFFF);
+        bad.Procs[good.MainProc].Code[pc].C = static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16);
+        ASSERT_TRUE(Host.Exec.LoadData(bad.Serialize()));
+        EXPECT_FALSE(Host.Exec.RunMain()) << value;
+        EXPECT_EQ(Host.Exec.ErrorCode(), TScriptError::InvalidByteCode) << value;
+      }
+    }
+    if (in.Op == OP_AVIEW) {
+      ++views;
+      // Any other register as the array seen (among them the array of strings) or as the view.
+      size_t otherArrays = 0;
+      for (uint16_t r = 0; r < main.Registers.size(); ++r) {
+        if (main.Registers[r] == main.Registers[in.B]) continue;
+        otherArrays += main.Registers[r].Kind == TValueKind::Arr;
+        TProgram bad = good;
+        bad.Procs[good.MainProc].Code[pc].B = r;
+        EXPECT_FALSE(Host.Exec.LoadData(bad.Serialize())) << "register " << r;
+        bad.Procs[good.MainProc].Code[pc] = in;
+        bad.Procs[good.MainProc].Code[pc].A = r;
+        if (main.Registers[r] != main.Registers[in.A]) {
+          EXPECT_FALSE(Host.Exec.LoadData(bad.Serialize())) << "register " << r;
+        }
+      }
+      EXPECT_GE(otherArrays, 2u);
+    }
+  }
+  EXPECT_EQ(loads, 1u);
+  EXPECT_EQ(views, 1u);
+}
+
 }  // namespace

@@ -277,6 +277,19 @@ const TErrorCase CompileErrors[] = {
      "[Error] (4:8): Incompatible types: 'set of TA' and 'set of TB'"},
     {"var R: record X: Integer; end;\nbegin\n  WriteLn(R);\nend.", "[Error] (3:11): Illegal type in Write/Writeln statement"},
     {"var S: string;\nbegin\n  Str('a':1:2, S);\nend.", "[Error] (3:7): Illegal use of ':'"},
+    {"type TF = function(X: Integer): Integer;\nprocedure P(S: string); begin end;\nvar F: TF;\nbegin\n  F := P;\nend.",
+     "[Error] (5:8): Incompatible types: 'TF' and 'procedure(string)'"},
+    {"type TF = function(X: Integer): Integer;\nfunction G(X: Integer): Int64; begin Result := X; end;\n"
+     "function Apply(F: TF): Integer; begin Result := F(1); end;\nbegin\n  Apply(G);\nend.",
+     "[Error] (5:10): Incompatible types: 'TF' and 'function(Integer): Int64'"},
+    {"procedure Outer;\n  procedure Inner; begin end;\nvar P: procedure;\nbegin\n  P := Inner;\nend;\nbegin end.",
+     "[Error] (5:8): Local routine 'Inner' cannot be used as a procedural value"},
+    {"type TE = procedure(X: Integer) of object;\nbegin end.", "[Error] (1:33): Method pointers are not supported in scripts"},
+    {"procedure S(var A: array of Integer); begin end;\nbegin\n  S([1, 2]);\nend.", "[Error] (3:3): Variable required"},
+    {"procedure S(var A: array of Integer); begin end;\nvar B: array[1..2] of Byte;\nbegin\n  S(B);\nend.",
+     "[Error] (4:3): Types of actual and formal var parameters must be identical"},
+    {"procedure S(var A: array of Integer; const B: array of Integer);\nbegin\n  A := B;\nend;\nbegin end.",
+     "[Error] (3:3): Assignments to open arrays are not possible"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {
@@ -317,6 +330,8 @@ const TRuntimeCase RuntimeErrors[] = {
     {"procedure R(N: Integer); var A, B, C, D, E, F, G, H, I, J, K, L, M, O, P, Q: string; begin R(N + 1); end;"
      " begin try R(0) except WriteLn('not caught'); end; end.",
      TScriptError::CallDepth, "Call depth limit exceeded"},
+    {"type TP = procedure(X: Integer); var P: TP; begin P := nil; P(1); end.", TScriptError::NilObject,
+     "Nil object: Access violation"},
 };
 
 TEST(RuntimeErrorTest, EndTheRunWithCodeAndText) {
