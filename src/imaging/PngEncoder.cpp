@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <span>
@@ -14,6 +15,7 @@
 
 #include "Format.h"
 #include "PngChunks.h"
+#include "PngRowFilters.h"
 
 namespace {
 
@@ -21,17 +23,17 @@ namespace {
 constexpr size_t RunBytes = size_t{1} << 20;
 constexpr size_t WindowBytes = 32768;
 
-enum TPngFilter : uint8_t { pfNone, pfSub, pfUp, pfAverage, pfPaeth };
-
 struct TRowLayout {
   int Width = 0, Height = 0;
   bool Alpha = false;
-  size_t Bpp = 0;        // bytes a pixel
-  size_t RowBytes = 0;   // channel bytes of one row, without the filter byte
+  size_t Bpp = 0;       // bytes a pixel
+  size_t RowBytes = 0;  // channel bytes of one row, without the filter byte
   size_t Filtered() const { return RowBytes + 1; }
+  // Rows before a run whose filtered bytes fill deflate's window.
+  int PrimeRows() const { return int((WindowBytes + Filtered() - 1) / Filtered()); }
 };
 
-// Row Y as PNG's channel bytes: R, G, B and, with alpha, A.
+// Row Y of the picture as PNG's channel bytes: R, G, B and, with alpha, A.
 void ChannelBytes(const TImageData& image, const TRowLayout& layout, int y, uint8_t* out) {
   if (!layout.Alpha) {
     std::memcpy(out, image.ScanLine(y), layout.RowBytes);
@@ -47,85 +49,6 @@ void ChannelBytes(const TImageData& image, const TRowLayout& layout, int y, uint
   }
 }
 
-// The filters' predictions of a byte from the one to its left (A), above (B) and above-left (C); left
-// of a row's first pixel counts as zero. Each loop below is written so that the compiler vectorises it.
-struct TPredictNone {
-  static constexpr TPngFilter Filter = pfNone;
-  static int Of(int, int, int) { return 0; }
-};
-struct TPredictSub {
-  static constexpr TPngFilter Filter = pfSub;
-  static int Of(int a, int, int) { return a; }
-};
-struct TPredictUp {
-  static constexpr TPngFilter Filter = pfUp;
-  static int Of(int, int b, int) { return b; }
-};
-struct TPredictAverage {
-  static constexpr TPngFilter Filter = pfAverage;
-  static int Of(int a, int b, int) { return (a + b) >> 1; }
-};
-struct TPredictPaeth {
-  static constexpr TPngFilter Filter = pfPaeth;
-  // The neighbour closest to a + b - c, ties in the order a, b, c.
-  static int Of(int a, int b, int c) {
-    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-    return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-  }
-};
-
-// The filtered bytes read as signed differences, summed by magnitude: small when the filter predicts well.
-// Summed in 32 bits a block at a time (a block's sum stays below 2^31).
-template <class Predict>
-uint64_t FilteredMagnitude(const uint8_t* row, const uint8_t* prev, size_t n, size_t bpp) {
-  constexpr size_t Block = size_t{1} << 23;
-  uint64_t sum = 0;
-  const size_t first = std::min(bpp, n);
-  for (size_t i = 0; i < first; ++i) {
-    const uint8_t v = uint8_t(row[i] - Predict::Of(0, prev[i], 0));
-    sum += std::min<uint8_t>(v, uint8_t(-v));
-  }
-  for (size_t start = first; start < n; start += Block) {
-    const size_t end = std::min(n, start + Block);
-    uint32_t part = 0;
-    for (size_t i = start; i < end; ++i) {
-      const uint8_t v = uint8_t(row[i] - Predict::Of(row[i - bpp], prev[i], prev[i - bpp]));
-      part += std::min<uint8_t>(v, uint8_t(-v));
-    }
-    sum += part;
-  }
-  return sum;
-}
-
-// The filter byte, then the filtered row.
-template <class Predict>
-void WriteFiltered(const uint8_t* row, const uint8_t* prev, size_t n, size_t bpp, uint8_t* out) {
-  *out++ = Predict::Filter;
-  const size_t first = std::min(bpp, n);
-  for (size_t i = 0; i < first; ++i) out[i] = uint8_t(row[i] - Predict::Of(0, prev[i], 0));
-  for (size_t i = first; i < n; ++i) out[i] = uint8_t(row[i] - Predict::Of(row[i - bpp], prev[i], prev[i - bpp]));
-}
-
-// Writes the row (Filtered() bytes at Out) with the filter of least magnitude, the first of equals.
-// Prev is the row above (zeros above the first).
-void FilterRow(const uint8_t* row, const uint8_t* prev, const TRowLayout& layout, uint8_t* out) {
-  using TMagnitude = uint64_t (*)(const uint8_t*, const uint8_t*, size_t, size_t);
-  using TWrite = void (*)(const uint8_t*, const uint8_t*, size_t, size_t, uint8_t*);
-  static constexpr TMagnitude magnitudes[] = {FilteredMagnitude<TPredictNone>, FilteredMagnitude<TPredictSub>,
-                                              FilteredMagnitude<TPredictUp>, FilteredMagnitude<TPredictAverage>,
-                                              FilteredMagnitude<TPredictPaeth>};
-  static constexpr TWrite writers[] = {WriteFiltered<TPredictNone>, WriteFiltered<TPredictSub>,
-                                       WriteFiltered<TPredictUp>, WriteFiltered<TPredictAverage>,
-                                       WriteFiltered<TPredictPaeth>};
-  size_t best = 0;
-  uint64_t bestSum = UINT64_MAX;
-  for (size_t f = 0; f < std::size(magnitudes); ++f) {
-    const uint64_t sum = magnitudes[f](row, prev, layout.RowBytes, layout.Bpp);
-    if (sum < bestSum) bestSum = sum, best = f;
-  }
-  writers[best](row, prev, layout.RowBytes, layout.Bpp, out);
-}
-
 struct TRun {
   int FirstRow = 0, EndRow = 0;
   std::vector<uint8_t> Deflated;  // raw deflate, ending on a byte boundary (the last run finishes the stream)
@@ -133,22 +56,26 @@ struct TRun {
   size_t FilteredSize = 0;
 };
 
+// A run's rows as channel bytes, from the row above its priming rows on.
+struct TRunJob {
+  size_t Index = 0;
+  int FirstRowHeld = 0;
+  std::vector<uint8_t> Rows;
+};
+
 [[noreturn]] void ZlibFailed(int code) {
   throw EImagingError(Format("Cannot save the image as PNG: the compressor failed (zlib error %d).", code));
 }
 
-void DeflateRun(const TImageData& image, const TRowLayout& layout, int level, bool last, TRun& run) {
+void DeflateRun(const TRowLayout& layout, int level, bool last, const TRunJob& job, TRun& run) {
   // The rows just before the run are filtered again to give deflate the window it would have had.
-  const int primeRows = int((WindowBytes + layout.Filtered() - 1) / layout.Filtered());
-  const int startRow = std::max(0, run.FirstRow - primeRows);
+  const int startRow = std::max(0, run.FirstRow - layout.PrimeRows());
   std::vector<uint8_t> filtered(size_t(run.EndRow - startRow) * layout.Filtered());
-  std::vector<uint8_t> rows[2] = {std::vector<uint8_t>(layout.RowBytes), std::vector<uint8_t>(layout.RowBytes)};
-  if (startRow > 0) ChannelBytes(image, layout, startRow - 1, rows[(startRow + 1) % 2].data());
+  const std::vector<uint8_t> zeros(startRow == 0 ? layout.RowBytes : 0);
+  const auto held = [&](int y) { return job.Rows.data() + size_t(y - job.FirstRowHeld) * layout.RowBytes; };
   for (int y = startRow; y < run.EndRow; ++y) {
-    std::vector<uint8_t>& row = rows[y % 2];
-    const std::vector<uint8_t>& prev = rows[(y + 1) % 2];
-    ChannelBytes(image, layout, y, row.data());
-    FilterRow(row.data(), prev.data(), layout, filtered.data() + size_t(y - startRow) * layout.Filtered());
+    FilterPngRow(held(y), y == 0 ? zeros.data() : held(y - 1), layout.RowBytes, layout.Bpp,
+                 filtered.data() + size_t(y - startRow) * layout.Filtered());
   }
   const size_t primed = size_t(run.FirstRow - startRow) * layout.Filtered();
   const std::span<const uint8_t> input(filtered.data() + primed, filtered.size() - primed);
@@ -183,37 +110,6 @@ void DeflateRun(const TImageData& image, const TRowLayout& layout, int level, bo
   deflateEnd(&z);
 }
 
-// Runs every job on up to Threads threads; the first failure is raised after all have stopped.
-template <typename Job>
-void RunOnThreads(size_t jobs, int threads, Job job) {
-  std::atomic<size_t> next{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr failure;
-  std::mutex failureLock;
-  auto work = [&] {
-    for (size_t i; !failed && (i = next++) < jobs;) {
-      try {
-        job(i);
-      } catch (...) {
-        const std::lock_guard<std::mutex> lock(failureLock);
-        if (!failure) failure = std::current_exception();
-        failed = true;
-      }
-    }
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t) {
-    try {
-      pool.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads to be had: the ones running share the work
-    }
-  }
-  work();
-  for (auto& thread : pool) thread.join();
-  if (failure) std::rethrow_exception(failure);
-}
-
 // The two bytes before the deflate data: 32 KB window, the level's class, and the check bits.
 std::array<uint8_t, 2> ZlibHeader(int level) {
   const int levelClass = level <= 1 ? 0 : level <= 5 ? 1 : level == 6 ? 2 : 3;
@@ -225,31 +121,139 @@ std::array<uint8_t, 2> ZlibHeader(int level) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(const TImageData& image, const TPngEncodeOptions& options) {
-  if (image.Empty()) throw EImagingError("Cannot save an empty image.");
-  const TImageFormat format = image.Format();
-  if (format != ifR8G8B8 && format != ifA8R8G8B8) {
-    throw EImagingError("Cannot save the image as PNG: only 24- and 32-bit pictures are encoded here.");
-  }
-  TRowLayout layout;
-  layout.Width = image.Width();
-  layout.Height = image.Height();
-  layout.Alpha = format == ifA8R8G8B8;
-  layout.Bpp = layout.Alpha ? 4 : 3;
-  layout.RowBytes = size_t(layout.Width) * layout.Bpp;
-  const int level = std::clamp(options.Level, 1, 9);
+struct TPngRowEncoder::TState {
+  TRowLayout Layout;
+  int Level = 6;
+  std::vector<TRun> Runs;
+  // The rows gathered for the next run (with those that prime it), and the next row to come.
+  TRunJob Gathering;
+  int NextRow = 0;
 
-  const int rowsPerRun = int(std::max<size_t>(1, RunBytes / layout.Filtered()));
-  std::vector<TRun> runs;
-  for (int y = 0; y < layout.Height; y += rowsPerRun) {
-    TRun& run = runs.emplace_back();
-    run.FirstRow = y;
-    run.EndRow = std::min(layout.Height, y + rowsPerRun);
+  std::mutex Lock;
+  std::condition_variable WorkReady, SpaceFree;
+  std::deque<TRunJob> Queue;
+  size_t MaxQueued = 0;
+  bool Closing = false;
+  std::exception_ptr Failure;
+  std::vector<std::thread> Workers;
+
+  // The job that gathers run Index's rows, holding already those it shares with the run before.
+  TRunJob Gather(size_t index, const TRunJob* previous) const {
+    const TRun& run = Runs[index];
+    TRunJob job;
+    job.Index = index;
+    job.FirstRowHeld = std::max(0, run.FirstRow - Layout.PrimeRows() - 1);
+    if (previous) {
+      const size_t shared = size_t(job.FirstRowHeld - previous->FirstRowHeld) * Layout.RowBytes;
+      job.Rows.assign(previous->Rows.begin() + ptrdiff_t(shared), previous->Rows.end());
+    }
+    job.Rows.resize(size_t(run.EndRow - job.FirstRowHeld) * Layout.RowBytes);
+    return job;
   }
+
+  void Work() {
+    for (;;) {
+      TRunJob job;
+      {
+        std::unique_lock<std::mutex> lock(Lock);
+        WorkReady.wait(lock, [&] { return !Queue.empty() || Closing; });
+        if (Queue.empty()) return;
+        job = std::move(Queue.front());
+        Queue.pop_front();
+        SpaceFree.notify_one();
+        if (Failure) continue;
+      }
+      try {
+        DeflateRun(Layout, Level, job.Index + 1 == Runs.size(), job, Runs[job.Index]);
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(Lock);
+        if (!Failure) Failure = std::current_exception();
+        SpaceFree.notify_all();
+      }
+    }
+  }
+
+  void Hand(TRunJob job) {
+    if (Workers.empty()) return DeflateRun(Layout, Level, job.Index + 1 == Runs.size(), job, Runs[job.Index]);
+    std::unique_lock<std::mutex> lock(Lock);
+    SpaceFree.wait(lock, [&] { return Queue.size() < MaxQueued || Failure; });
+    if (Failure) std::rethrow_exception(Failure);
+    Queue.push_back(std::move(job));
+    WorkReady.notify_one();
+  }
+
+  void StopWorkers() {
+    {
+      const std::lock_guard<std::mutex> lock(Lock);
+      Closing = true;
+    }
+    WorkReady.notify_all();
+    for (auto& worker : Workers) worker.join();
+    Workers.clear();
+  }
+};
+
+TPngRowEncoder::TPngRowEncoder(int width, int height, bool alpha, const TPngEncodeOptions& options)
+    : F(std::make_unique<TState>()) {
+  if (width < 1 || height < 1) throw EImagingError("Cannot save an empty image.");
+  TRowLayout& layout = F->Layout;
+  layout.Width = width;
+  layout.Height = height;
+  layout.Alpha = alpha;
+  layout.Bpp = alpha ? 4 : 3;
+  layout.RowBytes = size_t(width) * layout.Bpp;
+  F->Level = std::clamp(options.Level, 1, 9);
+  const int rowsPerRun = int(std::max<size_t>(1, RunBytes / layout.Filtered()));
+  for (int y = 0; y < height; y += rowsPerRun) {
+    TRun& run = F->Runs.emplace_back();
+    run.FirstRow = y;
+    run.EndRow = std::min(height, y + rowsPerRun);
+  }
+  F->Gathering = F->Gather(0, nullptr);
   const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
-  const int threads = std::clamp(options.Threads > 0 ? options.Threads : hardware, 1, int(runs.size()));
-  RunOnThreads(runs.size(), threads,
-               [&](size_t i) { DeflateRun(image, layout, level, i + 1 == runs.size(), runs[i]); });
+  const int threads = std::clamp(options.Threads > 0 ? options.Threads : hardware, 1, int(F->Runs.size()));
+  F->MaxQueued = size_t(2 * threads);
+  for (int t = 0; t < threads && threads > 1; ++t) {
+    try {
+      F->Workers.emplace_back([state = F.get()] { state->Work(); });
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones running share the work
+    }
+  }
+}
+
+TPngRowEncoder::~TPngRowEncoder() { F->StopWorkers(); }
+
+void TPngRowEncoder::AddRows(const TImageData& source, int first, int count) {
+  const TRowLayout& layout = F->Layout;
+  if (source.Format() != (layout.Alpha ? ifA8R8G8B8 : ifR8G8B8) || source.Width() != layout.Width) {
+    throw EImagingError("Cannot save the image as PNG: the rows do not match the picture.");
+  }
+  if (count < 0 || first < 0 || int64_t{first} + count > source.Height() ||
+      int64_t{F->NextRow} + count > layout.Height) {
+    throw EImagingError("Cannot save the image as PNG: rows outside the picture.");
+  }
+  for (int i = 0; i < count; ++i) {
+    TRunJob& gathering = F->Gathering;
+    const int y = F->NextRow++;
+    ChannelBytes(source, layout, first + i,
+                 gathering.Rows.data() + size_t(y - gathering.FirstRowHeld) * layout.RowBytes);
+    if (F->NextRow < F->Runs[gathering.Index].EndRow) continue;
+    TRunJob finished = std::move(gathering);
+    if (finished.Index + 1 < F->Runs.size()) F->Gathering = F->Gather(finished.Index + 1, &finished);
+    F->Hand(std::move(finished));
+  }
+}
+
+std::vector<uint8_t> TPngRowEncoder::Finish() {
+  const TRowLayout& layout = F->Layout;
+  if (F->NextRow != layout.Height) {
+    throw EImagingError(Format("Cannot save the image as PNG: %d of its %d rows were given.", F->NextRow,
+                               layout.Height));
+  }
+  F->StopWorkers();
+  if (F->Failure) std::rethrow_exception(F->Failure);
+  std::vector<TRun>& runs = F->Runs;
 
   std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
@@ -265,7 +269,7 @@ std::vector<uint8_t> EncodePng(const TImageData& image, const TPngEncodeOptions&
     total += run.Deflated.size() + 12;
   }
   file.reserve(file.size() + total + 32);
-  const auto zlibHeader = ZlibHeader(level);
+  const auto zlibHeader = ZlibHeader(F->Level);
   runs.front().Deflated.insert(runs.front().Deflated.begin(), zlibHeader.begin(), zlibHeader.end());
   AppendU32BE(runs.back().Deflated, adler);
   for (TRun& run : runs) {
@@ -274,4 +278,15 @@ std::vector<uint8_t> EncodePng(const TImageData& image, const TPngEncodeOptions&
   }
   AppendChunk(file, "IEND", {});
   return file;
+}
+
+std::vector<uint8_t> EncodePng(const TImageData& image, const TPngEncodeOptions& options) {
+  if (image.Empty()) throw EImagingError("Cannot save an empty image.");
+  const TImageFormat format = image.Format();
+  if (format != ifR8G8B8 && format != ifA8R8G8B8) {
+    throw EImagingError("Cannot save the image as PNG: only 24- and 32-bit pictures are encoded here.");
+  }
+  TPngRowEncoder encoder(image.Width(), image.Height(), format == ifA8R8G8B8, options);
+  encoder.AddRows(image, 0, image.Height());
+  return encoder.Finish();
 }

@@ -24,3 +24,7 @@ std::unique_ptr<TImageFileFormat> CreatePngFileFormat(std::string name, std::vec
                                                       bool canSave) {
   return std::make_unique<TPngFileFormat>(std::move(name), std::move(masks), canSave);
 }
+
+bool IsPngFileName(const std::string& fileName) {
+  return dynamic_cast<TPngFileFormat*>(FindImageFileFormatByFileName(fileName, true)) != nullptr;
+}

@@ -7,3 +7,6 @@
 
 std::unique_ptr<TImageFileFormat> CreatePngFileFormat(std::string name, std::vector<std::string> masks,
                                                       bool canSave);
+
+// True when saving a file of this name writes a PNG (its extension selects the PNG format).
+bool IsPngFileName(const std::string& fileName);

@@ -140,3 +140,25 @@ TEST(PngEncoder, PngFilesSaveTrueColourOursAndPalettesThroughQt) {
   EXPECT_THROW(EncodePng(TImageData(2, 2, ifIndex8)), EImagingError);
   EXPECT_THROW(EncodePng(TImageData()), EImagingError);
 }
+
+TEST(PngEncoder, RowsHandedOverInStripsGiveTheSameFile) {
+  const TImageData image = Pattern(3072, 300, ifA8R8G8B8);
+  const auto whole = EncodePng(image, {6, 4});
+  // Strips of uneven heights, each a picture of its own whose rows start part-way down.
+  TPngRowEncoder encoder(3072, 300, true, {6, 4});
+  for (int top = 0, height = 1; top < 300; top += height, height = height * 3 + 1) {
+    height = std::min(height, 300 - top);
+    const TImageData strip = image.CopyRect(0, top - std::min(top, 5), 3072, height + std::min(top, 5));
+    encoder.AddRows(strip, std::min(top, 5), height);
+  }
+  EXPECT_EQ(encoder.Finish(), whole);
+
+  TPngRowEncoder refusing(3072, 300, true, {6, 4});
+  EXPECT_THROW(refusing.AddRows(Pattern(3072, 2, ifR8G8B8), 0, 1), EImagingError);    // no alpha
+  EXPECT_THROW(refusing.AddRows(Pattern(3071, 2, ifA8R8G8B8), 0, 1), EImagingError);  // narrower
+  EXPECT_THROW(refusing.AddRows(image, 299, 2), EImagingError);                       // past the source
+  refusing.AddRows(image, 0, 200);
+  EXPECT_THROW(refusing.AddRows(image, 0, 101), EImagingError);  // past the picture's bottom
+  EXPECT_THROW(refusing.Finish(), EImagingError);                // rows missing
+  EXPECT_THROW(TPngRowEncoder(0, 5, true), EImagingError);
+}

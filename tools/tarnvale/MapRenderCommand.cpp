@@ -18,14 +18,15 @@
 #include "GameProjects.h"
 #include "Images.h"
 #include "InterfaceFonts.h"
+#include "ImageStream.h"
 #include "KitOSMesa.h"
+#include "MapPicture.h"
 #include "MapNames.h"
+#include "PngEncoder.h"
+#include "PngFormat.h"
 #include "ProjectOptions.h"
 
 namespace {
-
-// Rows of pixels drawn at a time.
-constexpr int StripHeight = 1024;
 
 const char SRenderUsage[] =
     "FILE OUT [--project NAME|PATH] [--data DIR] [--zoom 1|2|3] [--grid] [--region X,Y,W,H]";
@@ -105,11 +106,6 @@ int MapRender(const std::vector<std::string>& Args) {
     return 1;
   }
 
-  // Drawn in strips of the full width: the GL driver keeps buffers of its own, so a surface of the
-  // whole picture would hold it three times over.
-  const int stripHeight = int(std::min<int64_t>(height, StripHeight));
-  TKitOSMesaSurface surface{int(width), stripHeight, 0};
-  surface.Context().Screen().SetClearColor({0, 0, 0, 0});  // cells without a tile stay transparent
   try {
     LoadInterfaceFont("Interface\\Segoe16.phfnt", {0, 0, 0, 1});
   } catch (const std::exception& e) {
@@ -120,22 +116,23 @@ int MapRender(const std::vector<std::string>& Args) {
   } catch (const std::exception& e) {
     std::cerr << "Warning: " << e.what() << "\n";
   }
-  map.SetZoom(options.Zoom);
-  map.SetViewport(0, 0, int(width), stripHeight);
   map.SetShowGrid(options.Grid);
-  QImage picture(int(width), int(height), QImage::Format_ARGB32);
-  if (picture.isNull()) throw Exception("Not enough memory for the picture");
-  for (int top = 0; top < height; top += stripHeight) {
-    // The last strip ends at the picture's bottom; it may overlap the one before.
-    const int stripTop = std::min(top, int(height) - stripHeight);
-    surface.Context().Screen().Clear();
-    map.ScrollTo(cells.X * t, cells.Y * t + stripTop);
-    map.Render(0);
-    const QImage strip = surface.Picture();
-    for (int y = top; y < std::min<int64_t>(height, top + stripHeight); ++y)
-      std::memcpy(picture.scanLine(y), strip.constScanLine(y - stripTop), size_t(picture.bytesPerLine()));
+  if (IsPngFileName(options.Out)) {
+    // Each strip is encoded as soon as it is drawn, on worker threads while the next one draws.
+    TPngRowEncoder png(int(width), int(height), true);
+    DrawMapStrips(map, cells, options.Zoom,
+                  [&](const QImage& strip, int first, int count) { png.AddRows(TImageData(strip), first, count); });
+    TImageStream(png.Finish()).SaveToFile(options.Out);
+  } else {
+    QImage picture(int(width), int(height), QImage::Format_ARGB32);
+    if (picture.isNull()) throw Exception("Not enough memory for the picture");
+    int next = 0;
+    DrawMapStrips(map, cells, options.Zoom, [&](const QImage& strip, int first, int count) {
+      for (int y = 0; y < count; ++y, ++next)
+        std::memcpy(picture.scanLine(next), strip.constScanLine(first + y), size_t(picture.bytesPerLine()));
+    });
+    TSingleImage(TImageData(picture)).SaveToFile(options.Out);
   }
-  TSingleImage(TImageData(picture)).SaveToFile(options.Out);
   std::cout << options.Out << ": " << width << " x " << height << " pixels, zoom " << options.Zoom << "\n";
   return 0;
 }
