@@ -19,6 +19,7 @@
 #include "Configs.h"
 #include "EngineStartup.h"
 #include "Format.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
@@ -80,7 +81,8 @@ bool AllScriptsSucceeded(std::string& Failure) {
 double CompileSeconds() {
   std::vector<std::unique_ptr<TScript>> scripts;
   for (const TCatalogSpec& spec : Catalogs)
-    for (int i = 0; i < PiecesPerCatalog; ++i) scripts.push_back(ScriptEngine->CreateScript("S", ScriptFor(spec, i)));
+    for (int i = 0; i < PiecesPerCatalog; ++i)
+      scripts.push_back(GameHost().ScriptEngine->CreateScript("S", ScriptFor(spec, i)));
   const auto start = std::chrono::steady_clock::now();
   for (auto& script : scripts) static_cast<TPascalScript&>(*script).Compile();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

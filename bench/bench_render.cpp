@@ -11,6 +11,7 @@
 #include "EngineStartup.h"
 #include "GameBase.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameProjects.h"
@@ -84,7 +85,7 @@ int DistinctTextures() {
                                      static_cast<const TMapPiece*>(Map->UnitAt(x, y))})
         if (piece && piece->Image()->KitImage()) textures.insert(piece->Image()->KitImage()->Texture());
   for (const char* name : {"Graphics\\UnitShield.png", "Graphics\\StartPos.png"})
-    textures.insert(ImageManager->GetKitImage(name)->Texture());
+    textures.insert(GameHost().ImageManager->GetKitImage(name)->Texture());
   textures.insert(InterfaceFonts->Find("Interface\\Segoe16.phfnt")->Texture());
   textures.erase(nullptr);
   return int(textures.size());
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
     delete Map;
     InterfaceFonts->Clear();
     GameProject->Clear();
-    ImageManager->Clear();
+    GameHost().ImageManager->Clear();
   }
   StopEngine();
   benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include "Errors.h"
 #include "Format.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "InterfaceFonts.h"
@@ -171,7 +172,7 @@ void TMapForm::showEvent(QShowEvent* Event) {
 }
 
 void TMapForm::LoadTextures() {
-  ImageManager->Clear();
+  GameHost().ImageManager->Clear();
   InterfaceFonts->Clear();
   // A missing font is reported, but the pieces still get their pictures back: nothing may keep one
   // the manager has just freed.
@@ -182,7 +183,8 @@ void TMapForm::LoadTextures() {
     problem = error.what();
   }
   const auto relink = [](TMapPiece& Piece) {
-    if (TPieceImage* image = Piece.Image()) image->SetKitImage(ImageManager->GetImage(image->Name())->KitImage());
+    if (TPieceImage* image = Piece.Image())
+      image->SetKitImage(GameHost().ImageManager->GetImage(image->Name())->KitImage());
   };
   for (TMapPieceList* catalog : std::initializer_list<TMapPieceList*>{&GameProject->Tiles(), &GameProject->Objects(),
                                                                      &GameProject->Minions(), &GameProject->Heroes()})

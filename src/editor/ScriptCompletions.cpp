@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include "GameHost.h"
 #include "GameScripts.h"
 
 namespace {
@@ -59,6 +60,6 @@ void TScriptCompletions::updateAutoCompletionList(const QStringList& Context, QS
 
 TScriptVocabulary ScriptEngineVocabulary() {
   // Every compilation starts by declaring the host's interface; a script of declarations only is enough.
-  ScriptEngine->Compiler().Compile("");
-  return ScriptHostVocabulary(ScriptEngine->Compiler());
+  GameHost().ScriptEngine->Compiler().Compile("");
+  return ScriptHostVocabulary(GameHost().ScriptEngine->Compiler());
 }

@@ -18,6 +18,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "ErrorGuard.h"
+#include "GameHost.h"
 #include "GameScripts.h"
 #include "ScriptCompletions.h"
 
@@ -166,7 +167,7 @@ void TScriptEditor::SetReadOnly(bool Value) {
 bool TScriptEditor::ReadOnly() const { return CodeEditor->isReadOnly(); }
 
 void TScriptEditor::BtnCompileClick() {
-  const std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Test", Text());
+  const std::unique_ptr<TScript> script = GameHost().ScriptEngine->CreateScript("Test", Text());
   script->Run();
   QStringList lines;
   FMessagePositions.clear();

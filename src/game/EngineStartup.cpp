@@ -44,12 +44,10 @@ void StartEngine() {
   Owned.Map = new TGameMap;  // 4.
   InterfaceFonts = new TKitFontList;
   Owned.ImageManager = new TImageManager(true, true);  // 5.
-  ImageManager = Owned.ImageManager;
   Owned.ScriptEngine = new TPascalScriptEngine;  // 6., with the game classes' interface in its declaration order
   Owned.ScriptEngine->AddInterface(ScriptGameUtilityInterface());
   Owned.ScriptEngine->AddInterface(ScriptGameBaseInterface());
   Owned.ScriptEngine->AddInterface(ScriptGameUnitsInterface());
-  ScriptEngine = Owned.ScriptEngine;
   SetGameHost(Owned);
 }
 
@@ -57,9 +55,7 @@ void StopEngine() {
   // Catalog pieces hold scripts of the engine and pictures of the manager: free them while both exist.
   Owned.Project->Clear();
   Free(&TGameHost::ScriptEngine);  // 6.
-  ScriptEngine = nullptr;
   Free(&TGameHost::ImageManager);  // 5.
-  ImageManager = nullptr;
   delete InterfaceFonts;  // 4.
   InterfaceFonts = nullptr;
   Free(&TGameHost::Map);

@@ -32,7 +32,7 @@ TMapPiece::TMapPiece(TMapPieceClass AClass, const std::string& AName)
     : TNamedObject(AName),
       FClass(AClass),
       FCategory("*"),
-      FScript(ScriptEngine->CreateScript(ScriptName(), "")),
+      FScript(GameHost().ScriptEngine->CreateScript(ScriptName(), "")),
       FImage(std::make_unique<TPieceImage>("")) {}
 
 TMapPiece::~TMapPiece() {
@@ -80,7 +80,7 @@ void TMapPiece::LoadFromConfig(TConfig& Node) {
   FImage->SetKitImage(nullptr);
   try {
     if (!imageName.empty()) FImage->Image().LoadFromFile(GameProject->FindFile(imageName));
-    FImage->SetKitImage(ImageManager->GetImage(imageName)->KitImage());
+    FImage->SetKitImage(GameHost().ImageManager->GetImage(imageName)->KitImage());
   } catch (const Exception& e) {
     FImage->Image().Clear();
     FImageError = Format("cannot read %s: %s", imageName, e.what());

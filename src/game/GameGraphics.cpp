@@ -7,8 +7,6 @@
 #include "Format.h"
 #include "GameProjects.h"
 
-TImageManager* ImageManager = nullptr;
-
 namespace {
 // Where the three sizes of a piece sit in its strip, by pattern (= zoom - 1).
 constexpr TKitRect StripPatterns[3] = {{0, 0, 32, 32}, {32, 0, 64, 64}, {96, 0, 128, 128}};

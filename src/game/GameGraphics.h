@@ -68,9 +68,6 @@ private:
   TKitImageList FKitImages;
 };
 
-// Created at start-up (unique, owning), freed at shutdown.
-extern TImageManager* ImageManager;
-
 // The file an image name stands for: the project's look-up when a project exists, else the name.
 std::string FindImageFile(const std::string& AName);
 

@@ -1,5 +1,6 @@
 // The in-game cursor: which picture the mouse shows over the map, from the plan under it.
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameUnits.h"
@@ -18,12 +19,14 @@ void TMapCursor::LoadImages() {
       {FCurSwitch, "Graphics\\CurSwitch.png"},
   };
   FImage = nullptr;
-  FImagesGeneration = ImageManager->KitImages().Generation();
-  for (const auto& image : images) image.Field = ImageManager->GetKitImage(image.File);
+  TImageManager& manager = *GameHost().ImageManager;
+  FImagesGeneration = manager.KitImages().Generation();
+  for (const auto& image : images) image.Field = manager.GetKitImage(image.File);
 }
 
 TKitImage* TMapCursor::Image() const {
-  return ImageManager && ImageManager->KitImages().Generation() == FImagesGeneration ? FImage : nullptr;
+  TImageManager* manager = GameHost().ImageManager;
+  return manager && manager->KitImages().Generation() == FImagesGeneration ? FImage : nullptr;
 }
 
 void TMapCursor::Update(int ScreenX, int ScreenY, TUnit* AUnit) {

@@ -11,6 +11,7 @@
 
 #include "Format.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameUnits.h"
@@ -69,13 +70,14 @@ struct TGameMap::TFrame {
 void TGameMap::LoadImages() {
   FMarkMove = FMarkMoveFar = FMarkAttack = FMarkAlly = FUnitImage = FStartPosImage = nullptr;
   FFont = nullptr;
-  FImagesGeneration = ImageManager->KitImages().Generation();
-  FMarkMove = ImageManager->GetKitImage("Graphics\\MarkMove.png");
-  FMarkMoveFar = ImageManager->GetKitImage("Graphics\\MarkMoveFar.png");
-  FMarkAttack = ImageManager->GetKitImage("Graphics\\MarkAttack.png");
-  FMarkAlly = ImageManager->GetKitImage("Graphics\\MarkAlly.png");
-  FUnitImage = ImageManager->GetKitImage("Graphics\\AUnit.png");
-  FStartPosImage = ImageManager->GetKitImage("Graphics\\StartPos.png");
+  TImageManager& manager = *GameHost().ImageManager;
+  FImagesGeneration = manager.KitImages().Generation();
+  FMarkMove = manager.GetKitImage("Graphics\\MarkMove.png");
+  FMarkMoveFar = manager.GetKitImage("Graphics\\MarkMoveFar.png");
+  FMarkAttack = manager.GetKitImage("Graphics\\MarkAttack.png");
+  FMarkAlly = manager.GetKitImage("Graphics\\MarkAlly.png");
+  FUnitImage = manager.GetKitImage("Graphics\\AUnit.png");
+  FStartPosImage = manager.GetKitImage("Graphics\\StartPos.png");
   FFontsGeneration = InterfaceFonts->Generation();
   FFont = InterfaceFonts->Find(MapFontName);
   FCursor->LoadImages();
@@ -86,7 +88,8 @@ void TGameMap::Render(float) {
   if (!context) return;
   if (!FFrame) FFrame = std::make_shared<TFrame>();
   TFrame& frame = *FFrame;
-  const bool imagesLive = ImageManager && ImageManager->KitImages().Generation() == FImagesGeneration;
+  TImageManager* manager = GameHost().ImageManager;
+  const bool imagesLive = manager && manager->KitImages().Generation() == FImagesGeneration;
   frame.MarkMove = imagesLive ? FMarkMove : nullptr;
   frame.MarkMoveFar = imagesLive ? FMarkMoveFar : nullptr;
   frame.MarkAttack = imagesLive ? FMarkAttack : nullptr;
@@ -131,7 +134,8 @@ void TGameMap::RenderCells(const TVisibleRange& Range, TFrame& Frame) const {
       if (!unit) continue;
       const TKitImage* image = PieceImage(unit);
       if (image && image->PatternSprite(pattern, x, y, Opaque, sprite)) add(clUnit, image->Texture());
-      if (!shieldLookedUp && ImageManager) shield = ImageManager->GetKitImage(UnitShieldName);
+      if (TImageManager* manager = GameHost().ImageManager; !shieldLookedUp && manager)
+        shield = manager->GetKitImage(UnitShieldName);
       shieldLookedUp = true;
       if (WholeSprite(shield, x, y, float(t), Opaque, sprite)) add(clShield, shield->Texture());
       if (FZoom > 1 && Frame.Font && Frame.Font->Texture()) {

@@ -3,8 +3,6 @@
 #include "Errors.h"
 #include "Format.h"
 
-TPascalScriptEngine* ScriptEngine = nullptr;
-
 // ---- TScript ----
 
 TScript::TScript(const std::string& AName, TScriptEngine* AEngine) : TNamedObject(AName), FEngine(AEngine) {}

@@ -125,6 +125,3 @@ private:
   // The run-time registrations are made once: loaded executors keep pointers into the importer.
   bool FRuntimeReady = false;
 };
-
-// Created and freed by StartEngine/StopEngine; every script of the program is made by it.
-extern TPascalScriptEngine* ScriptEngine;

@@ -2,6 +2,7 @@
 
 #include "GameBase.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMain.h"
 #include "KitFont.h"
 #include "KitGui.h"
@@ -92,7 +93,7 @@ TKitPicture* CreatePicture(const std::string& Name, const std::string& ImageName
   picture->SetWrapMode(TKitWrapMode::Stretch);
   picture->SetPattern(0);
   // Loaded as a piece picture, so its kit image carries the strip's three patterns.
-  if (ImageManager) ImageManager->GetImage(ImageName);
+  if (TImageManager* manager = GameHost().ImageManager) manager->GetImage(ImageName);
   picture->SetImageName(ImageName);
   return picture;
 }
@@ -113,9 +114,9 @@ TMyBitmapButton* CreateBitmapButton(const std::string& Name, const std::string& 
   button->FIndexDown = 2;
   button->FIndexDisabled = 3;
   // The picture holds the four looks side by side.
-  if (ImageManager)
-    if (TKitImage* image = ImageManager->GetKitImage(GlyphImage); image && image->Width() >= 4)
-      ImageManager->MakeGridPatterns(GlyphImage, image->Width() / 4, image->Height());
+  if (TImageManager* manager = GameHost().ImageManager)
+    if (TKitImage* image = manager->GetKitImage(GlyphImage); image && image->Width() >= 4)
+      manager->MakeGridPatterns(GlyphImage, image->Width() / 4, image->Height());
   button->SetGlyph(GlyphImage);
   return button;
 }

@@ -38,7 +38,10 @@ void TGameState::Process(float FrameTime) {
   if (FCursor) FCursor->Draw(0, float(Game().Input().MouseX()), float(Game().Input().MouseY()));
 }
 
-void TGameState::UpdateCursor() { FCursor = ImageManager ? ImageManager->GetKitImage("Graphics\\CurDefault.png") : nullptr; }
+void TGameState::UpdateCursor() {
+  TImageManager* manager = GameHost().ImageManager;
+  FCursor = manager ? manager->GetKitImage("Graphics\\CurDefault.png") : nullptr;
+}
 
 // ---- TGameClass::TInputHandler
 
@@ -126,7 +129,8 @@ bool TGameClass::ModalGUIActive() const { return FModalGUI && FModalGUI->InputEn
 void TGameClass::RenderGUI() {
   if (FGUI) FGUI->Render();
   if (!ModalGUIActive()) return;
-  if (TKitImage* black = ImageManager ? ImageManager->GetKitImage("Interface\\Black.png") : nullptr; black && FScreen)
+  TImageManager* manager = GameHost().ImageManager;
+  if (TKitImage* black = manager ? manager->GetKitImage("Interface\\Black.png") : nullptr; black && FScreen)
     black->DrawStretched(0, 0, 0, float(FScreen->Width()), float(FScreen->Height()), ModalVeil);
   FModalGUI->Render();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "GameHost.h"
 #include "SoundSystem.h"
 #include "GameGraphics.h"
 #include "GameGuis.h"
@@ -39,8 +40,9 @@ TGameSession::TGameSession(const TGameOptions& AOptions, TKitScreen& AScreen) : 
   try {
     LoadFonts();
     game.SetScreen(&AScreen);
-    FGUI = std::make_unique<TKitGui>(&game.Fonts(), &ImageManager->KitImages(), AScreen.Width(), AScreen.Height());
-    FModalGUI = std::make_unique<TKitGui>(&game.Fonts(), &ImageManager->KitImages(), AScreen.Width(), AScreen.Height());
+    TKitImageList* images = &GameHost().ImageManager->KitImages();
+    FGUI = std::make_unique<TKitGui>(&game.Fonts(), images, AScreen.Width(), AScreen.Height());
+    FModalGUI = std::make_unique<TKitGui>(&game.Fonts(), images, AScreen.Width(), AScreen.Height());
     EventHandlers = new TEventHandlers;
     EventHandlers->RegisterWith(*FGUI);
     EventHandlers->RegisterWith(*FModalGUI);

@@ -3,6 +3,7 @@
 
 #include "GameGraphics.h"
 #include "GameGuis.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "KitFont.h"
 #include "KitGui.h"
@@ -23,7 +24,10 @@ constexpr TKitColor White{1, 1, 1, 1};
 constexpr TKitColor Black{0, 0, 0, 1};
 constexpr const char* VersionLabel = "Tarnvale 1.0, built " __DATE__;
 
-TKitImage* Picture(const char* Name) { return ImageManager ? ImageManager->GetKitImage(Name) : nullptr; }
+TKitImage* Picture(const char* Name) {
+  TImageManager* manager = GameHost().ImageManager;
+  return manager ? manager->GetKitImage(Name) : nullptr;
+}
 
 TKitFont* InterfaceFont(const char* Name) {
   const int index = Game().Fonts().IndexOf(Name);

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "KitRecording.h"
 #include "MainFormUnit.h"
 #include "MapFormUnit.h"
@@ -324,7 +325,7 @@ TEST_F(MapFormTest, PlacedUnitsGetLivePicturesWhenThePageIsShownAgain) {
   Page->hide();
   Page->show();
   QApplication::processEvents();
-  EXPECT_EQ(unit->Image()->KitImage(), ImageManager->GetImage(unit->Image()->Name())->KitImage());
+  EXPECT_EQ(unit->Image()->KitImage(), GameHost().ImageManager->GetImage(unit->Image()->Name())->KitImage());
   TKitRecordingContext context;
   context.Screen().SetSize(800, 600);
   TKitContextScope scope(&context);

@@ -8,6 +8,7 @@
 #include <QProcess>
 
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "InterfaceFonts.h"
@@ -129,6 +130,6 @@ TEST(OpenGLPanelMap, DrawsTheSamePictureAsTheHeadlessRender) {
   map.reset();
   InterfaceFonts->Clear();
   GameProject->Clear();
-  ImageManager->Clear();
+  GameHost().ImageManager->Clear();
   GameProject->SetDataDir(savedDataDir);
 }

@@ -6,6 +6,7 @@
 #include "../kit/KitFiles.h"
 #include "GameBaseTestSupport.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "KitLog.h"
 #include "KitRecording.h"
 #include "TestPictures.h"
@@ -28,12 +29,12 @@ auto* const HeadlessKit =
 class GameGraphicsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    ImageManager->Clear();
+    GameHost().ImageManager->Clear();
     KitLog().Clear();
     WritePng(Data, "Common/Tiles/Grass.png", PieceStripWidth, PieceStripHeight);
     WritePng(Data, "Common/Interface/Buttons.png", 100, 70);
   }
-  void TearDown() override { ImageManager->Clear(); }
+  void TearDown() override { GameHost().ImageManager->Clear(); }
 
   int Textures() const { return HeadlessKit->FContext.LiveTextures(); }
 
@@ -44,7 +45,7 @@ TKitRect Rect(const TKitPattern& p) { return {p.X, p.Y, p.Width, p.Height}; }
 }  // namespace
 
 TEST_F(GameGraphicsTest, PiecesShareOneKitImagePerFile) {
-  TPieceImage* grass = ImageManager->GetImage("Tiles\\Grass.png");
+  TPieceImage* grass = GameHost().ImageManager->GetImage("Tiles\\Grass.png");
   EXPECT_TRUE(KitLog().Contains("Image Tiles\\Grass.png not found."));
   ASSERT_NE(grass->KitImage(), nullptr);
   EXPECT_EQ(grass->Name(), "Tiles\\Grass.png");
@@ -59,32 +60,32 @@ TEST_F(GameGraphicsTest, PiecesShareOneKitImagePerFile) {
   EXPECT_EQ(Textures(), 1);
 
   // The entries ignore letter case, the kit images do not.
-  EXPECT_EQ(ImageManager->GetImage("Tiles\\Grass.png"), grass);
-  EXPECT_EQ(ImageManager->GetImage("tiles\\grass.png"), grass);
-  EXPECT_EQ(ImageManager->Count(), 1);
+  EXPECT_EQ(GameHost().ImageManager->GetImage("Tiles\\Grass.png"), grass);
+  EXPECT_EQ(GameHost().ImageManager->GetImage("tiles\\grass.png"), grass);
+  EXPECT_EQ(GameHost().ImageManager->Count(), 1);
   EXPECT_EQ(Textures(), 1);
-  EXPECT_EQ(ImageManager->GetKitImage("Tiles\\Grass.png"), kit);
-  EXPECT_NE(ImageManager->GetKitImage("tiles\\grass.png"), kit);
-  EXPECT_EQ(ImageManager->KitImages().Count(), 2);
+  EXPECT_EQ(GameHost().ImageManager->GetKitImage("Tiles\\Grass.png"), kit);
+  EXPECT_NE(GameHost().ImageManager->GetKitImage("tiles\\grass.png"), kit);
+  EXPECT_EQ(GameHost().ImageManager->KitImages().Count(), 2);
 
-  ImageManager->Clear();
-  EXPECT_EQ(ImageManager->Count(), 0);
-  EXPECT_EQ(ImageManager->KitImages().Count(), 0);
+  GameHost().ImageManager->Clear();
+  EXPECT_EQ(GameHost().ImageManager->Count(), 0);
+  EXPECT_EQ(GameHost().ImageManager->KitImages().Count(), 0);
   EXPECT_EQ(Textures(), 0);
 }
 
 TEST_F(GameGraphicsTest, MissingPicturesGiveEmptyEntriesOnce) {
   Data.WriteBytes("Common/Tiles/Broken.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
   for (const char* name : {"", "Tiles\\Missing.png", "Tiles"}) {
-    TPieceImage* entry = ImageManager->GetImage(name);
+    TPieceImage* entry = GameHost().ImageManager->GetImage(name);
     ASSERT_NE(entry, nullptr) << name;
     EXPECT_TRUE(entry->Image().Empty()) << name;
     ASSERT_NE(entry->KitImage(), nullptr) << name;
     EXPECT_EQ(entry->KitImage()->Texture(), nullptr) << name;
     EXPECT_EQ(entry->KitImage()->PatternCount(), 0) << name;
-    const int kits = ImageManager->KitImages().Count();
-    EXPECT_EQ(ImageManager->GetImage(name), entry) << name;
-    EXPECT_EQ(ImageManager->KitImages().Count(), kits) << name;
+    const int kits = GameHost().ImageManager->KitImages().Count();
+    EXPECT_EQ(GameHost().ImageManager->GetImage(name), entry) << name;
+    EXPECT_EQ(GameHost().ImageManager->KitImages().Count(), kits) << name;
   }
   EXPECT_EQ(Textures(), 0);
 }
@@ -92,30 +93,30 @@ TEST_F(GameGraphicsTest, MissingPicturesGiveEmptyEntriesOnce) {
 TEST_F(GameGraphicsTest, KitImageFilesBringTheirPatterns) {
   Data.WriteBytes("Common/Graphics/Cursor.PhxImg", KitImageFile({{"a", 0, 0, 4, 4}, {"b", 4, 0, 4, 4}}, PngBytes(8, 4)).Data);
   Data.WriteBytes("Common/Graphics/Bad.phximg", KitImageFile({}, PngBytes(8, 4), "PHXIMG", 2).Data);
-  TKitImage* cursor = ImageManager->GetKitImage("Graphics\\Cursor.PhxImg");
+  TKitImage* cursor = GameHost().ImageManager->GetKitImage("Graphics\\Cursor.PhxImg");
   EXPECT_EQ(cursor->Name(), "Graphics\\Cursor.PhxImg");
   ASSERT_EQ(cursor->PatternCount(), 2);
   EXPECT_EQ(cursor->Patterns(1).Name, "b");
   EXPECT_EQ(cursor->Width(), 8);
 
-  TKitImage* bad = ImageManager->GetKitImage("Graphics\\Bad.phximg");
+  TKitImage* bad = GameHost().ImageManager->GetKitImage("Graphics\\Bad.phximg");
   EXPECT_TRUE(KitLog().Contains("Image version missmatch."));
   EXPECT_EQ(bad->PatternCount(), 0);
   EXPECT_EQ(bad->Texture(), nullptr);
-  EXPECT_EQ(ImageManager->Count(), 0);  // kit images alone make no entries
+  EXPECT_EQ(GameHost().ImageManager->Count(), 0);  // kit images alone make no entries
 }
 
 TEST_F(GameGraphicsTest, GridPatterns) {
-  ImageManager->MakeGridPatterns("Interface\\Buttons.png", 32, 32);
-  TKitImage* buttons = ImageManager->GetKitImage("Interface\\Buttons.png");
+  GameHost().ImageManager->MakeGridPatterns("Interface\\Buttons.png", 32, 32);
+  TKitImage* buttons = GameHost().ImageManager->GetKitImage("Interface\\Buttons.png");
   ASSERT_EQ(buttons->PatternCount(), 6);
   EXPECT_EQ(Rect(buttons->Patterns(4)), (TKitRect{32, 32, 32, 32}));
   EXPECT_EQ(Rect(buttons->Patterns(2)), (TKitRect{64, 0, 32, 32}));
-  ImageManager->MakeGridPatterns("Interface\\Buttons.png", 1, 1);
+  GameHost().ImageManager->MakeGridPatterns("Interface\\Buttons.png", 1, 1);
   EXPECT_EQ(buttons->PatternCount(), TKitImage::MaxSetPatternCount);
   EXPECT_EQ(Rect(buttons->Patterns(101)), (TKitRect{1, 1, 1, 1}));
   for (auto [w, h] : {std::pair{0, 32}, {32, -1}, {101, 32}}) {
-    ImageManager->MakeGridPatterns("Interface\\Buttons.png", w, h);
+    GameHost().ImageManager->MakeGridPatterns("Interface\\Buttons.png", w, h);
     EXPECT_EQ(buttons->PatternCount(), w > 100 ? 0 : TKitImage::MaxSetPatternCount);
   }
 }
@@ -124,11 +125,11 @@ TEST_F(GameGraphicsTest, PicturesLoadWithoutAContextAndUploadWhenDrawn) {
   TKitImage* grass = nullptr;
   {
     TKitContextScope none(nullptr);
-    grass = ImageManager->GetImage("Tiles\\Grass.png")->KitImage();
+    grass = GameHost().ImageManager->GetImage("Tiles\\Grass.png")->KitImage();
     ASSERT_NE(grass->Texture(), nullptr);
     EXPECT_EQ(grass->Texture()->Handle(), 0u);
     EXPECT_EQ(grass->PatternCount(), 3);
-    EXPECT_NE(ImageManager->GetKitImage("Interface\\Buttons.png")->Texture(), nullptr);
+    EXPECT_NE(GameHost().ImageManager->GetKitImage("Interface\\Buttons.png")->Texture(), nullptr);
   }
   const int before = Textures();
   grass->Draw(1, 0, 0);

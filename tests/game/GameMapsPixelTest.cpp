@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMapsTestSupport.h"
 #include "InterfaceFonts.h"
 #include "KitOSMesa.h"
@@ -14,7 +15,7 @@ class MapPixelTest : public TMapTestBase {
 protected:
   void TearDown() override {
     TMapTestBase::TearDown();
-    ImageManager->Clear();
+    GameHost().ImageManager->Clear();
     InterfaceFonts->Clear();
   }
   TTempDataDir Data;
@@ -28,12 +29,12 @@ TEST_F(MapPixelTest, OffsetViewportClipGridAndStartMarker) {
   WritePng(Data, "Common/Pieces/Green.png", 224, 128, Green);
   WritePng(Data, "Common/Graphics/StartPos.png", 16, 16, qRgb(255, 255, 255));
   TKitOSMesaSurface surface(160, 120);
-  ImageManager->Clear();
+  GameHost().ImageManager->Clear();
   InterfaceFonts->Clear();
   TMapTile* red = Tile("Red");
   TMapTile* green = Tile("Green");
-  red->Image()->SetKitImage(ImageManager->GetImage("Pieces\\Red.png")->KitImage());
-  green->Image()->SetKitImage(ImageManager->GetImage("Pieces\\Green.png")->KitImage());
+  red->Image()->SetKitImage(GameHost().ImageManager->GetImage("Pieces\\Red.png")->KitImage());
+  green->Image()->SetKitImage(GameHost().ImageManager->GetImage("Pieces\\Green.png")->KitImage());
   FMap.SetSize(6, 5);
   for (int x = 0; x < 6; ++x)
     for (int y = 0; y < 5; ++y) FMap.PlacePiece(x, y, (x + y) % 2 ? green : red);

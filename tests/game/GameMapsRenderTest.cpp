@@ -7,6 +7,7 @@
 
 #include "../kit/KitFiles.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMapsTestSupport.h"
 #include "InterfaceFonts.h"
 #include "KitRecording.h"
@@ -32,7 +33,7 @@ class MapRenderTest : public TMapTestBase {
 protected:
   void SetUp() override {
     TMapTestBase::SetUp();
-    ImageManager->Clear();
+    GameHost().ImageManager->Clear();
     InterfaceFonts->Clear();
     for (const char* name : SingleNames) WritePng(Data, std::string("Common/Graphics/") + name + ".png", 8, 8);
     for (const char* name : {"Grass", "Wall", "Knight"}) WritePng(Data, std::string("Common/Pieces/") + name + ".png", 224, 128);
@@ -42,12 +43,12 @@ protected:
   void TearDown() override {
     InterfaceFonts->Clear();
     TMapTestBase::TearDown();
-    ImageManager->Clear();
+    GameHost().ImageManager->Clear();
   }
   void Picture(TMapPiece* piece, const std::string& name) {
-    piece->Image()->SetKitImage(ImageManager->GetImage("Pieces\\" + name + ".png")->KitImage());
+    piece->Image()->SetKitImage(GameHost().ImageManager->GetImage("Pieces\\" + name + ".png")->KitImage());
   }
-  uint32_t Texture(const std::string& file) { return ImageManager->GetKitImage(file)->Texture()->Handle(); }
+  uint32_t Texture(const std::string& file) { return GameHost().ImageManager->GetKitImage(file)->Texture()->Handle(); }
   void LoadMapImages() {
     LoadInterfaceFont("Interface\\Segoe16.phfnt", {0, 0, 0, 1});
     FMap.LoadImages();
@@ -182,14 +183,14 @@ TEST_F(MapRenderTest, LoadImagesWithoutTheFontKeepsTheImagesAndRenderSkipsWhatIs
   } catch (const Exception& e) {
     EXPECT_STREQ(e.what(), "Font Interface\\Segoe16.phfnt not found ");
   }
-  EXPECT_EQ(ImageManager->KitImages().IndexOf("Graphics\\StartPos.png") >= 0, true);
+  EXPECT_EQ(GameHost().ImageManager->KitImages().IndexOf("Graphics\\StartPos.png") >= 0, true);
   EXPECT_EQ(FMap.Cursor().Image(), nullptr);
   FMap.Render(0);
   EXPECT_EQ(Of(rkText).size(), 0u);  // no font: no labels, no error
   EXPECT_EQ(Of(rkSprite).size(), 4u);  // the four start markers
 
   // Images freed by the manager are not drawn any more (until loaded again).
-  ImageManager->Clear();
+  GameHost().ImageManager->Clear();
   Context.ClearRecords();
   FMap.Render(0);
   EXPECT_EQ(Of(rkSprite).size(), 0u);
@@ -288,7 +289,8 @@ TEST_F(MapPlanDrawingTest, CursorChoice) {
   const auto cursor = [&](int screenX, int screenY, TUnit* unit) -> std::string {
     FMap.Cursor().Update(screenX, screenY, unit);
     for (const char* name : SingleNames)
-      if (FMap.Cursor().Image() == ImageManager->GetKitImage(std::string("Graphics\\") + name + ".png")) return name;
+      if (FMap.Cursor().Image() == GameHost().ImageManager->GetKitImage(std::string("Graphics\\") + name + ".png"))
+        return name;
     return FMap.Cursor().Image() ? "?" : "";
   };
   const struct {

@@ -415,7 +415,8 @@ TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableIma
   EXPECT_EQ(grass->Image()[0].Width(), 224);
   EXPECT_NE(grass->KitImage(), nullptr);
   EXPECT_EQ(tiles.Objects("Moss")->Image()->KitImage(), grass->KitImage());
-  EXPECT_EQ(tiles.Objects("Moss")->Image()->KitImage(), ImageManager->GetImage("Tiles\\Art\\Grass.png")->KitImage());
+  EXPECT_EQ(tiles.Objects("Moss")->Image()->KitImage(),
+            GameHost().ImageManager->GetImage("Tiles\\Art\\Grass.png")->KitImage());
   EXPECT_NE(&tiles.Objects("Moss")->Image()->Image(), &grass->Image());  // each piece its own pixels
   EXPECT_TRUE(tiles.Objects("Void")->Image()->Image().Empty());
   EXPECT_TRUE(tiles.Objects("Bare")->Image()->Image().Empty());
@@ -432,7 +433,7 @@ TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableIma
   EXPECT_EQ(bad->Image()->KitImage(), nullptr);
   EXPECT_EQ(bad->ImageError().rfind("cannot read Tiles\\Bad.png: ", 0), 0u) << bad->ImageError();
   EXPECT_FALSE(GameProject->Tiles().Objects("Good")->Image()->Image().Empty());
-  ImageManager->Clear();
+  GameHost().ImageManager->Clear();
 }
 
 }  // namespace

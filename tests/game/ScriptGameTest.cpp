@@ -26,7 +26,7 @@ std::string SetUpSource(const std::string& Parameter, const std::string& Body, c
 // Calls "OnSetUp" of a throw-away script on Piece, the way a piece's set-up calls its own script.
 std::vector<std::string> RunSetUp(TMapPiece* Piece, const std::string& Parameter, const std::string& Body,
                                   const std::string& Vars = "") {
-  std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Test", SetUpSource(Parameter, Body, Vars));
+  std::unique_ptr<TScript> script = GameHost().ScriptEngine->CreateScript("Test", SetUpSource(Parameter, Body, Vars));
   script->CallProcedure("OnSetUp", {ScriptObject(Piece)});
   return script->Messages();
 }
@@ -224,7 +224,7 @@ TEST(ScriptGameTest, TheWholeVocabularyCompilesAndBinds) {
       "  L := TAbilityList.Create(True, True, True); L := TSpellList.Create(True, True, True);\r\n"
       "end;\r\n"
       "procedure OnSetUp(Piece: TMapPiece);\r\nbegin\r\nend;\r\n";
-  std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Vocabulary", source);
+  std::unique_ptr<TScript> script = GameHost().ScriptEngine->CreateScript("Vocabulary", source);
   TMapTile tile("Moss");
   EXPECT_TRUE(script->CallProcedure("OnSetUp", {ScriptObject(&tile)}));
   EXPECT_EQ(script->Messages(), std::vector<std::string>{Success});

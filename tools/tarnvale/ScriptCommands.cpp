@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "EngineStartup.h"
+#include "GameHost.h"
 #include "GameScripts.h"
 #include "SafeFileRead.h"
 #include "ScriptLimits.h"
@@ -52,17 +53,17 @@ int ScriptRun(const std::vector<std::string>& Args) {
   }
 
   StartEngine();
-  ScriptEngine->FOnCompileImport = [](TScriptCompiler& Compiler) {
+  GameHost().ScriptEngine->FOnCompileImport = [](TScriptCompiler& Compiler) {
     Compiler.AddFunction("procedure WriteLn(S: string)");
     Compiler.AddFunction("procedure Write(S: string)");
   };
-  ScriptEngine->FOnExecuteImport = [](TScriptExec&, TScriptImporter& Importer) {
+  GameHost().ScriptEngine->FOnExecuteImport = [](TScriptExec&, TScriptImporter& Importer) {
     Importer.Function("WriteLn", [](const std::string& S) { std::cout << S << "\n"; });
     Importer.Function("Write", [](const std::string& S) { std::cout << S; });
   };
   int code;
   {
-    std::unique_ptr<TScript> script = ScriptEngine->CreateScript("Test", source);
+    std::unique_ptr<TScript> script = GameHost().ScriptEngine->CreateScript("Test", source);
     if (auto* pascal = dynamic_cast<TPascalScript*>(script.get())) pascal->Exec().SetInstructionLimit(maxInstructions);
     if (call.empty()) script->Run();
     else script->CallProcedure(call, {});
