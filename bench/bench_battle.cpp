@@ -35,13 +35,13 @@ const TBattleOptions& Options() {
 
 void BM_SetUpReference(benchmark::State& State) {
   for (auto _ : State) {
-    SetUpBattle(*GameHost().Map, *GameProject, Options().Slots, Options().MapFile, false);
+    SetUpBattle(*GameHost().Map, *GameHost().Project, Options().Slots, Options().MapFile, false);
     GameHost().Map->Clear();
   }
 }
 
 void BM_ArmyScripts(benchmark::State& State) {
-  SetUpBattle(*GameHost().Map, *GameProject, Options().Slots, Options().MapFile, false);
+  SetUpBattle(*GameHost().Map, *GameHost().Project, Options().Slots, Options().MapFile, false);
   std::vector<TUnit*> units;
   for (int i = 0; i < GameHost().Map->Players().Count(); ++i)
     for (TUnit* unit : GameHost().Map->Players().ObjectsByIndex(i)->Units()) units.push_back(unit);
@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
   TKitRecordingContext context;
   TKitContextScope scope(&context);
   StartEngine();
-  GameProject->SetDataDir(BuiltDataDir());
-  GameProject->LoadFromFile("Tutorial");
+  GameHost().Project->SetDataDir(BuiltDataDir());
+  GameHost().Project->LoadFromFile("Tutorial");
   TRatioReporter reporter({{"BM_Battle", "BM_SetUpReference", 200.0}, {"BM_ArmyScripts", "BM_Battle"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   StopEngine();

@@ -10,6 +10,7 @@
 #include "BenchProjectMaker.h"
 #include "EditorApplication.h"
 #include "EditorStartup.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "MainFormUnit.h"
@@ -23,7 +24,7 @@ struct TEditorBench {
     Application = std::make_unique<TEditorApplication>(argc, argv);
     Engine = std::make_unique<TEditorEngine>();
     Project = std::make_unique<BenchProject::TBenchProject>();
-    GameProject->SetDataDir(Project->DataDir());
+    GameHost().Project->SetDataDir(Project->DataDir());
     Editor = std::make_unique<TEditor>();
     Editor->MainForm().show();
   }
@@ -64,15 +65,15 @@ void BM_OpenProjectInEditor(benchmark::State& State) {
     QApplication::processEvents();
     State.ResumeTiming();
   }
-  State.counters["Pieces"] = GameProject->Heroes().Count() + GameProject->Minions().Count() +
-                             GameProject->Tiles().Count() + GameProject->Objects().Count();
+  State.counters["Pieces"] = GameHost().Project->Heroes().Count() + GameHost().Project->Minions().Count() +
+                             GameHost().Project->Tiles().Count() + GameHost().Project->Objects().Count();
 }
 
 void BM_LoadProjectEngineOnly(benchmark::State& State) {
   Bench();
   for (auto _ : State) {
     // Opening in the editor frees the previous pieces first too.
-    GameProject->LoadFromFile("Bench");
+    GameHost().Project->LoadFromFile("Bench");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "Configs.h"
 #include "EngineStartup.h"
 #include "GameBase.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "bench_map_report.h"
@@ -30,14 +31,14 @@ void Prepare() {
   Folder = mkdtemp(pattern.data());
   const char* tiles[] = {"Grass", "Meadow", "Sand", "Water", "Swamp", "Road", "Snow", "Cobbles"};
   const char* objects[] = {"Tree", "Rock", "Wall", "Bush"};
-  for (const char* name : tiles) GameProject->Tiles().AddObject(new TMapTile(name));
-  for (const char* name : objects) GameProject->Objects().AddObject(new TMapObject(name));
+  for (const char* name : tiles) GameHost().Project->Tiles().AddObject(new TMapTile(name));
+  for (const char* name : objects) GameHost().Project->Objects().AddObject(new TMapObject(name));
   Map = std::make_unique<TGameMap>();
   Map->SetSize(Size, Size);
   for (int x = 0; x < Size; ++x)
     for (int y = 0; y < Size; ++y) {
-      Map->PlacePiece(x, y, GameProject->Tiles().Objects(tiles[(x * 7 + y * 3) % 8]));
-      if ((x + y) % 2 == 0) Map->PlacePiece(x, y, GameProject->Objects().Objects(objects[(x + y * 5) % 4]));
+      Map->PlacePiece(x, y, GameHost().Project->Tiles().Objects(tiles[(x * 7 + y * 3) % 8]));
+      if ((x + y) % 2 == 0) Map->PlacePiece(x, y, GameHost().Project->Objects().Objects(objects[(x + y * 5) % 4]));
     }
   MapFile = SaveMapToFile(*Map, "Bench", Folder + "/Full.gamemap");
 }
@@ -50,7 +51,7 @@ void BM_SaveMap(benchmark::State& State) {
 void BM_LoadMap(benchmark::State& State) {
   std::string name;
   for (auto _ : State) {
-    auto loaded = LoadMapForEditor(MapFile, *GameProject, name);
+    auto loaded = LoadMapForEditor(MapFile, *GameHost().Project, name);
     benchmark::DoNotOptimize(loaded->TileAt(Size - 1, Size - 1));
   }
 }
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
                            {"BM_SaveMap", "BM_PugixmlSerialise"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   Map.reset();
-  GameProject->Clear();
+  GameHost().Project->Clear();
   StopEngine();
   std::filesystem::remove_all(Folder);
   benchmark::Shutdown();

@@ -25,6 +25,7 @@
 #include "EditorApplication.h"
 #include "EditorCommandLine.h"
 #include "EditorStartup.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "KitRecording.h"
@@ -121,9 +122,9 @@ int main(int argc, char** argv) {
 
   TMapDocument& doc = page->Document();
   doc.NewMap(255, 255);
-  TMapPiece* grass = GameProject->Tiles().ObjectsByIndex(0);
-  TMapPiece* water = GameProject->Tiles().ObjectsByIndex(1);
-  TMapPiece* tree = GameProject->Objects().ObjectsByIndex(0);
+  TMapPiece* grass = GameHost().Project->Tiles().ObjectsByIndex(0);
+  TMapPiece* water = GameHost().Project->Tiles().ObjectsByIndex(1);
+  TMapPiece* tree = GameHost().Project->Objects().ObjectsByIndex(0);
   doc.BeginEdit("Fill");
   for (int x = 0; x < 255; ++x)
     for (int y = 0; y < 255; ++y)

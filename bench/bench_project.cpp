@@ -59,8 +59,8 @@ const TBenchProject& Project() {
 
 // Every piece ran its chain without a script problem; otherwise the figures mean nothing.
 bool AllScriptsSucceeded(std::string& Failure) {
-  const TMapPieceList* lists[] = {&GameProject->Heroes(), &GameProject->Minions(), &GameProject->Tiles(),
-                                  &GameProject->Objects()};
+  const TGameProject& project = *GameHost().Project;
+  const TMapPieceList* lists[] = {&project.Heroes(), &project.Minions(), &project.Tiles(), &project.Objects()};
   for (const TMapPieceList* list : lists) {
     if (list->Count() != PiecesPerCatalog) {
       Failure = Format("a catalog holds %d pieces", list->Count());
@@ -90,16 +90,16 @@ double CompileSeconds() {
 
 void BM_LoadProject(benchmark::State& State) {
   const TBenchProject& project = Project();
-  GameProject->SetDataDir(project.DataDir());
-  GameProject->Clear();
+  GameHost().Project->SetDataDir(project.DataDir());
+  GameHost().Project->Clear();
   double loadSeconds = 0;
   for (auto _ : State) {
     // Opening a project after another one first frees the old pieces; that is not this load's work.
     State.PauseTiming();
-    GameProject->Clear();
+    GameHost().Project->Clear();
     State.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    GameProject->LoadFromFile("Bench");
+    GameHost().Project->LoadFromFile("Bench");
     loadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   // Resident growth over the engine before the first load: the loaded project and whatever the
@@ -114,9 +114,9 @@ void BM_LoadProject(benchmark::State& State) {
 }
 
 void BM_SaveProject(benchmark::State& State) {
-  GameProject->SetDataDir(Project().DataDir());
-  GameProject->LoadFromFile("Bench");
-  for (auto _ : State) GameProject->SaveToFile();
+  GameHost().Project->SetDataDir(Project().DataDir());
+  GameHost().Project->LoadFromFile("Bench");
+  for (auto _ : State) GameHost().Project->SaveToFile();
 }
 
 // Reference: pugixml parsing the four catalog files, nothing else.

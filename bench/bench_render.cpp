@@ -35,14 +35,14 @@ int SpritesPerFrame = 0;
 constexpr int FirstCol = 100, FirstRow = 110;
 
 void Prepare() {
-  GameProject->SetDataDir(std::string(TARN_BIN_DIR) + "/Data");
-  GameProject->LoadFromFile("Tutorial");
+  GameHost().Project->SetDataDir(std::string(TARN_BIN_DIR) + "/Data");
+  GameHost().Project->LoadFromFile("Tutorial");
   LoadInterfaceFont("Interface\\Segoe16.phfnt", {0, 0, 0, 1});
   Map = new TGameMap;
   Map->SetSize(Size, Size);
-  const auto& tiles = GameProject->Tiles();
-  const auto& objects = GameProject->Objects();
-  const auto& heroes = GameProject->Heroes();
+  const auto& tiles = GameHost().Project->Tiles();
+  const auto& objects = GameHost().Project->Objects();
+  const auto& heroes = GameHost().Project->Heroes();
   for (int x = 0; x < Size; ++x)
     for (int y = 0; y < Size; ++y) {
       Map->PlacePiece(x, y, tiles.ObjectsByIndex((x * 7 + y * 3) % tiles.Count()));
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     delete Map;
     InterfaceFonts->Clear();
-    GameProject->Clear();
+    GameHost().Project->Clear();
     GameHost().ImageManager->Clear();
   }
   StopEngine();

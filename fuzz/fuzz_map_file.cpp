@@ -5,6 +5,7 @@
 #include "EngineStartup.h"
 #include "Errors.h"
 #include "GameBase.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "fuzz_scratch_files.h"
@@ -12,8 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool started = [] {
     StartEngine();
-    for (const char* name : {"Grass", "Water"}) GameProject->Tiles().AddObject(new TMapTile(name));
-    GameProject->Objects().AddObject(new TMapObject("Tree"));
+    for (const char* name : {"Grass", "Water"}) GameHost().Project->Tiles().AddObject(new TMapTile(name));
+    GameHost().Project->Objects().AddObject(new TMapObject("Tree"));
     return true;
   }();
   (void)started;
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     std::string name;
     TMapUnknownNames unknown;
-    const std::unique_ptr<TGameMap> map = LoadMapForEditor(file, *GameProject, name, &unknown);
-    BattleSetupRefusal(*map, *GameProject, DefaultPlayerSlots());
+    const std::unique_ptr<TGameMap> map = LoadMapForEditor(file, *GameHost().Project, name, &unknown);
+    BattleSetupRefusal(*map, *GameHost().Project, DefaultPlayerSlots());
   } catch (const Exception&) {
   }
   return 0;

@@ -10,14 +10,15 @@
 #include "EngineStartup.h"
 #include "Errors.h"
 #include "GameBase.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const bool started = [] {
     StartEngine();
-    for (const char* name : {"Grass", "Water", "empty"}) GameProject->Tiles().AddObject(new TMapTile(name));
-    GameProject->Objects().AddObject(new TMapObject("Tree"));
+    for (const char* name : {"Grass", "Water", "empty"}) GameHost().Project->Tiles().AddObject(new TMapTile(name));
+    GameHost().Project->Objects().AddObject(new TMapObject("Tree"));
     return true;
   }();
   (void)started;
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   }
   TGameMap map;
   try {
-    LoadMapFromConfig(map, config, *GameProject);
+    LoadMapFromConfig(map, config, *GameHost().Project);
   } catch (const Exception&) {
   }
   TXMLConfig saved;

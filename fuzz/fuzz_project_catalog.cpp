@@ -2,6 +2,7 @@
 // files are sound. Any error must be a clean exception; crashes, hangs and leaks are findings.
 #include "EngineStartup.h"
 #include "Errors.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "fuzz_scratch_files.h"
 
@@ -12,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     return true;
   }();
   (void)started;
-  GameProject->SetDataDir(ScratchFolder());
+  GameHost().Project->SetDataDir(ScratchFolder());
   PutScratchFile("P/Heroes/Heroes.xml", std::string_view(reinterpret_cast<const char*>(Data), Size));
   try {
-    GameProject->LoadFromFile("P");
+    GameHost().Project->LoadFromFile("P");
   } catch (const Exception&) {
   }
-  GameProject->Clear();
+  GameHost().Project->Clear();
   return 0;
 }

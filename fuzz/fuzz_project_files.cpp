@@ -2,6 +2,7 @@
 // a clean exception (the open project then stays as it was); crashes, hangs and leaks are findings.
 #include "EngineStartup.h"
 #include "Errors.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "fuzz_scratch_files.h"
 
@@ -12,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                                       "P/Tiles/Tiles.xml", "P/Objects/Objects.xml"};
   const std::vector<std::string> parts = SplitInput(Data, Size, 5);
   for (size_t i = 0; i < 5; ++i) PutScratchFile(names[i], i < parts.size() ? parts[i] : std::string());
-  GameProject->SetDataDir(ScratchFolder());
+  GameHost().Project->SetDataDir(ScratchFolder());
   try {
-    GameProject->LoadFromFile("P");
+    GameHost().Project->LoadFromFile("P");
   } catch (const Exception&) {
   }
-  GameProject->Clear();
+  GameHost().Project->Clear();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "EditorStartup.h"
 #include "Errors.h"
 #include "Format.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUtility.h"
 #include "MainFormUnit.h"
@@ -63,7 +64,7 @@ void ApplyDataDir(TEditorOptions& AOptions) {
   if (!AOptions.DataDir.empty()) {
     if (!fs::is_directory(AOptions.DataDir, error))
       throw Exception(Format("The data folder \"%s\" does not exist", AOptions.DataDir));
-    GameProject->SetDataDir(fs::absolute(AOptions.DataDir, error).lexically_normal().string());
+    GameHost().Project->SetDataDir(fs::absolute(AOptions.DataDir, error).lexically_normal().string());
   }
   // A project named by its file: its data folder is the folder the file lies in.
   const fs::path file = AOptions.Project;
@@ -73,10 +74,10 @@ void ApplyDataDir(TEditorOptions& AOptions) {
       !AsciiSameText(fileName.substr(fileName.size() - (sizeof SProjectExtension - 1)), SProjectExtension))
     throw Exception(Format("\"%s\" is not a project file (*.gameproj)", AOptions.Project));
   const fs::path folder = fs::weakly_canonical(fs::absolute(file, error).parent_path(), error);
-  if (AOptions.DataDir.empty()) GameProject->SetDataDir(folder.string());
-  else if (folder != fs::weakly_canonical(GameProject->DataDir(), error))
+  if (AOptions.DataDir.empty()) GameHost().Project->SetDataDir(folder.string());
+  else if (folder != fs::weakly_canonical(GameHost().Project->DataDir(), error))
     throw Exception(Format("The project file \"%s\" does not lie in the data folder \"%s\"", AOptions.Project,
-                           GameProject->DataDir()));
+                           GameHost().Project->DataDir()));
   AOptions.Project = fileName.substr(0, fileName.size() - (sizeof SProjectExtension - 1));
 }
 
@@ -85,7 +86,8 @@ void ApplyEditorOptions(const TEditorOptions& AOptions, TEditor& AEditor) {
   if (!AOptions.Project.empty()) {
     // Opening reports its own failures in a message box; the project must be open afterwards.
     if (!AEditor.ProjectForm().OpenListedProject(QString::fromStdString(AOptions.Project)))
-      throw Exception(Format("No project \"%s\" in the data folder \"%s\"", AOptions.Project, GameProject->DataDir()));
+      throw Exception(
+          Format("No project \"%s\" in the data folder \"%s\"", AOptions.Project, GameHost().Project->DataDir()));
     if (!AEditor.ProjectForm().ProjectOpen())
       throw Exception(Format("The project \"%s\" could not be opened", AOptions.Project));
   }
@@ -94,7 +96,7 @@ void ApplyEditorOptions(const TEditorOptions& AOptions, TEditor& AEditor) {
       throw Exception("--map: maps are opened on the map page, which this editor does not have yet");
     if (!AEditor.ProjectForm().ProjectOpen()) throw Exception("--map needs a project: add --project");
     // As the game finds a map: the name as given, else in the project's folder (Scenarios\...).
-    if (!mainForm.OpenMapFile(QString::fromStdString(GameProject->FindFile(AOptions.Map))))
+    if (!mainForm.OpenMapFile(QString::fromStdString(GameHost().Project->FindFile(AOptions.Map))))
       throw Exception(Format("The map \"%s\" could not be opened", AOptions.Map));
   }
   if (!AOptions.Page.empty()) {

@@ -9,8 +9,8 @@
 #include "ToolsFormUnit.h"
 
 TEditorEngine::TEditorEngine() {
-  // The archive formats join the image library before any picture is read; the engine's globals
-  // then come in their own order (Dice, GameProject, GameMap, ImageManager, ScriptEngine).
+  // The archive formats join the image library before any picture is read; the engine's parts
+  // then come in their own order (Dice, project, map, image manager, script engine).
   RegisterArchiveFormats();
   StartEngine();
 }

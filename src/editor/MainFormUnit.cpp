@@ -12,6 +12,7 @@
 #include "EditorPage.h"
 #include "ErrorGuard.h"
 #include "Format.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "ObjectTabsFrameUnit.h"
 #include "ProjectFormUnit.h"
@@ -196,7 +197,7 @@ void TMainForm::SetModified(bool AValue) {
 bool TMainForm::ConfirmDiscard(const QString& AAction) {
   QStringList unsaved;
   if (FModified)
-    unsaved << tr("changed pieces of the project \"%1\"").arg(QString::fromStdString(GameProject->Name()));
+    unsaved << tr("changed pieces of the project \"%1\"").arg(QString::fromStdString(GameHost().Project->Name()));
   for (TEditorPage* page : FTabPages) {
     if (!page) continue;
     const QString work = page->UnsavedWork();

@@ -5,6 +5,7 @@
 #include "Configs.h"
 #include "Errors.h"
 #include "Format.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "MapEditCommand.h"
@@ -65,7 +66,7 @@ TMapProps TMapDocument::Props() const {
 
 TMapPiece* TMapDocument::Catalog(bool Tile, const std::string& Name) const {
   if (Name.empty()) return nullptr;
-  return (Tile ? GameProject->Tiles() : GameProject->Objects()).Objects(Name);
+  return (Tile ? GameHost().Project->Tiles() : GameHost().Project->Objects()).Objects(Name);
 }
 
 void TMapDocument::SetCellContent(int X, int Y, const TCellContent& Content) {
@@ -272,7 +273,7 @@ void TMapDocument::ForEachUnit(const std::function<void(TUnit&)>& Action) {
 
 void TMapDocument::Load(const std::string& FileName, TMapUnknownNames* Unknown) {
   std::string name;
-  std::unique_ptr<TGameMap> map = LoadMapForEditor(FileName, *GameProject, name, Unknown);
+  std::unique_ptr<TGameMap> map = LoadMapForEditor(FileName, *GameHost().Project, name, Unknown);
   Replace(std::move(map), name, FileName);
 }
 
@@ -285,7 +286,7 @@ void TMapDocument::SaveAs(const std::string& FileName) {
 
 void TMapDocument::Restore(const std::string& RecoveryFile, const std::string& FileName) {
   std::string name;
-  std::unique_ptr<TGameMap> map = LoadMapForEditor(RecoveryFile, *GameProject, name);
+  std::unique_ptr<TGameMap> map = LoadMapForEditor(RecoveryFile, *GameHost().Project, name);
   Replace(std::move(map), name, FileName);
   FRestored = true;
   emit ModifiedChanged(true);

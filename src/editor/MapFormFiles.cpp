@@ -39,7 +39,8 @@ void TMapForm::Button1Click() {
 
 void TMapForm::Button2Click() {
   if (!ConfirmDiscardMap()) return;
-  const std::optional<std::string> file = FDialogs->OpenFileName("Load Map", GameProject->ProjectDir(), SOpenMapFilter);
+  const std::optional<std::string> file =
+      FDialogs->OpenFileName("Load Map", GameHost().Project->ProjectDir(), SOpenMapFilter);
   if (file) LoadMapFile(QString::fromStdString(*file));
 }
 
@@ -79,8 +80,8 @@ void TMapForm::Button3Click() {
 }
 
 void TMapForm::Button4Click() {
-  const std::optional<TSaveChoice> choice =
-      FDialogs->SaveFileName("Save Map As", GameProject->ProjectDir(), SMapFilter, FDocument.FileName(), SMapFilter);
+  const std::optional<TSaveChoice> choice = FDialogs->SaveFileName("Save Map As", GameHost().Project->ProjectDir(),
+                                                                   SMapFilter, FDocument.FileName(), SMapFilter);
   if (choice) SaveTo(choice->FileName);
 }
 
@@ -122,13 +123,13 @@ void TMapForm::ProjectOpened() {
 void TMapForm::WriteRecoveryCopy() {
   if (!FDocument.Modified()) return;
   if (FDocument.Revision() == FRecoveryRevision && std::filesystem::exists(FRecovery->CopyFile())) return;
-  FRecovery->Write(FDocument.Map(), FDocument.Name(), FDocument.FileName(), GameProject->Name());
+  FRecovery->Write(FDocument.Map(), FDocument.Name(), FDocument.FileName(), GameHost().Project->Name());
   FRecoveryRevision = FDocument.Revision();
 }
 
 void TMapForm::OfferRecovery() {
   for (const TRecoveredMap& orphan : FRecovery->Orphans()) {
-    if (orphan.Project != GameProject->Name()) continue;
+    if (orphan.Project != GameHost().Project->Name()) continue;
     const std::string where = orphan.FileName.empty() ? "a new map" : orphan.FileName;
     if (FDialogs->Confirm(Format("The editor ended without saving the map \"%s\" (%s) of this project. A copy "
                                  "from %s was kept. Restore it?",
@@ -186,8 +187,9 @@ void TMapForm::LoadTextures() {
     if (TPieceImage* image = Piece.Image())
       image->SetKitImage(GameHost().ImageManager->GetImage(image->Name())->KitImage());
   };
-  for (TMapPieceList* catalog : std::initializer_list<TMapPieceList*>{&GameProject->Tiles(), &GameProject->Objects(),
-                                                                     &GameProject->Minions(), &GameProject->Heroes()})
+  TGameProject& project = *GameHost().Project;
+  for (TMapPieceList* catalog : std::initializer_list<TMapPieceList*>{&project.Tiles(), &project.Objects(),
+                                                                     &project.Minions(), &project.Heroes()})
     for (TMapPiece* piece : *catalog) relink(*piece);
   // The page's own units hold pictures of the same manager: relinked too, or they would keep freed ones.
   FDocument.ForEachUnit([&](TUnit& Unit) { relink(Unit); });

@@ -17,6 +17,7 @@
 
 #include "DataUnit.h"
 #include "ErrorGuard.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "PieceListModel.h"
@@ -176,7 +177,7 @@ void TObjectTabs::FillCategories(QComboBox* ABox, const TMapPiece* APiece, const
   const std::string wanted = APiece ? APiece->Category() : AText;
   ABox->clear();
   int selected = -1;
-  for (const std::string& category : GameProject->GetCategories(pieceClass)) {
+  for (const std::string& category : GameHost().Project->GetCategories(pieceClass)) {
     if (selected < 0 && AsciiSameText(category, wanted)) selected = ABox->count();
     ABox->addItem(QString::fromStdString(category));
   }
@@ -197,7 +198,7 @@ void TObjectTabs::RefreshList(const TMapPiece* APiece) {
   const TMapPieceClass pieceClass = APiece ? APiece->ClassType() : FPieceClass;
   ApplyViewMode();
   TNamedObjectList temp(true, false, true);
-  GameProject->GetPiecesByCategory(pieceClass, ComboCat->currentText().toStdString(), temp);
+  GameHost().Project->GetPiecesByCategory(pieceClass, ComboCat->currentText().toStdString(), temp);
   QString filter = EditFilter->text().trimmed();
   const auto passes = [&filter](const TMapPiece* piece) {
     return filter.isEmpty() || QString::fromStdString(piece->Name()).contains(filter, Qt::CaseInsensitive);
@@ -221,7 +222,7 @@ void TObjectTabs::RefreshList(const TMapPiece* APiece) {
     ListView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     ListView->scrollTo(index);
   }
-  const int total = GameProject->GetPieceList(pieceClass)->Count();
+  const int total = GameHost().Project->GetPieceList(pieceClass)->Count();
   Panel2->setText(FModel->rowCount() == total ? tr("%n piece(s)", "", total)
                                               : tr("%1 of %2 pieces").arg(FModel->rowCount()).arg(total));
 }

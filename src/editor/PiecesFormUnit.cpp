@@ -18,6 +18,7 @@
 #include "DataUnit.h"
 #include "ErrorGuard.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
 #include "MainFormUnit.h"
@@ -289,7 +290,7 @@ void TPiecesForm::ShowImage(const std::string& AName, const TMultiImage& APixels
 void TPiecesForm::ShowImageName(const std::string& AStoredName) {
   // A chosen file is stored relative to the project folder; a stored name already is.
   const bool chosenFile = std::filesystem::path(NativePath(AStoredName)).is_absolute();
-  FEditImageName = chosenFile ? GameProject->MakeRelativePath(AStoredName) : AStoredName;
+  FEditImageName = chosenFile ? GameHost().Project->MakeRelativePath(AStoredName) : AStoredName;
   // A long path may wrap after each folder.
   LabImagePath->setText(QString::fromStdString(FEditImageName).replace("\\", QString("\\") + QChar(0x200B)));
 }
@@ -355,13 +356,13 @@ void TPiecesForm::BtnEditClick() {
 
 void TPiecesForm::BtnSaveClick() {
   if (!FEditing || FSelectingAncestor || !FEditPiece) return;
-  TMapPieceList& list = *GameProject->GetPieceList(FEditPiece->ClassType());
+  TMapPieceList& list = *GameHost().Project->GetPieceList(FEditPiece->ClassType());
   const std::string name = EditPieceName->text().toStdString();
   if (NameConflict(list, name, FOriginalPiece)) {
     ShowMessage(tr("Piece of this name is already in the list! ") + QString::fromStdString(name));
     return;
   }
-  const std::string cycle = AncestorCycle(*GameProject, name, FEditAncestor);
+  const std::string cycle = AncestorCycle(*GameHost().Project, name, FEditAncestor);
   if (!cycle.empty()) {
     ShowMessage(tr("Cannot inherit from a piece that inherits from this one: %1").arg(QString::fromStdString(cycle)));
     return;
@@ -394,7 +395,7 @@ void TPiecesForm::BtnSaveClick() {
 void TPiecesForm::RenameHeirs(const std::string& ANewName) {
   // A change of letter case only still finds the piece: ancestors are looked up ignoring case.
   if (AsciiSameText(FEditPiece->Name(), ANewName)) return;
-  const std::vector<TMapPiece*> heirs = PiecesNamingAncestor(*GameProject, *FEditPiece);
+  const std::vector<TMapPiece*> heirs = PiecesNamingAncestor(*GameHost().Project, *FEditPiece);
   if (heirs.empty()) return;
   if (!Ask(tr("These pieces name %1 as their ancestor: %2.\n\nLet them inherit from %3 under its new name?")
                .arg(Quoted(FEditPiece->Name()), QString::fromStdString(PieceNames(heirs)), Quoted(ANewName))))
@@ -429,7 +430,7 @@ void TPiecesForm::BtnDeleteClick() {
   if (!piece) return;
   const std::string name = piece->Name();
   QString question = tr("Delete the piece %1?").arg(Quoted(name));
-  const std::vector<TMapPiece*> heirs = PiecesNamingAncestor(*GameProject, *piece);
+  const std::vector<TMapPiece*> heirs = PiecesNamingAncestor(*GameHost().Project, *piece);
   if (!heirs.empty())
     question += tr("\n\nThese pieces name it as their ancestor and will no longer inherit from it: %1.")
                     .arg(QString::fromStdString(PieceNames(heirs)));
@@ -437,7 +438,7 @@ void TPiecesForm::BtnDeleteClick() {
   if (FEditPiece == piece) FEditPiece = nullptr;
   if (FOriginalPiece == piece) FOriginalPiece = nullptr;
   MainForm().PieceDeleting(*piece);
-  GameProject->GetPieceList(piece->ClassType())->Remove(piece);
+  GameHost().Project->GetPieceList(piece->ClassType())->Remove(piece);
   ObjectTabs->RefreshList(nullptr);
   ShowPiece(nullptr);
   MainForm().SetModified(true);
@@ -446,8 +447,8 @@ void TPiecesForm::BtnDeleteClick() {
 
 void TPiecesForm::BtnPieceImageClick() {
   if (!FEditing) return;
-  const std::optional<std::string> chosen =
-      FDialogs->OpenFileName(tr("Set Image").toStdString(), GameProject->ProjectDir(), GetImageFileFormatsFilter(true));
+  const std::optional<std::string> chosen = FDialogs->OpenFileName(
+      tr("Set Image").toStdString(), GameHost().Project->ProjectDir(), GetImageFileFormatsFilter(true));
   if (!chosen || chosen->empty()) return;
   // Read first: a picture that cannot be read changes nothing.
   TMultiImage pixels;
@@ -463,13 +464,13 @@ void TPiecesForm::BtnPieceImageClick() {
 }
 
 std::string TPiecesForm::PlaceChosenPicture(const std::string& AFileName) {
-  if (IsInsideProjectFolder(*GameProject, AFileName)) return AFileName;
+  if (IsInsideProjectFolder(*GameHost().Project, AFileName)) return AFileName;
   const std::string folder = PieceClassFolder(FEditPiece->ClassType());
   if (!Ask(tr("The picture %1 lies outside the project folder.\n\nCopy it into the project's %2 folder, so "
               "the project stays complete wherever it is copied?")
                .arg(Quoted(AFileName), Quoted(folder))))
     return AFileName;
-  const std::string copy = CopyPictureIntoProject(*GameProject, FEditPiece->ClassType(), AFileName);
+  const std::string copy = CopyPictureIntoProject(*GameHost().Project, FEditPiece->ClassType(), AFileName);
   MainForm().ShowStatus(tr("Copied the picture to %1").arg(Quoted(copy)));
   return copy;
 }
@@ -479,7 +480,7 @@ void TPiecesForm::BtnSelectAncClick() {
   TMapPiece* candidate = ObjectTabs->SelectedPiece();
   if (!candidate || !FEditPiece) return;
   const std::string refusal =
-      AncestorRefusal(*GameProject, *candidate, *FEditPiece, EditPieceName->text().toStdString());
+      AncestorRefusal(*GameHost().Project, *candidate, *FEditPiece, EditPieceName->text().toStdString());
   if (!refusal.empty()) {
     ShowMessage(QString::fromStdString(refusal));
     return;

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 
@@ -48,8 +49,8 @@ std::string TPlayTest::Start(const TGameMap& AMap) {
     return error.what();
   }
   FFolder = std::move(folder);
-  FArguments = {"--data",    QString::fromStdString(GameProject->DataDir()),
-                "--project", QString::fromStdString(GameProject->Name()),
+  FArguments = {"--data",    QString::fromStdString(GameHost().Project->DataDir()),
+                "--project", QString::fromStdString(GameHost().Project->Name()),
                 "--map",     QString::fromStdString(mapFile),
                 "--quick",   "--cheats"};
   for (const std::string& argument : FExtraArguments) FArguments << QString::fromStdString(argument);

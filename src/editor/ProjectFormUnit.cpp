@@ -14,6 +14,7 @@
 
 #include "ErrorGuard.h"
 #include "Configs.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "MainFormUnit.h"
@@ -34,7 +35,7 @@ QLabel* CaptionFor(const QString& AText, QWidget* ABuddy) {
 }  // namespace
 
 TProjectForm::TProjectForm(TMainForm& AMainForm)
-    : TEditorPage(AMainForm, SProjectTab, QSize(775, 506)), FProject(GameProject) {
+    : TEditorPage(AMainForm, SProjectTab, QSize(775, 506)), FProject(GameHost().Project) {
   setObjectName("ProjectForm");
   BuildControls();
   FillProjectList();

@@ -13,6 +13,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "Format.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "ImageFileFormat.h"
 #include "Images.h"
@@ -93,8 +94,8 @@ void TToolsForm::UpdateActions() {
 }
 
 void TToolsForm::ExecuteLoad() {
-  const std::optional<std::string> file =
-      FDialogs->OpenFileName("Load Original Piece Image", GameProject->ProjectDir(), GetImageFileFormatsFilter(true));
+  const std::optional<std::string> file = FDialogs->OpenFileName(
+      "Load Original Piece Image", GameHost().Project->ProjectDir(), GetImageFileFormatsFilter(true));
   if (file) LoadSource(*file);
 }
 
@@ -172,7 +173,7 @@ void TToolsForm::SaveSheetAs() {
   const std::string filter = GetImageFileFormatsFilter(false);
   const std::string proposed = fs::path(FSourceName).replace_extension(".png").string();
   const std::optional<TSaveChoice> choice = FDialogs->SaveFileName(
-      "Save Piece Image", GameProject->ProjectDir(), filter, proposed, FilterEntryFor(filter, proposed));
+      "Save Piece Image", GameHost().Project->ProjectDir(), filter, proposed, FilterEntryFor(filter, proposed));
   if (!choice) return;  // the sheet stays, and "Save Sheet..." with it
   const std::vector<std::string> extensions = FilterExtensions(choice->Filter);
   const std::string ext = extensions.empty() ? std::string() : extensions.front();

@@ -118,7 +118,7 @@ TBattleOutcome PlayBattle(const TBattleOptions& AOptions, const TBattleLineUp& A
   const TComputerLevelUps levelUps;
   {
     const TTimed timed(Field(AProfile, &TBattleProfile::SetUp));
-    SetUpBattle(map, *GameProject, AOptions.Slots, AOptions.MapFile, false);
+    SetUpBattle(map, *GameHost().Project, AOptions.Slots, AOptions.MapFile, false);
   }
   TTurn turn;
   TComputerPlayer computer(map);
@@ -213,7 +213,7 @@ TSimulationReport Summarize(const TBattleOptions& AOptions, const TBattleLineUp&
 
 TSimulationReport SimulateBattles(const TBattleOptions& AOptions) {
   // Checked here first, so a refused set-up is reported once, before any process starts.
-  if (std::string refusal = CheckBattleSetup(AOptions.Slots, *GameProject, AOptions.MapFile); !refusal.empty())
+  if (std::string refusal = CheckBattleSetup(AOptions.Slots, *GameHost().Project, AOptions.MapFile); !refusal.empty())
     throw EBattleSetupError(refusal);
   const TBattleLineUp lineUp = LineUpOf(AOptions.Slots);
   const int jobs = AOptions.Jobs > 0 ? AOptions.Jobs : DefaultJobCount();

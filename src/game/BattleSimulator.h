@@ -57,7 +57,7 @@ struct TBattleProfile {
   int Turns = 0;
 };
 
-// Plays run ARun on GameMap with GameProject's catalogs (SetUpBattle's refusals raise
+// Plays run ARun on the host's map with the host project's catalogs (SetUpBattle's refusals raise
 // EBattleSetupError). While it plays, heroes spend their levels by the computer player's rule (the
 // level-up handler is removed afterwards); the map is cleared again at the end.
 TBattleOutcome PlayBattle(const TBattleOptions& AOptions, const TBattleLineUp& ALineUp, int ARun,

@@ -40,7 +40,6 @@ void Free(T* TGameHost::*APart) {
 void StartEngine() {
   Dice = new TDice;  // 1.
   Owned.Project = new TGameProject("Unknown Game Project");  // 3.
-  GameProject = Owned.Project;
   Owned.Map = new TGameMap;  // 4.
   InterfaceFonts = new TKitFontList;
   Owned.ImageManager = new TImageManager(true, true);  // 5.
@@ -60,7 +59,6 @@ void StopEngine() {
   InterfaceFonts = nullptr;
   Free(&TGameHost::Map);
   Free(&TGameHost::Project);  // 3.
-  GameProject = nullptr;
   delete Dice;  // 1., last
   Dice = nullptr;
 }

@@ -51,7 +51,8 @@ void TMapPiece::SetAncestor(const std::string& Value) { FAncestor = Value; }
 
 TMapPiece* TMapPiece::AncestorPiece() const {
   // Looked up on demand: a stored pointer would dangle once the ancestor's catalog is reloaded.
-  return GameProject ? GameProject->FindPiece(FAncestor) : nullptr;
+  const TGameProject* project = GameHost().Project;
+  return project ? project->FindPiece(FAncestor) : nullptr;
 }
 
 void TMapPiece::SetImage(std::unique_ptr<TPieceImage> Value) {
@@ -79,7 +80,7 @@ void TMapPiece::LoadFromConfig(TConfig& Node) {
   FImage->Image().Clear();
   FImage->SetKitImage(nullptr);
   try {
-    if (!imageName.empty()) FImage->Image().LoadFromFile(GameProject->FindFile(imageName));
+    if (!imageName.empty()) FImage->Image().LoadFromFile(GameHost().Project->FindFile(imageName));
     FImage->SetKitImage(GameHost().ImageManager->GetImage(imageName)->KitImage());
   } catch (const Exception& e) {
     FImage->Image().Clear();

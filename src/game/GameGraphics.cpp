@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "Format.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 
 namespace {
@@ -123,7 +124,8 @@ void TImageManager::MakeGridPatterns(const std::string& AName, int AWidth, int A
 
 std::string FindImageFile(const std::string& AName) {
   if (AName.empty()) return {};
-  return GameProject ? GameProject->FindFile(AName) : AName;
+  const TGameProject* project = GameHost().Project;
+  return project ? project->FindFile(AName) : AName;
 }
 
 void ARGBToColor(uint32_t Value, TKitColor& Color) {

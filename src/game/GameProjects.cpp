@@ -17,8 +17,6 @@
 #include "GameScripts.h"
 #include "GameUnits.h"
 
-TGameProject* GameProject = nullptr;
-
 const char* const SHeroesFile = "Heroes\\Heroes.xml";
 const char* const SMinionsFile = "Minions\\Minions.xml";
 const char* const STilesFile = "Tiles\\Tiles.xml";

@@ -113,9 +113,6 @@ private:
   std::vector<TCatalogLoad> FCatalogLoads;
 };
 
-// The one project of the program, created at start-up as "Unknown Game Project".
-extern TGameProject* GameProject;
-
 // Catalog files relative to the project folder, in load order.
 extern const char* const SHeroesFile;   // "Heroes\Heroes.xml"
 extern const char* const SMinionsFile;  // "Minions\Minions.xml"

@@ -6,7 +6,7 @@
 #include "GameStates.h"
 
 void SetUpBattle(const TPlayerSlots& Slots) {
-  SetUpBattle(*GameHost().Map, *GameProject, Slots, Game().BattleMapFile());
+  SetUpBattle(*GameHost().Map, *GameHost().Project, Slots, Game().BattleMapFile());
   // The screen draws the map: its pictures, its font and the cursor's pictures.
   GameHost().Map->LoadImages();
   GameHost().Map->ScrollTo(0, 0);

@@ -143,10 +143,12 @@ void TGameClass::ProcessFrame(float FrameTime) {
   FStateManager->Process(FrameTime);
 }
 
-void TGameClass::LoadMusic(const std::string& AFileName) { FSoundSystem->GetMusic(GameProject->FindFile(AFileName)); }
+void TGameClass::LoadMusic(const std::string& AFileName) {
+  FSoundSystem->GetMusic(GameHost().Project->FindFile(AFileName));
+}
 
 void TGameClass::PlayMusic(const std::string& AFileName, bool Loop) {
-  FSoundSystem->PlayMusic(GameProject->FindFile(AFileName), Loop);
+  FSoundSystem->PlayMusic(GameHost().Project->FindFile(AFileName), Loop);
 }
 
 void TGameClass::SetScoreFile(const std::string& Value) {

@@ -25,8 +25,8 @@ void OpenGameProject(const std::string& AProject, std::string ADataDir) {
   std::error_code error;
   if (ADataDir.empty() && std::filesystem::is_regular_file(AProject, error))
     ADataDir = std::filesystem::absolute(AProject, error).parent_path().string();
-  if (!ADataDir.empty()) GameProject->SetDataDir(ADataDir);
-  GameProject->LoadFromFile(AProject);
+  if (!ADataDir.empty()) GameHost().Project->SetDataDir(ADataDir);
+  GameHost().Project->LoadFromFile(AProject);
 }
 
 void LoadFonts() {
@@ -72,7 +72,7 @@ TGameSession::~TGameSession() {
   EventName.clear();
   FModalGUI.reset();
   FGUI.reset();
-  GameProject->Clear();
+  GameHost().Project->Clear();
 }
 
 void TGameSession::Start() {
@@ -82,7 +82,7 @@ void TGameSession::Start() {
     return;
   }
   const TPlayerSlots playerSlots = DefaultPlayerSlots();
-  const std::string refusal = CheckBattleSetup(playerSlots, *GameProject, Game().BattleMapFile());
+  const std::string refusal = CheckBattleSetup(playerSlots, *GameHost().Project, Game().BattleMapFile());
   if (!refusal.empty()) throw Exception(refusal);
   LoadScreenPictures();
   states.Push(MainMenuState);

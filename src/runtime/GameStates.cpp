@@ -252,7 +252,7 @@ void TNewGameState::ShowMessage(const std::string& Text) {
 
 void TNewGameState::StartBattle() {
   const TPlayerSlots playerSlots = ReadSlots();
-  const std::string refusal = CheckBattleSetup(playerSlots, *GameProject, Game().BattleMapFile());
+  const std::string refusal = CheckBattleSetup(playerSlots, *GameHost().Project, Game().BattleMapFile());
   ShowMessage(refusal);
   if (!refusal.empty()) return;
   InGameState->SetSlots(playerSlots);

@@ -10,6 +10,7 @@
 #include "EditorPage.h"
 #include "EditorTestSupport.h"
 #include "Errors.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "MainFormUnit.h"
 #include "ProjectFormUnit.h"
@@ -43,11 +44,11 @@ TEST(EditorCommandLineTest, OptionsAreReadAndBadOnesRefused) {
 class EditorCommandLineStartTest : public ::testing::Test {
 protected:
   EditorCommandLineStartTest() { Data.AddTutorial(); }
-  ~EditorCommandLineStartTest() override { GameProject->SetDataDir(GetDataDir()); }
+  ~EditorCommandLineStartTest() override { GameHost().Project->SetDataDir(GetDataDir()); }
   // As main does: the data folder, then the windows, then the rest of the options.
   void Start(TEditorOptions AOptions) {
     ApplyDataDir(AOptions);
-    Editor = std::make_unique<TEditorOnDataDir>(GameProject->DataDir());
+    Editor = std::make_unique<TEditorOnDataDir>(GameHost().Project->DataDir());
     ApplyEditorOptions(AOptions, Editor->Editor());
   }
   TMainForm& Main() { return Editor->Editor().MainForm(); }
@@ -59,13 +60,13 @@ protected:
 TEST_F(EditorCommandLineStartTest, AProjectByNameOpensWithTheTabsUnlocked) {
   Start({Data.Path(), "tutorial", "", ""});
   EXPECT_TRUE(Editor->Editor().ProjectForm().ProjectOpen());
-  EXPECT_EQ(GameProject->Name(), "Tutorial");
+  EXPECT_EQ(GameHost().Project->Name(), "Tutorial");
   for (int i = 0; i < Main().MainTabBars()->count(); ++i) EXPECT_TRUE(Main().MainTabBars()->isTabEnabled(i));
 }
 
 TEST_F(EditorCommandLineStartTest, AProjectByPathBringsItsDataFolder) {
   Start({"", Data.Path() + "/Tutorial.gameproj", "Project", ""});
-  EXPECT_EQ(std::filesystem::path(GameProject->DataDir()), std::filesystem::canonical(Data.Path()));
+  EXPECT_EQ(std::filesystem::path(GameHost().Project->DataDir()), std::filesystem::canonical(Data.Path()));
   EXPECT_TRUE(Editor->Editor().ProjectForm().ProjectOpen());
 }
 
@@ -92,7 +93,7 @@ TEST_F(EditorCommandLineStartTest, WhatCannotBeDoneIsRefusedWithAMessage) {
 TEST_F(EditorCommandLineStartTest, PagesAndMapsNeedTheirPageAndAProject) {
   TEditorOptions options{Data.Path(), "", "Pieces", ""};
   ApplyDataDir(options);
-  Editor = std::make_unique<TEditorOnDataDir>(GameProject->DataDir());
+  Editor = std::make_unique<TEditorOnDataDir>(GameHost().Project->DataDir());
   TEditorPage* pieces = Main().Page(SPiecesTab);
   ASSERT_NE(pieces, nullptr);
   // The tab lock holds for the command line too.
@@ -123,7 +124,7 @@ TEST_F(EditorCommandLineStartTest, AMapOpensOnTheMapPage) {
   const std::string map = Data.Path() + "/Tutorial/Scenarios/Old Ruins.gamemap";
   TEditorOptions options{Data.Path(), "", "", map};
   ApplyDataDir(options);
-  Editor = std::make_unique<TEditorOnDataDir>(GameProject->DataDir());
+  Editor = std::make_unique<TEditorOnDataDir>(GameHost().Project->DataDir());
   if (!Main().Page(SMapTab)) GTEST_SKIP() << "no map page in this editor";
   EXPECT_THROW(ApplyEditorOptions(options, Editor->Editor()), Exception) << "a map needs its project";
   options.Project = "Tutorial";

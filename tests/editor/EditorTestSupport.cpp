@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUtility.h"
 #include "ProjectFormUnit.h"
@@ -57,15 +58,15 @@ TMessageBoxAnswerer::TMessageBoxAnswerer(QMessageBox::StandardButton AButton) : 
 TMessageBoxAnswerer::~TMessageBoxAnswerer() { FTimer.stop(); }
 
 TProjectOnDataDir::TProjectOnDataDir(const std::string& ADataDir) {
-  GameProject->Clear();
-  GameProject->SetName("Unknown Game Project");
-  GameProject->SetDirectory("");
-  GameProject->SetDataDir(ADataDir);
+  GameHost().Project->Clear();
+  GameHost().Project->SetName("Unknown Game Project");
+  GameHost().Project->SetDirectory("");
+  GameHost().Project->SetDataDir(ADataDir);
 }
 
 TProjectOnDataDir::~TProjectOnDataDir() {
-  GameProject->Clear();
-  GameProject->SetDataDir(GetDataDir());
+  GameHost().Project->Clear();
+  GameHost().Project->SetDataDir(GetDataDir());
 }
 
 TEditorOnDataDir::TEditorOnDataDir(const std::string& ADataDir)

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <functional>
 
+#include "GameHost.h"
 #include "MapTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -202,7 +203,7 @@ TEST_F(MapDocumentTest, HistoryNeverPointsAtFreedCatalogPieces) {
   Doc.PlacePiece(1, 1, *Water);
   Doc.ClearCell(1, 1);
   // The catalog tile goes (a piece deleted on the pieces page); undo leaves the cell empty.
-  ASSERT_TRUE(GameProject->Tiles().Remove(Water));
+  ASSERT_TRUE(GameHost().Project->Tiles().Remove(Water));
   Water = nullptr;
   Doc.UndoStack().undo();
   EXPECT_EQ(Doc.Map().TileAt(1, 1), nullptr);

@@ -222,7 +222,7 @@ TEST_F(MapFormTest, NewResizeLoadAndSave) {
   Button("Save Map")->click();
   EXPECT_EQ(Log->SaveOffers.size(), 1u);
   std::string name;
-  EXPECT_EQ(LoadMapForEditor(Path("first.gamemap"), *GameProject, name)->TileAt(3, 3), Grass);
+  EXPECT_EQ(LoadMapForEditor(Path("first.gamemap"), *GameHost().Project, name)->TileAt(3, 3), Grass);
 
   // A failed load keeps the map.
   std::ofstream(Path("bad.gamemap")) << "<Config><Info><Width>4</Width><StartPos0>1;x</StartPos0></Info></Config>";

@@ -4,6 +4,7 @@
 
 #include "Configs.h"
 #include "EditorTestSupport.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "MapDocument.h"
@@ -11,13 +12,13 @@
 class TMapCatalogTest : public ::testing::Test {
 public:
   void SetUp() override {
-    Grass = Add<TMapTile>(GameProject->Tiles(), "Grass");
-    Water = Add<TMapTile>(GameProject->Tiles(), "Water");
-    Tree = Add<TMapObject>(GameProject->Objects(), "Tree");
-    Orc = Add<TMinion>(GameProject->Minions(), "Orc");
-    Knight = Add<THero>(GameProject->Heroes(), "Knight");
+    Grass = Add<TMapTile>(GameHost().Project->Tiles(), "Grass");
+    Water = Add<TMapTile>(GameHost().Project->Tiles(), "Water");
+    Tree = Add<TMapObject>(GameHost().Project->Objects(), "Tree");
+    Orc = Add<TMinion>(GameHost().Project->Minions(), "Orc");
+    Knight = Add<THero>(GameHost().Project->Heroes(), "Knight");
   }
-  void TearDown() override { GameProject->Clear(); }
+  void TearDown() override { GameHost().Project->Clear(); }
 
   template <class T, class TList>
   static T* Add(TList& List, const std::string& Name) {

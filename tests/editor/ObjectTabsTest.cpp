@@ -12,6 +12,7 @@
 #include "DataUnit.h"
 #include "EditorTestSupport.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
@@ -24,8 +25,8 @@ namespace {
 
 class ObjectTabsTest : public ::testing::Test {
 protected:
-  void SetUp() override { GameProject->Clear(); }
-  void TearDown() override { GameProject->Clear(); }
+  void SetUp() override { GameHost().Project->Clear(); }
+  void TearDown() override { GameHost().Project->Clear(); }
 
   // The captions the list shows, top to bottom.
   static std::vector<std::string> Captions(const TObjectTabs& ATabs) {

@@ -17,6 +17,7 @@
 #include "DataUnit.h"
 #include "EditorTestSupport.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
@@ -35,9 +36,9 @@ class PiecesFormTest : public ::testing::Test {
 protected:
   void SetUp() override {
     FEditor = std::make_unique<TEditorOnDataDir>(FData.Path());
-    GameProject->SetName("Test");
-    GameProject->SetDirectory("Test");
-    fs::create_directories(GameProject->ProjectDir());
+    GameHost().Project->SetName("Test");
+    GameHost().Project->SetDirectory("Test");
+    fs::create_directories(GameHost().Project->ProjectDir());
     auto dialogs = std::make_unique<TScriptedDialogs>();
     FDialogs = dialogs.get();
     Page().SetDialogs(std::move(dialogs));
@@ -98,8 +99,8 @@ TEST_F(PiecesFormTest, DefineNewPieceFollowsTheClassTable) {
     page.ScriptEditor->BtnCompileClick();
     EXPECT_EQ(page.ScriptEditor->MemoOut->toPlainText(), "Execution successful ");
     page.BtnCancelClick();
-    EXPECT_EQ(GameProject->Tiles().Count() + GameProject->Objects().Count() + GameProject->Minions().Count() +
-                  GameProject->Heroes().Count(),
+    const TGameProject& project = *GameHost().Project;
+    EXPECT_EQ(project.Tiles().Count() + project.Objects().Count() + project.Minions().Count() + project.Heroes().Count(),
               0);
   }
   EXPECT_EQ(page.NewCount(), 4);  // cancelling does not give the number back
@@ -113,7 +114,7 @@ TEST_F(PiecesFormTest, ANewPieceSavedWithoutAPictureStoresNoPictureName) {
   page.EditPieceName->setText("Grass");
   page.BtnSaveClick();
   ASSERT_FALSE(page.Editing());
-  TMapPiece* grass = GameProject->Tiles().Objects("Grass");
+  TMapPiece* grass = GameHost().Project->Tiles().Objects("Grass");
   ASSERT_NE(grass, nullptr);
   EXPECT_EQ(grass->Image()->Name(), "");
   EXPECT_EQ(grass->Ancestor(), "BaseTile");
@@ -153,8 +154,8 @@ TEST_F(PiecesFormTest, RenamingRefilesThePieceAndANameInOtherCaseIsRefused) {
   page.BtnEditClick();
   page.EditPieceName->setText("Orc Chief");
   page.BtnSaveClick();
-  EXPECT_EQ(GameProject->Minions().Objects("Orc Chief"), orc);
-  EXPECT_EQ(GameProject->Minions().Objects("Orc"), nullptr);
+  EXPECT_EQ(GameHost().Project->Minions().Objects("Orc Chief"), orc);
+  EXPECT_EQ(GameHost().Project->Minions().Objects("Orc"), nullptr);
   EXPECT_EQ(page.ObjectTabs->SelectedPiece(), orc);
   EXPECT_EQ(page.EditPieceName->text(), "Orc Chief");
 
@@ -163,7 +164,7 @@ TEST_F(PiecesFormTest, RenamingRefilesThePieceAndANameInOtherCaseIsRefused) {
   page.BtnSaveClick();
   EXPECT_EQ(Log().Messages, (std::vector<std::string>{"Piece of this name is already in the list! GOBLIN"}));
   EXPECT_TRUE(page.Editing());
-  EXPECT_EQ(GameProject->Minions().Count(), 2);
+  EXPECT_EQ(GameHost().Project->Minions().Count(), 2);
   // The piece may keep its own name in another letter case.
   page.BtnCancelClick();
   Select(orc);
@@ -221,10 +222,11 @@ TEST_F(PiecesFormTest, AncestorChoicesRefuseSelfOtherClassesAndCycles) {
     EXPECT_EQ(page.EditAncestor(), "BaseMinion");
     EXPECT_FALSE(page.SelectingAncestor());
   }
-  EXPECT_EQ(AncestorRefusal(*GameProject, *oak, *knight, "Knight"), "Cannot inherit from different piece class type!");
+  EXPECT_EQ(AncestorRefusal(*GameHost().Project, *oak, *knight, "Knight"),
+            "Cannot inherit from different piece class type!");
   // A cycle already in the data does not hang the check.
   warrior->SetAncestor("Warrior");
-  EXPECT_EQ(AncestorCycle(*GameProject, "Knight", "Warrior"), "");
+  EXPECT_EQ(AncestorCycle(*GameHost().Project, "Knight", "Warrior"), "");
 }
 
 TEST_F(PiecesFormTest, AnAncestorLendsItsCategoryAndPicture) {
@@ -244,7 +246,7 @@ TEST_F(PiecesFormTest, AnAncestorLendsItsCategoryAndPicture) {
   EXPECT_EQ(page.ComboPieceCat->currentText(), "Animals");
   EXPECT_EQ(page.EditImageName(), "Minions\\Beast.png");
   page.BtnSaveClick();
-  TMapPiece* wolf = GameProject->Minions().Objects("Wolf");
+  TMapPiece* wolf = GameHost().Project->Minions().Objects("Wolf");
   ASSERT_NE(wolf, nullptr);
   EXPECT_EQ(wolf->Ancestor(), "Beast");
   EXPECT_EQ(wolf->Category(), "Animals");
@@ -259,8 +261,8 @@ TEST_F(PiecesFormTest, APictureFromOutsideTheProjectIsCopiedIntoTheClassFolder) 
   const std::string outside = FData.Path() + "/elsewhere/stone.png";
   fs::create_directories(FData.Path() + "/elsewhere");
   ASSERT_TRUE(PlainPicture(224, 128, 0xFF808080).QtImage().save(QString::fromStdString(outside)));
-  const std::string inside = GameProject->ProjectDir() + "/Tiles/grass.png";
-  fs::create_directories(GameProject->ProjectDir() + "/Tiles");
+  const std::string inside = GameHost().Project->ProjectDir() + "/Tiles/grass.png";
+  fs::create_directories(GameHost().Project->ProjectDir() + "/Tiles");
   ASSERT_TRUE(PlainPicture(224, 128, 0xFF00FF00).QtImage().save(QString::fromStdString(inside)));
   TPiecesForm& page = Opened();
   page.BtnNewPieceClick();
@@ -270,16 +272,16 @@ TEST_F(PiecesFormTest, APictureFromOutsideTheProjectIsCopiedIntoTheClassFolder) 
   page.BtnPieceImageClick();
   EXPECT_TRUE(Log().Confirms.empty());  // inside: nothing to ask
   EXPECT_EQ(page.EditImageName(), "Tiles\\grass.png");
-  EXPECT_EQ(Log().Folders.back(), GameProject->ProjectDir());
+  EXPECT_EQ(Log().Folders.back(), GameHost().Project->ProjectDir());
 
   page.BtnPieceImageClick();  // outside, not copied
   EXPECT_EQ(Log().Confirms.size(), 1u);
-  EXPECT_EQ(page.EditImageName(), GameProject->MakeRelativePath(outside));
+  EXPECT_EQ(page.EditImageName(), GameHost().Project->MakeRelativePath(outside));
   page.BtnPieceImageClick();  // copied
   page.BtnPieceImageClick();  // the same file again: the copy is reused
   EXPECT_EQ(page.EditImageName(), "Tiles\\stone.png");
-  EXPECT_TRUE(fs::exists(GameProject->ProjectDir() + "/Tiles/stone.png"));
-  EXPECT_FALSE(fs::exists(GameProject->ProjectDir() + "/Tiles/stone (2).png"));
+  EXPECT_TRUE(fs::exists(GameHost().Project->ProjectDir() + "/Tiles/stone.png"));
+  EXPECT_FALSE(fs::exists(GameHost().Project->ProjectDir() + "/Tiles/stone (2).png"));
   // Another picture of that name does not overwrite the copy.
   ASSERT_TRUE(PlainPicture(224, 128, 0xFF000000).QtImage().save(QString::fromStdString(outside)));
   FDialogs->OpenAnswers = {outside};
@@ -287,11 +289,11 @@ TEST_F(PiecesFormTest, APictureFromOutsideTheProjectIsCopiedIntoTheClassFolder) 
   page.BtnPieceImageClick();
   EXPECT_EQ(page.EditImageName(), "Tiles\\stone (2).png");
   page.BtnSaveClick();
-  EXPECT_EQ(GameProject->Tiles().ObjectsByIndex(0)->Image()->Name(), "Tiles\\stone (2).png");
+  EXPECT_EQ(GameHost().Project->Tiles().ObjectsByIndex(0)->Image()->Name(), "Tiles\\stone (2).png");
 }
 
 TEST_F(PiecesFormTest, AnUnreadablePictureIsReportedAndChangesNothing) {
-  const std::string junk = GameProject->ProjectDir() + "/junk.png";
+  const std::string junk = GameHost().Project->ProjectDir() + "/junk.png";
   std::ofstream(junk) << "not a picture";
   TPiecesForm& page = Opened();
   page.BtnNewPieceClick();
@@ -318,9 +320,9 @@ TEST_F(PiecesFormTest, DeletingAsksAndNamesTheHeirs) {
   ASSERT_EQ(Log().Confirms.size(), 1u);
   EXPECT_NE(Log().Confirms[0].find("\"Beast\""), std::string::npos) << Log().Confirms[0];
   EXPECT_NE(Log().Confirms[0].find("Bear, Wolf."), std::string::npos) << Log().Confirms[0];
-  EXPECT_EQ(GameProject->Minions().Count(), 3);
+  EXPECT_EQ(GameHost().Project->Minions().Count(), 3);
   page.BtnDeleteClick();
-  EXPECT_EQ(GameProject->Minions().Objects("Beast"), nullptr);
+  EXPECT_EQ(GameHost().Project->Minions().Objects("Beast"), nullptr);
   EXPECT_EQ(page.EditPieceName->text(), "No Selection");
   // No browser of any page keeps an entry of the freed piece.
   for (const char* tab : {SMapTab, SPiecesTab}) {
@@ -353,7 +355,7 @@ TEST_F(PiecesFormTest, ReleasingTheProjectLeavesEditModeAndFreesTheNewPiece) {
   page.BtnNewPieceClick();
   page.BtnPieceAncestorClick();
   page.ReleaseProject();
-  GameProject->Clear();
+  GameHost().Project->Clear();
   EXPECT_FALSE(page.Editing());
   EXPECT_FALSE(page.SelectingAncestor());
   EXPECT_EQ(page.EditPiece(), nullptr);
@@ -361,7 +363,7 @@ TEST_F(PiecesFormTest, ReleasingTheProjectLeavesEditModeAndFreesTheNewPiece) {
   EXPECT_TRUE(page.UnsavedWork().isEmpty());
   page.ProjectOpened();
   page.BtnSaveClick();  // nothing to save: no effect
-  EXPECT_EQ(GameProject->Tiles().Count(), 0);
+  EXPECT_EQ(GameHost().Project->Tiles().Count(), 0);
 }
 
 // What the control-state table gives in one mode.
@@ -431,7 +433,7 @@ TEST_F(PiecesFormTest, KeysSaveCompileAndCancel) {
   EXPECT_EQ(page.ScriptEditor->MemoOut->toPlainText(), "Execution successful ");
   QTest::keyClick(page.EditPieceName, Qt::Key_S, Qt::ControlModifier);
   EXPECT_FALSE(page.Editing());
-  EXPECT_NE(GameProject->Tiles().Objects("Lava"), nullptr);
+  EXPECT_NE(GameHost().Project->Tiles().Objects("Lava"), nullptr);
   window->hide();
 }
 
@@ -450,7 +452,7 @@ TEST_F(PiecesFormTest, KeysOfAHiddenPageDoNothing) {
   QTest::keyClick(&main, Qt::Key_Escape);
   QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
   EXPECT_TRUE(page.Editing());
-  EXPECT_EQ(GameProject->Tiles().Count(), 0);
+  EXPECT_EQ(GameHost().Project->Tiles().Count(), 0);
   page.BtnCancelClick();
   main.hide();
 }

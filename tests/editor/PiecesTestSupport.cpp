@@ -1,6 +1,7 @@
 #include "PiecesTestSupport.h"
 
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 
 uint32_t StripQuadrantColor(int AZoom, int AQuadrant) {
@@ -35,7 +36,7 @@ TMapPiece* AddPiece(TMapPieceClass AClass, const std::string& AName, const std::
   piece->SetCategory(ACategory);
   piece->SetAncestor(AAncestor);
   TMapPiece* result = piece.get();
-  GameProject->GetPieceList(AClass)->AddObject(piece.release());
+  GameHost().Project->GetPieceList(AClass)->AddObject(piece.release());
   return result;
 }
 

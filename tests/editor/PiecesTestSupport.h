@@ -16,7 +16,7 @@ uint32_t StripQuadrantColor(int AZoom, int AQuadrant);
 // A picture of one colour.
 TImageData PlainPicture(int AWidth, int AHeight, uint32_t AColor);
 
-// Adds a piece of class T to its catalog in GameProject and returns it.
+// Adds a piece of class T to its catalog in the host's project and returns it.
 TMapPiece* AddPiece(TMapPieceClass AClass, const std::string& AName, const std::string& ACategory = "*",
                     const std::string& AAncestor = "");
 // Gives the piece a picture (name and pixels).

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "EditorTestSupport.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "PlayTest.h"
@@ -13,12 +14,12 @@ namespace {
 class PlayTestTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    GameProject->SetDataDir(std::string(TARN_BIN_DIR) + "/Data");
-    GameProject->LoadFromFile("Tutorial");
+    GameHost().Project->SetDataDir(std::string(TARN_BIN_DIR) + "/Data");
+    GameHost().Project->LoadFromFile("Tutorial");
     std::string name;
-    FMap = LoadMapForEditor(GameProject->FindFile("Scenarios\\Old Ruins.gamemap"), *GameProject, name);
+    FMap = LoadMapForEditor(GameHost().Project->FindFile("Scenarios\\Old Ruins.gamemap"), *GameHost().Project, name);
   }
-  void TearDown() override { GameProject->Clear(); }
+  void TearDown() override { GameHost().Project->Clear(); }
 
   // Runs the game to its end; the error text it reported.
   QString Play(TPlayTest& Test) {

@@ -16,6 +16,7 @@
 #include "Configs.h"
 #include "DataUnit.h"
 #include "EditorTestSupport.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
 #include "MainFormUnit.h"
@@ -75,7 +76,7 @@ TEST_F(ProjectFormTest, ListsProjectFilesWithTheirEndingInAnyCase) {
   Select("Odd");
   Click(Page().BtnLoadProj);
   EXPECT_TRUE(Page().ProjectOpen());
-  EXPECT_EQ(GameProject->Name(), "Odd");
+  EXPECT_EQ(GameHost().Project->Name(), "Odd");
 }
 
 TEST_F(ProjectFormTest, AListedProjectOpensFromTheDataFolderNotTheWorkingDirectory) {
@@ -86,8 +87,8 @@ TEST_F(ProjectFormTest, AListedProjectOpensFromTheDataFolderNotTheWorkingDirecto
   fs::current_path(elsewhere.Path());
   OpenTutorial();
   fs::current_path(before);
-  EXPECT_EQ(GameProject->Name(), "Tutorial");
-  EXPECT_GT(GameProject->Tiles().Count(), 0);
+  EXPECT_EQ(GameHost().Project->Name(), "Tutorial");
+  EXPECT_GT(GameHost().Project->Tiles().Count(), 0);
 }
 
 TEST_F(ProjectFormTest, ControlStatesFollowTheState) {
@@ -130,7 +131,7 @@ TEST_F(ProjectFormTest, CancelNewRestoresTheProjectsNameAndFolder) {
   EXPECT_EQ(Page().EditProjectName->text(), "Tutorial");
   EXPECT_EQ(Page().EditProjectDir->text(), "Tutorial");
   EXPECT_FALSE(Page().Creating());
-  EXPECT_EQ(GameProject->Name(), "Tutorial");
+  EXPECT_EQ(GameHost().Project->Name(), "Tutorial");
 }
 
 TEST_F(ProjectFormTest, FailedSaveNewLeavesNoHalfProjectAndTheTabsLocked) {
@@ -146,7 +147,7 @@ TEST_F(ProjectFormTest, FailedSaveNewLeavesNoHalfProjectAndTheTabsLocked) {
   EXPECT_TRUE(OtherTabsLocked());
   EXPECT_FALSE(Data.Exists("New Dir")) << "the folders made for the save are gone again";
   EXPECT_EQ(Entries(Page().ListProjects), QStringList({"Tutorial"}));
-  EXPECT_EQ(GameProject->Name(), "Unknown Game Project");
+  EXPECT_EQ(GameHost().Project->Name(), "Unknown Game Project");
 }
 
 TEST_F(ProjectFormTest, FailedCatalogWriteLeavesNoProjectFile) {
@@ -167,7 +168,7 @@ TEST_F(ProjectFormTest, FailedCatalogWriteLeavesNoProjectFile) {
 
 TEST_F(ProjectFormTest, SaveNewWritesTheWholeProjectAndListsItOnce) {
   OpenTutorial();
-  const int tiles = GameProject->Tiles().Count();
+  const int tiles = GameHost().Project->Tiles().Count();
   Click(Page().BtnNewProj);
   Page().EditProjectName->setText("Copy");
   Click(Page().BtnSaveProj);
@@ -197,7 +198,7 @@ TEST_F(ProjectFormTest, SaveNewWritesTheWholeProjectAndListsItOnce) {
 
   Select("Copy");
   Click(Page().BtnLoadProj);
-  EXPECT_EQ(GameProject->Tiles().Count(), tiles);
+  EXPECT_EQ(GameHost().Project->Tiles().Count(), tiles);
 }
 
 TEST_F(ProjectFormTest, NewProjectNameAndFolderAreChecked) {
@@ -269,7 +270,7 @@ TEST_F(ProjectFormTest, ACatalogThatFailsToLoadClosesTheMixedProject) {
   EXPECT_EQ(answerer.Texts().size(), 1);
   // Half of "Broken" and nothing of "Tutorial": nothing may be saved over either project.
   EXPECT_FALSE(Page().ProjectOpen());
-  EXPECT_EQ(GameProject->Tiles().Count() + GameProject->Heroes().Count(), 0);
+  EXPECT_EQ(GameHost().Project->Tiles().Count() + GameHost().Project->Heroes().Count(), 0);
   Page().Idle(0);
   EXPECT_FALSE(Page().BtnUpdateProj->isEnabled());
   EXPECT_TRUE(OtherTabsLocked());
@@ -295,7 +296,7 @@ TEST_F(ProjectFormTest, CtrlOOpensTheSelectedProject) {
 
 TEST_F(ProjectFormTest, UpdateCurrentProjectWritesTheCatalogsBack) {
   OpenTutorial();
-  GameProject->Tiles().ObjectsByIndex(0)->SetCategory("Renamed Category");
+  GameHost().Project->Tiles().ObjectsByIndex(0)->SetCategory("Renamed Category");
   Main().SetModified(true);
   Click(Page().BtnUpdateProj);
   EXPECT_FALSE(Main().Modified());

@@ -9,6 +9,7 @@
 #include "DataUnit.h"
 #include "EditorPage.h"
 #include "EditorTestSupport.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "MainFormUnit.h"
 #include "ProjectFormUnit.h"
@@ -26,7 +27,7 @@ public:
     ++Releases;
   }
   void ProjectOpened() override {
-    Held = GameProject->Tiles().Count() ? GameProject->Tiles().ObjectsByIndex(0) : nullptr;
+    Held = GameHost().Project->Tiles().Count() ? GameHost().Project->Tiles().ObjectsByIndex(0) : nullptr;
     ++Openings;
   }
   QString UnsavedWork() const override { return Work; }
@@ -75,7 +76,7 @@ TEST_F(ProjectSwitchTest, PagesReleaseTheOldCatalogsBeforeTheNewOnesLoad) {
 }
 
 TEST_F(ProjectSwitchTest, UnsavedChangesAreDiscardedOnlyWhenTheUserAgrees) {
-  const TXMLConfig* tree = &GameProject->Config();
+  const TXMLConfig* tree = &GameHost().Project->Config();
   Main().SetModified(true);
   Holder->Work = "the new piece \"Orc\"";
   {
@@ -85,7 +86,7 @@ TEST_F(ProjectSwitchTest, UnsavedChangesAreDiscardedOnlyWhenTheUserAgrees) {
     EXPECT_TRUE(answerer.Texts()[0].contains("the new piece \"Orc\"")) << answerer.Texts()[0].toStdString();
     EXPECT_TRUE(answerer.Texts()[0].contains("Tutorial")) << answerer.Texts()[0].toStdString();
   }
-  EXPECT_EQ(&GameProject->Config(), tree) << "nothing was reloaded";
+  EXPECT_EQ(&GameHost().Project->Config(), tree) << "nothing was reloaded";
   EXPECT_EQ(Holder->Releases, 0);
   EXPECT_TRUE(Main().Modified());
   {

@@ -8,6 +8,7 @@
 
 #include "Configs.h"
 #include "EditorCommandLine.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "MainFormUnit.h"
 #include "MapFormUnit.h"
@@ -45,7 +46,7 @@ TEST(MapPageWindow, PiecesPlacedByPressesAreDrawnSavedAndReadBack) {
   ASSERT_TRUE(page->PanelMapView->HasContext());
 
   page->Document().NewMap(4, 4);
-  TMapPiece* tile = GameProject->Tiles().ObjectsByIndex(0);
+  TMapPiece* tile = GameHost().Project->Tiles().ObjectsByIndex(0);
   page->ObjectTabs->TabBar->setCurrentIndex(0);
   page->ObjectTabs->RefreshCategories(tile);
   page->ObjectTabs->RefreshList(tile);

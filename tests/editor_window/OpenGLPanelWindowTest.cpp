@@ -101,11 +101,11 @@ TEST(OpenGLPanelMap, DrawsTheSamePictureAsTheHeadlessRender) {
   std::filesystem::remove(headless);
   ASSERT_EQ(expected.size(), QSize(5 * 64, 4 * 64));
 
-  const std::string savedDataDir = GameProject->DataDir();
-  GameProject->SetDataDir(data);
-  GameProject->LoadFromFile("Tutorial");
+  const std::string savedDataDir = GameHost().Project->DataDir();
+  GameHost().Project->SetDataDir(data);
+  GameHost().Project->LoadFromFile("Tutorial");
   std::string name;
-  std::unique_ptr<TGameMap> map = LoadMapForEditor(mapFile, *GameProject, name);
+  std::unique_ptr<TGameMap> map = LoadMapForEditor(mapFile, *GameHost().Project, name);
   TOpenGLPanel panel;
   panel.SetBounds(0, 0, 5 * 64, 4 * 64);
   panel.show();
@@ -129,7 +129,7 @@ TEST(OpenGLPanelMap, DrawsTheSamePictureAsTheHeadlessRender) {
   panel.DestroyContext();
   map.reset();
   InterfaceFonts->Clear();
-  GameProject->Clear();
+  GameHost().Project->Clear();
   GameHost().ImageManager->Clear();
-  GameProject->SetDataDir(savedDataDir);
+  GameHost().Project->SetDataDir(savedDataDir);
 }

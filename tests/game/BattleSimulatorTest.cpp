@@ -10,6 +10,7 @@
 #include "BattleJobs.h"
 #include "BattleSimulator.h"
 #include "ComputerPlayer.h"
+#include "GameHost.h"
 #include "GameMapsTestSupport.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
@@ -29,19 +30,19 @@ protected:
       const TFactionArmy& army = FactionArmy(faction);
       auto* hero = new THero(army.Hero);
       hero->Script()->SetSource(SoldierScript);
-      GameProject->Heroes().AddObject(hero);
+      GameHost().Project->Heroes().AddObject(hero);
       for (const char* name : army.Minions) {
         auto* minion = new TMinion(name);
         minion->Script()->SetSource(SoldierScript);
-        GameProject->Minions().AddObject(minion);
+        GameHost().Project->Minions().AddObject(minion);
       }
     }
     // Walkable is no part of a catalog record, so the map's tiles are made here, not cloned.
     FGround = new TMapTile("Ground");
     FWall = new TMapTile("Wall");
     FWall->SetWalkable(false);
-    GameProject->Tiles().AddObject(FGround);
-    GameProject->Tiles().AddObject(FWall);
+    GameHost().Project->Tiles().AddObject(FGround);
+    GameHost().Project->Tiles().AddObject(FWall);
   }
 
   // A 12 x 5 map of ground with the start positions (2, 2), (9, 2), (5, 2), (2, 2); AWall closes the
@@ -66,7 +67,7 @@ protected:
     return options;
   }
 
-  TTempDataDir FData;  // clears the project's catalogs when the test ends
+  TTempDataDir FData;  // the test's own project, freed with its catalogs when the test ends
   TMapTile* FGround = nullptr;
   TMapTile* FWall = nullptr;
 };
@@ -76,7 +77,7 @@ TEST_F(BattleSimulatorTest, ArmiesStandAroundTheStartPositionsOfTheEnabledSlots)
   slots[1].Enabled = false;
   slots[2].Enabled = true;  // Nature, the second enabled slot: start position 2 (index 1)
   slots[2].Team = 3;
-  SetUpBattle(FMap, *GameProject, slots, MapFile(), false);
+  SetUpBattle(FMap, *GameHost().Project, slots, MapFile(), false);
   ASSERT_EQ(FMap.Players().Count(), 2);
   ASSERT_EQ(FMap.Teams().Count(), 2);  // only the teams chosen, in team order
   EXPECT_EQ(FMap.Teams().ObjectsByIndex(0)->Name(), "Team 1");
@@ -121,23 +122,23 @@ TEST_F(BattleSimulatorTest, RefusesSetUpsThatCannotBePlayed) {
     TPlayerSlots slots = DefaultPlayerSlots();
     c.Slots(slots);
     const std::string map = MapFile(false, c.FirstStart);
-    TMapPiece* missing = c.MissingMinion ? GameProject->Minions().Objects(c.MissingMinion) : nullptr;
-    if (missing) GameProject->Minions().Extract(missing);
+    TMapPiece* missing = c.MissingMinion ? GameHost().Project->Minions().Objects(c.MissingMinion) : nullptr;
+    if (missing) GameHost().Project->Minions().Extract(missing);
     try {
-      SetUpBattle(FMap, *GameProject, slots, map, false);
+      SetUpBattle(FMap, *GameHost().Project, slots, map, false);
       ADD_FAILURE() << "set up";
     } catch (const EBattleSetupError& e) {
       EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << e.what();
     }
     EXPECT_EQ(FMap.Players().Count(), 0);
-    if (missing) GameProject->Minions().AddObject(missing);
+    if (missing) GameHost().Project->Minions().AddObject(missing);
   }
   // The check on a map file says the same as the set-up, and a file it cannot read is a refusal too.
   TPlayerSlots oneTeam = DefaultPlayerSlots();
   oneTeam[1].Team = 0;
-  EXPECT_EQ(CheckBattleSetup(oneTeam, *GameProject, MapFile()), "A battle needs players in at least two teams");
-  EXPECT_EQ(CheckBattleSetup(DefaultPlayerSlots(), *GameProject, MapFile()), "");
-  EXPECT_NE(CheckBattleSetup(DefaultPlayerSlots(), *GameProject, FData / "None.gamemap").find("cannot be read"),
+  EXPECT_EQ(CheckBattleSetup(oneTeam, *GameHost().Project, MapFile()), "A battle needs players in at least two teams");
+  EXPECT_EQ(CheckBattleSetup(DefaultPlayerSlots(), *GameHost().Project, MapFile()), "");
+  EXPECT_NE(CheckBattleSetup(DefaultPlayerSlots(), *GameHost().Project, FData / "None.gamemap").find("cannot be read"),
             std::string::npos);
   TBattleOptions options = Options(MapFile(false, {0, 2}), 1);
   EXPECT_THROW(SimulateBattles(options), EBattleSetupError);

@@ -32,16 +32,17 @@ std::unique_ptr<TConfig> RecordOf(const TValues& Values) {
   return node;
 }
 
-// Pieces are looked up through the project's catalogs; each test starts and ends with them empty.
+// Pieces are looked up through the project's catalogs; each test has a project of its own.
 class MapPieceTest : public ::testing::Test {
 protected:
-  void TearDown() override { GameProject->Clear(); }
+  TGameProject FProject{"Unknown Game Project"};
+  TGameHostScope FHost{{.Project = &FProject}};
 
   TMapTile* AddTile(const std::string& Name, const std::string& Ancestor, const std::string& Script) {
     auto tile = std::make_unique<TMapTile>(Name);
     tile->SetAncestor(Ancestor);
     tile->Script()->SetSource(Script);
-    GameProject->Tiles().AddObject(tile.get());
+    GameHost().Project->Tiles().AddObject(tile.get());
     return tile.release();
   }
 };
@@ -114,17 +115,17 @@ TEST_F(MapPieceTest, SetUpChainsStopAtTheDepthLimitWithANote) {
   // P0 <- P1 <- ... <- P99: each script counts itself on the target.
   const std::string count = "procedure OnSetUp(Piece: TMapPiece);\r\nbegin\r\n  Piece.X := Piece.X + 1;\r\nend;\r\n";
   for (int i = 0; i < 100; ++i) AddTile("P" + std::to_string(i), i ? "P" + std::to_string(i - 1) : "", count);
-  TMapPiece* deepest = GameProject->Tiles().Objects("P99");
+  TMapPiece* deepest = GameHost().Project->Tiles().Objects("P99");
   deepest->SetX(0);
   deepest->OnSetUp(deepest);
   EXPECT_EQ(deepest->X(), MaxAncestorDepth);
   EXPECT_EQ(deepest->Script()->Messages().back(),
             Format("Ancestor chain longer than %d pieces: cut after P%d", MaxAncestorDepth, 99 - MaxAncestorDepth + 1));
-  TMapPiece* shallow = GameProject->Tiles().Objects("P10");
+  TMapPiece* shallow = GameHost().Project->Tiles().Objects("P10");
   shallow->SetX(0);
   shallow->OnSetUp(shallow);
   EXPECT_EQ(shallow->X(), 11);
-  GameProject->Clear();
+  GameHost().Project->Clear();
 }
 
 TEST_F(MapPieceTest, SetUpChainRunsAncestorsFirstOnTheSamePiece) {
@@ -151,7 +152,7 @@ TEST_F(MapPieceTest, SetUpChainRunsAncestorsFirstOnTheSamePiece) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Title);
     for (const TRecord& r : c.Pieces) AddTile(r.Name, r.Ancestor, r.Script);
-    TMapPiece* target = GameProject->Tiles().Objects(c.Target);
+    TMapPiece* target = GameHost().Project->Tiles().Objects(c.Target);
     target->OnSetUp(target);
     EXPECT_EQ(target->X(), c.X);
     const std::vector<std::string>& messages = target->Script()->Messages();
@@ -162,7 +163,7 @@ TEST_F(MapPieceTest, SetUpChainRunsAncestorsFirstOnTheSamePiece) {
     } else {
       EXPECT_EQ(messages.size(), 1u);
     }
-    GameProject->Clear();
+    GameHost().Project->Clear();
   }
 }
 
@@ -220,13 +221,14 @@ TEST_F(MapPieceTest, CloneIsAnIndependentCopyThatRanItsSetUp) {
 }
 
 TEST_F(MapPieceTest, PlacePutsTheTileOnTheGameMap) {
-  GameHost().Map->SetSize(8, 8);
+  TGameMap map;
+  map.SetSize(8, 8);
+  const TGameHostScope host({.Map = &map});
   TMapTile tile("Grass");
   tile.Place(3, 4);
-  EXPECT_EQ(GameHost().Map->TileAt(3, 4), &tile);
+  EXPECT_EQ(map.TileAt(3, 4), &tile);
   EXPECT_EQ(tile.X(), 3);
   EXPECT_EQ(tile.Y(), 4);
-  GameHost().Map->Clear();
 }
 
 TEST_F(MapPieceTest, ListAccessorsGivePiecesAndRefuseOtherClasses) {

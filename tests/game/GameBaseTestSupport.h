@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the piece and project tests: the engine's globals, a throw-away data folder, catalog files.
+// Shared by the piece and project tests: the engine, a throw-away data folder with a project of its own,
+// catalog files.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,6 +12,8 @@
 #include "Configs.h"
 #include "EngineTestEnvironment.h"
 #include "Format.h"
+#include "GameHost.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 
 // The five values of a catalog record.
@@ -24,20 +27,15 @@ inline std::string DigitScript(int Digit) {
                 Digit);
 }
 
-// A fresh data folder that the global project uses until the test ends; the project is emptied after.
+// A fresh data folder and a fresh project on it, the host's project until the test ends.
 class TTempDataDir {
 public:
   TTempDataDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tarn-pieces-XXXXXX").string();
     FPath = mkdtemp(pattern.data());
-    FSavedDataDir = GameProject->DataDir();
-    GameProject->SetDataDir(FPath.string());
+    FProject.SetDataDir(FPath.string());
   }
   ~TTempDataDir() {
-    GameProject->Clear();
-    GameProject->SetName("Unknown Game Project");
-    GameProject->SetDirectory("");
-    GameProject->SetDataDir(FSavedDataDir);
     std::error_code ignored;
     std::filesystem::remove_all(FPath, ignored);
   }
@@ -84,5 +82,6 @@ public:
 
 private:
   std::filesystem::path FPath;
-  std::string FSavedDataDir;
+  TGameProject FProject{"Unknown Game Project"};
+  TGameHostScope FHost{{.Project = &FProject}};
 };

@@ -6,6 +6,7 @@
 
 #include "Configs.h"
 #include "Errors.h"
+#include "GameHost.h"
 #include "GameMapsTestSupport.h"
 #include "GameProjects.h"
 
@@ -27,7 +28,7 @@ TEST_F(GameMapTest, TilesAndObjectsArePlacedByReference) {
   // A shared piece only records the last cell it was placed on.
   EXPECT_EQ(grass->X(), 3);
   EXPECT_EQ(grass->Y(), 0);
-  grass->Place(0, 1);  // through GameMap
+  grass->Place(0, 1);  // through the host's map
   EXPECT_EQ(FMap.TileAt(0, 1), grass);
 }
 
@@ -386,14 +387,14 @@ protected:
   void SetUp() override {
     TMapTestBase::SetUp();
     FData = std::make_unique<TTempDataDir>();
-    for (const char* name : {"Grass", "Water", "empty"}) GameProject->Tiles().AddObject(new TMapTile(name));
-    GameProject->Objects().AddObject(new TMapObject("Tree"));
+    for (const char* name : {"Grass", "Water", "empty"}) GameHost().Project->Tiles().AddObject(new TMapTile(name));
+    GameHost().Project->Objects().AddObject(new TMapObject("Tree"));
   }
   void TearDown() override {
     FData.reset();
     TMapTestBase::TearDown();
   }
-  TMapPiece* Catalog(const char* AName) { return GameProject->FindPiece(AName); }
+  TMapPiece* Catalog(const char* AName) { return GameHost().Project->FindPiece(AName); }
   std::string File(const std::string& AName) { return *FData / AName; }
   void Write(const std::string& AName, const std::string& AText) { FData->WriteFile(AName, AText); }
   static std::string Xml(const std::string& AInner) {
@@ -463,7 +464,7 @@ TEST_F(MapFileTest, SaveAndLoadKeepTilesObjectsAndStartPositions) {
   SaveMapToFile(FMap, "Two Rivers", File("m.gamemap"));
 
   std::string name;
-  const std::unique_ptr<TGameMap> loaded = LoadMapForEditor(File("m.gamemap"), *GameProject, name);
+  const std::unique_ptr<TGameMap> loaded = LoadMapForEditor(File("m.gamemap"), *GameHost().Project, name);
   EXPECT_EQ(name, "Two Rivers");
   EXPECT_TRUE(loaded->ShowGrid());
   EXPECT_EQ(loaded->Width(), 6);
@@ -478,7 +479,7 @@ TEST_F(MapFileTest, SaveAndLoadKeepTilesObjectsAndStartPositions) {
 
   // The game's load fills the existing map and leaves its grid flag alone.
   TGameMap game;
-  LoadMapForGame(game, File("m.gamemap"), *GameProject);
+  LoadMapForGame(game, File("m.gamemap"), *GameHost().Project);
   EXPECT_FALSE(game.ShowGrid());
   EXPECT_EQ(game.TileAt(5, 3), Catalog("Water"));
   EXPECT_EQ(game.ObjectAt(5, 3), Catalog("Tree"));
@@ -488,7 +489,7 @@ TEST_F(MapFileTest, SaveAndLoadKeepTilesObjectsAndStartPositions) {
 TEST_F(MapFileTest, MissingKeysTakeTheirDefaults) {
   Write("bare.gamemap", Xml("<Other>1</Other>"));
   std::string name;
-  auto map = LoadMapForEditor(File("bare.gamemap"), *GameProject, name);
+  auto map = LoadMapForEditor(File("bare.gamemap"), *GameHost().Project, name);
   EXPECT_EQ(name, "New Map");
   EXPECT_EQ(map->Width(), 8);
   EXPECT_EQ(map->Height(), 8);
@@ -499,7 +500,7 @@ TEST_F(MapFileTest, MissingKeysTakeTheirDefaults) {
   Write("odd.gamemap", Xml("<Info><Width>wide</Width><Height>2</Height></Info>"
                            "<Tiles><Loc_0_0>Lava</Loc_0_0><Loc_1_0>Empty</Loc_1_0><Loc_2_0>grass</Loc_2_0>"
                            "<Loc_3_1>empty</Loc_3_1></Tiles><Objects><Loc_0_1>Grass</Loc_0_1></Objects>"));
-  map = LoadMapForEditor(File("odd.gamemap"), *GameProject, name);
+  map = LoadMapForEditor(File("odd.gamemap"), *GameHost().Project, name);
   EXPECT_EQ(map->Width(), 8);
   EXPECT_EQ(map->Height(), 2);
   EXPECT_EQ(map->TileAt(0, 0), nullptr);
@@ -530,7 +531,7 @@ TEST_F(MapFileTest, BadStartPositionsStopTheLoad) {
                              "</StartPos1></Info><Tiles><Loc_0_0>Grass</Loc_0_0></Tiles>"));
     TGameMap game;
     try {
-      LoadMapForGame(game, File("bad.gamemap"), *GameProject);
+      LoadMapForGame(game, File("bad.gamemap"), *GameHost().Project);
       ADD_FAILURE() << "no error";
     } catch (const EConvertError& e) {
       EXPECT_EQ(e.Message(), "Info.StartPos1 in " + File("bad.gamemap") + ": " + c.Message);
@@ -542,7 +543,7 @@ TEST_F(MapFileTest, BadStartPositionsStopTheLoad) {
   }
   Write("signs.gamemap", Xml("<Info><StartPos0>-4;+5</StartPos0></Info>"));
   TGameMap game;
-  LoadMapForGame(game, File("signs.gamemap"), *GameProject);
+  LoadMapForGame(game, File("signs.gamemap"), *GameHost().Project);
   EXPECT_EQ(game.StartPosition(0), (TMapPoint{-4, 5}));
 }
 
@@ -552,12 +553,12 @@ TEST_F(MapFileTest, SizesOutsideTheGridLimitsAreRefusedBeforeAnythingChanges) {
   for (const char* size : {"<Width>-1</Width>", "<Height>256</Height>", "<Width>0x7fffffffffff</Width>"}) {
     SCOPED_TRACE(size);
     Write("huge.gamemap", Xml(std::string("<Info>") + size + "</Info>"));
-    EXPECT_THROW(LoadMapForGame(FMap, File("huge.gamemap"), *GameProject), EFormatError);
+    EXPECT_THROW(LoadMapForGame(FMap, File("huge.gamemap"), *GameHost().Project), EFormatError);
     EXPECT_EQ(FMap.Width(), 3);
     EXPECT_EQ(FMap.TileAt(1, 1), Catalog("Grass"));
   }
   Write("flat.gamemap", Xml("<Info><Width>0</Width><Height>255</Height></Info>"));
-  LoadMapForGame(FMap, File("flat.gamemap"), *GameProject);
+  LoadMapForGame(FMap, File("flat.gamemap"), *GameHost().Project);
   EXPECT_EQ(FMap.Width(), 0);
   EXPECT_EQ(FMap.Height(), 255);
 }
@@ -565,9 +566,9 @@ TEST_F(MapFileTest, SizesOutsideTheGridLimitsAreRefusedBeforeAnythingChanges) {
 TEST_F(MapFileTest, UnreadableFilesReachTheCaller) {
   Write("broken.gamemap", "<Config><Info>");
   std::string name = "kept";
-  EXPECT_THROW(LoadMapForEditor(File("broken.gamemap"), *GameProject, name), Exception);
+  EXPECT_THROW(LoadMapForEditor(File("broken.gamemap"), *GameHost().Project, name), Exception);
   EXPECT_EQ(name, "kept");
-  EXPECT_THROW(LoadMapForGame(FMap, File("missing.gamemap"), *GameProject), Exception);
+  EXPECT_THROW(LoadMapForGame(FMap, File("missing.gamemap"), *GameHost().Project), Exception);
 }
 
 }  // namespace

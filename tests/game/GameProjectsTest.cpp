@@ -55,17 +55,17 @@ TEST_F(GameProjectTest, LoadsTheFourCatalogsInOrderSoEarlierPiecesServeAsAncesto
   WriteCatalog("Tiles", {{"T", "", "O", "", DigitScript(4)}});  // objects load after tiles
   WriteCatalog("Objects", {{"O", "", "", "", DigitScript(5)}});
 
-  GameProject->LoadFromFile("Tut");
-  EXPECT_EQ(GameProject->Name(), "Tut");
-  EXPECT_EQ(GameProject->Directory(), "Tut");
-  ASSERT_EQ(NamesOf(GameProject->Heroes()), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(GameProject->Heroes().ObjectsByIndex(1)->X(), 12);
-  EXPECT_EQ(GameProject->Minions().Objects("M")->X(), 123);
-  EXPECT_EQ(GameProject->Tiles().Objects("T")->X(), 4);
-  EXPECT_EQ(GameProject->Objects().Objects("O")->X(), 5);
-  EXPECT_EQ(GameProject->Minions().Objects("M")->ClassName(), "TMinion");
-  EXPECT_EQ(GameProject->Tiles().Objects("T")->ClassName(), "TMapTile");
-  EXPECT_EQ(GameProject->Objects().Objects("O")->ClassName(), "TMapObject");
+  GameHost().Project->LoadFromFile("Tut");
+  EXPECT_EQ(GameHost().Project->Name(), "Tut");
+  EXPECT_EQ(GameHost().Project->Directory(), "Tut");
+  ASSERT_EQ(NamesOf(GameHost().Project->Heroes()), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(GameHost().Project->Heroes().ObjectsByIndex(1)->X(), 12);
+  EXPECT_EQ(GameHost().Project->Minions().Objects("M")->X(), 123);
+  EXPECT_EQ(GameHost().Project->Tiles().Objects("T")->X(), 4);
+  EXPECT_EQ(GameHost().Project->Objects().Objects("O")->X(), 5);
+  EXPECT_EQ(GameHost().Project->Minions().Objects("M")->ClassName(), "TMinion");
+  EXPECT_EQ(GameHost().Project->Tiles().Objects("T")->ClassName(), "TMapTile");
+  EXPECT_EQ(GameHost().Project->Objects().Objects("O")->ClassName(), "TMapObject");
 }
 
 // An item loads after its ancestor when both are in the catalog, whatever the file order (the
@@ -96,10 +96,10 @@ TEST_F(GameProjectTest, ItemsLoadAfterTheirAncestorsAndListInNameOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Title);
     WriteCatalog("Heroes", c.Items, c.Count);
-    GameProject->LoadFromFile("Tut");
-    EXPECT_EQ(NamesOf(GameProject->Heroes()), c.Names);
+    GameHost().Project->LoadFromFile("Tut");
+    EXPECT_EQ(NamesOf(GameHost().Project->Heroes()), c.Names);
     std::vector<int> xs;
-    for (const TMapPiece* piece : GameProject->Heroes()) xs.push_back(piece->X());
+    for (const TMapPiece* piece : GameHost().Project->Heroes()) xs.push_back(piece->X());
     EXPECT_EQ(xs, c.Xs);
   }
 }
@@ -109,11 +109,11 @@ TEST_F(GameProjectTest, SavesItemsInListOrderAndReadsThemBack) {
     auto* tile = new TMapTile(name);
     tile->SetCategory(std::string("Cat ") + name);
     tile->Script()->SetSource("{ a }\r\n{ b }\r\n");
-    GameProject->Tiles().AddObject(tile);
+    GameHost().Project->Tiles().AddObject(tile);
   }
-  GameProject->SetName("Tut");
-  GameProject->SetDirectory("Tut");
-  GameProject->SaveToFile();
+  GameHost().Project->SetName("Tut");
+  GameHost().Project->SetDirectory("Tut");
+  GameHost().Project->SaveToFile();
 
   EXPECT_EQ(ReadFile(Data / "Tut.gameproj"),
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config>\n  <name>Tut</name>\n"
@@ -128,19 +128,19 @@ TEST_F(GameProjectTest, SavesItemsInListOrderAndReadsThemBack) {
   heroes.LoadFromFile(Catalog("Heroes"));
   EXPECT_EQ(heroes.ReadInteger("Count", -1), 0);
 
-  GameProject->Clear();
-  GameProject->LoadFromFile("Tut");
-  ASSERT_EQ(NamesOf(GameProject->Tiles()), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
-  EXPECT_EQ(GameProject->Tiles().Objects("beta")->Category(), "Cat beta");
-  EXPECT_EQ(GameProject->Tiles().Objects("beta")->Script()->Source(), "{ a }\r\n{ b }\r\n");
+  GameHost().Project->Clear();
+  GameHost().Project->LoadFromFile("Tut");
+  ASSERT_EQ(NamesOf(GameHost().Project->Tiles()), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+  EXPECT_EQ(GameHost().Project->Tiles().Objects("beta")->Category(), "Cat beta");
+  EXPECT_EQ(GameHost().Project->Tiles().Objects("beta")->Script()->Source(), "{ a }\r\n{ b }\r\n");
 }
 
 TEST_F(GameProjectTest, SavingWritesTheProjectFileIntoTheDataFolderUnderItsName) {
   Data.WriteFile("elsewhere/Copy.gameproj",
                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config><name>Tut</name><directory>Tut</directory>"
                  "<editor>kept</editor></Config>\n");
-  GameProject->LoadFromFile(Data / "elsewhere/Copy.gameproj");
-  GameProject->SaveToFile();
+  GameHost().Project->LoadFromFile(Data / "elsewhere/Copy.gameproj");
+  GameHost().Project->SaveToFile();
   TXMLConfig written;
   written.LoadFromFile(Data / "Tut.gameproj");
   EXPECT_EQ(written.ReadString("editor"), "kept");
@@ -149,14 +149,14 @@ TEST_F(GameProjectTest, SavingWritesTheProjectFileIntoTheDataFolderUnderItsName)
 
 TEST_F(GameProjectTest, ProjectFileFailuresKeepTheOpenProject) {
   WriteCatalog("Heroes", {{"Orc", "", "", "", ""}});
-  GameProject->LoadFromFile("Tut");
+  GameHost().Project->LoadFromFile("Tut");
   Data.WriteFile("Broken.gameproj", "<Config><name>Broken</name>");
   Data.WriteFile("Empty.gameproj", "");
 
   for (const std::string name : {"Missing", "Broken", "Empty"}) {
     SCOPED_TRACE(name);
     try {
-      GameProject->LoadFromFile(name);
+      GameHost().Project->LoadFromFile(name);
       ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
       // The first line as always, the cause on the second.
@@ -166,8 +166,8 @@ TEST_F(GameProjectTest, ProjectFileFailuresKeepTheOpenProject) {
       EXPECT_NE(lineEnd, std::string::npos);
       EXPECT_NE(message.find(name + ".gameproj", lineEnd), std::string::npos) << message;
     }
-    EXPECT_EQ(GameProject->Name(), "Tut");
-    EXPECT_EQ(NamesOf(GameProject->Heroes()), (std::vector<std::string>{"Orc"}));
+    EXPECT_EQ(GameHost().Project->Name(), "Tut");
+    EXPECT_EQ(NamesOf(GameHost().Project->Heroes()), (std::vector<std::string>{"Orc"}));
   }
 }
 
@@ -178,9 +178,9 @@ TEST_F(GameProjectTest, CatalogLoadsTellWhatEachFileHeld) {
   // Item numbers have exactly three digits: "Item0001" is not item 1.
   Data.WriteFile("Tut/Objects/Objects.xml",
                  "<Config><Count>2</Count><Item000><Name>O</Name></Item000><Item0001><Name>P</Name></Item0001></Config>");
-  GameProject->LoadFromFile("Tut");
-  EXPECT_EQ(NamesOf(GameProject->Objects()), (std::vector<std::string>{"O"}));
-  const std::vector<TCatalogLoad>& loads = GameProject->CatalogLoads();
+  GameHost().Project->LoadFromFile("Tut");
+  EXPECT_EQ(NamesOf(GameHost().Project->Objects()), (std::vector<std::string>{"O"}));
+  const std::vector<TCatalogLoad>& loads = GameHost().Project->CatalogLoads();
   ASSERT_EQ(loads.size(), 4u);
   const struct {
     const char* File;
@@ -204,7 +204,7 @@ TEST_F(GameProjectTest, CatalogLoadsTellWhatEachFileHeld) {
   fs::remove(Data / "Tut/Objects/Objects.xml");
   fs::create_directories(Data / "Tut/Objects/Objects.xml");
   try {
-    GameProject->LoadFromFile("Tut");
+    GameHost().Project->LoadFromFile("Tut");
     ADD_FAILURE() << "no error";
   } catch (const Exception& e) {
     EXPECT_NE(std::string(e.what()).find("Objects.xml"), std::string::npos) << e.what();
@@ -215,14 +215,14 @@ TEST_F(GameProjectTest, DuplicateNamesStopTheLoadAtTheSecond) {
   WriteCatalog("Heroes", {{"Orc", "", "", "", ""}, {"Elf", "", "", "", ""}, {"orc", "", "", "", ""}});
   WriteCatalog("Tiles", {{"Grass", "", "", "", ""}});
   try {
-    GameProject->LoadFromFile("Tut");
+    GameHost().Project->LoadFromFile("Tut");
     FAIL() << "no error";
   } catch (const EListError& e) {
     EXPECT_EQ(e.Message(), "String list does not allow duplicates\nThe piece name \"orc\" is used twice in "
                            "Heroes\\Heroes.xml");
   }
-  EXPECT_EQ(NamesOf(GameProject->Heroes()), (std::vector<std::string>{"Elf", "Orc"}));
-  EXPECT_EQ(GameProject->Tiles().Count(), 0);
+  EXPECT_EQ(NamesOf(GameHost().Project->Heroes()), (std::vector<std::string>{"Elf", "Orc"}));
+  EXPECT_EQ(GameHost().Project->Tiles().Count(), 0);
 }
 
 TEST_F(GameProjectTest, SavingRefusesToWriteOutsideTheDataFolder) {
@@ -235,17 +235,17 @@ TEST_F(GameProjectTest, SavingRefusesToWriteOutsideTheDataFolder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + " in " + c.Directory);
-    GameProject->SetName(c.Name);
-    GameProject->SetDirectory(c.Directory);
-    EXPECT_THROW(GameProject->SaveToFile(), EFCreateError);
+    GameHost().Project->SetName(c.Name);
+    GameHost().Project->SetDirectory(c.Directory);
+    EXPECT_THROW(GameHost().Project->SaveToFile(), EFCreateError);
   }
   EXPECT_FALSE(fs::exists(Data.Path().parent_path() / "Evil.gameproj"));
 
   // A missing catalog folder is the file system's error; the files before it stay written.
   fs::remove_all(Data / "Tut/Tiles");
-  GameProject->SetName("Tut");
-  GameProject->SetDirectory("Tut");
-  EXPECT_THROW(GameProject->SaveToFile(), EStreamError);
+  GameHost().Project->SetName("Tut");
+  GameHost().Project->SetDirectory("Tut");
+  EXPECT_THROW(GameHost().Project->SaveToFile(), EStreamError);
   EXPECT_TRUE(fs::exists(Catalog("Minions")));
   EXPECT_FALSE(fs::exists(Catalog("Objects")));
 }
@@ -253,7 +253,7 @@ TEST_F(GameProjectTest, SavingRefusesToWriteOutsideTheDataFolder) {
 TEST_F(GameProjectTest, FindFileLooksInTheProjectThenInCommon) {
   Data.WriteFile("Tut/Graphics/X.png", "x");
   Data.WriteFile("Common/Graphics/Y.png", "y");
-  GameProject->SetDirectory("Tut");
+  GameHost().Project->SetDirectory("Tut");
   const struct {
     std::string Name;
     std::string Found;
@@ -267,10 +267,10 @@ TEST_F(GameProjectTest, FindFileLooksInTheProjectThenInCommon) {
       {Data / "Common/Graphics/Y.png", Data / "Common/Graphics/Y.png"},
       {"Graphics", Data / "Common/Graphics"},  // a folder is not a file
   };
-  for (const auto& c : cases) EXPECT_EQ(GameProject->FindFile(c.Name), c.Found) << c.Name;
+  for (const auto& c : cases) EXPECT_EQ(GameHost().Project->FindFile(c.Name), c.Found) << c.Name;
 
-  EXPECT_EQ(GameProject->MakeRelativePath(Data / "Tut/Tiles/Grass.png"), "Tiles\\Grass.png");
-  EXPECT_EQ(GameProject->MakeRelativePath(Data / "Common/Graphics/Y.png"), "..\\Common\\Graphics\\Y.png");
+  EXPECT_EQ(GameHost().Project->MakeRelativePath(Data / "Tut/Tiles/Grass.png"), "Tiles\\Grass.png");
+  EXPECT_EQ(GameHost().Project->MakeRelativePath(Data / "Common/Graphics/Y.png"), "..\\Common\\Graphics\\Y.png");
 }
 
 TEST_F(GameProjectTest, ClassesMapToTheirCatalogs) {
@@ -278,18 +278,18 @@ TEST_F(GameProjectTest, ClassesMapToTheirCatalogs) {
     TMapPieceClass Class;
     TMapPieceList* List;
   } cases[] = {
-      {THero::ClassInfo(), &GameProject->Heroes()},
-      {TMinion::ClassInfo(), &GameProject->Minions()},
-      {TMapTile::ClassInfo(), &GameProject->Tiles()},
-      {TMapObject::ClassInfo(), &GameProject->Objects()},
+      {THero::ClassInfo(), &GameHost().Project->Heroes()},
+      {TMinion::ClassInfo(), &GameHost().Project->Minions()},
+      {TMapTile::ClassInfo(), &GameHost().Project->Tiles()},
+      {TMapObject::ClassInfo(), &GameHost().Project->Objects()},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GameProject->GetPieceList(c.Class), c.List) << c.Class->ClassName;
-    EXPECT_EQ(GameProject->GetPieceClass(c.List), c.Class) << c.Class->ClassName;
+    EXPECT_EQ(GameHost().Project->GetPieceList(c.Class), c.List) << c.Class->ClassName;
+    EXPECT_EQ(GameHost().Project->GetPieceClass(c.List), c.Class) << c.Class->ClassName;
   }
   for (TMapPieceClass unknown : {TUnit::ClassInfo(), TMapPiece::ClassInfo()}) {
     try {
-      GameProject->GetPieceList(unknown);
+      GameHost().Project->GetPieceList(unknown);
       ADD_FAILURE() << unknown->ClassName;
     } catch (const Exception& e) {
       EXPECT_EQ(e.Message(), std::string("Unknown map piece class: ") + unknown->ClassName);
@@ -297,7 +297,7 @@ TEST_F(GameProjectTest, ClassesMapToTheirCatalogs) {
   }
   THeroList otherHeroes(true, false, true);
   try {
-    GameProject->GetPieceClass(&otherHeroes);
+    GameHost().Project->GetPieceClass(&otherHeroes);
     ADD_FAILURE();
   } catch (const Exception& e) {
     EXPECT_EQ(e.Message(), "Unknown map piece list class: THeroList");
@@ -309,20 +309,21 @@ TEST_F(GameProjectTest, FindPieceAndCategories) {
            {"Brute", "Orcs"}, {"Ghoul", "Undead"}, {"Grunt", "orcs"}, {"Thing", "*"}}) {
     auto* tile = new TMapTile(name);
     tile->SetCategory(category);
-    GameProject->Tiles().AddObject(tile);
+    GameHost().Project->Tiles().AddObject(tile);
   }
   auto* hero = new THero("brute");
-  GameProject->Heroes().AddObject(hero);
+  GameHost().Project->Heroes().AddObject(hero);
   auto* rock = new TMapObject("Ghoul");
-  GameProject->Objects().AddObject(rock);
+  GameHost().Project->Objects().AddObject(rock);
 
-  EXPECT_EQ(GameProject->FindPiece("BRUTE"), hero);
-  EXPECT_EQ(GameProject->FindPiece("ghoul"), rock);  // objects before tiles
-  EXPECT_EQ(GameProject->FindPiece("Grunt"), GameProject->Tiles().Objects("Grunt"));
-  EXPECT_EQ(GameProject->FindPiece("Nobody"), nullptr);
+  EXPECT_EQ(GameHost().Project->FindPiece("BRUTE"), hero);
+  EXPECT_EQ(GameHost().Project->FindPiece("ghoul"), rock);  // objects before tiles
+  EXPECT_EQ(GameHost().Project->FindPiece("Grunt"), GameHost().Project->Tiles().Objects("Grunt"));
+  EXPECT_EQ(GameHost().Project->FindPiece("Nobody"), nullptr);
 
   // Catalog order meets Orcs, Undead, orcs, "*": the later spelling orcs is dropped.
-  EXPECT_EQ(GameProject->GetCategories(TMapTile::ClassInfo()), (std::vector<std::string>{"*", "Orcs", "Undead"}));
+  EXPECT_EQ(GameHost().Project->GetCategories(TMapTile::ClassInfo()),
+            (std::vector<std::string>{"*", "Orcs", "Undead"}));
 
   const struct {
     const char* Category;
@@ -335,11 +336,11 @@ TEST_F(GameProjectTest, FindPieceAndCategories) {
   };
   TMapPieceList shown(true, false, true);
   for (const auto& c : cases) {
-    GameProject->GetPiecesByCategory(TMapTile::ClassInfo(), c.Category, shown);
+    GameHost().Project->GetPiecesByCategory(TMapTile::ClassInfo(), c.Category, shown);
     EXPECT_EQ(NamesOf(shown), c.Names) << c.Category;
   }
   TMapPieceList owning(true, true, true);
-  EXPECT_THROW(GameProject->GetPiecesByCategory(TMapTile::ClassInfo(), "*", owning), EListError);
+  EXPECT_THROW(GameHost().Project->GetPiecesByCategory(TMapTile::ClassInfo(), "*", owning), EListError);
 }
 
 // Maps only reference catalog pieces: whatever frees a piece empties the cells of every live map
@@ -352,12 +353,12 @@ TEST_F(GameProjectTest, FreedCatalogPiecesLeaveEveryMap) {
   TGameMap editorMap;
   std::unique_ptr<TMapPiece> clone;
   const auto placeAll = [&] {
-    GameProject->LoadFromFile("Tut");
-    clone = Clone(*GameProject->Heroes().Objects("Knight"));
+    GameHost().Project->LoadFromFile("Tut");
+    clone = Clone(*GameHost().Project->Heroes().Objects("Knight"));
     for (TGameMap* map : {GameHost().Map, &editorMap}) {
       map->SetSize(3, 2);
-      for (int x = 0; x < 3; ++x) map->PlacePiece(x, 0, GameProject->Tiles().Objects(x == 1 ? "Rock" : "Grass"));
-      map->PlacePiece(2, 1, GameProject->Objects().Objects("Tree"));
+      for (int x = 0; x < 3; ++x) map->PlacePiece(x, 0, GameHost().Project->Tiles().Objects(x == 1 ? "Rock" : "Grass"));
+      map->PlacePiece(2, 1, GameHost().Project->Objects().Objects("Tree"));
     }
     editorMap.PlacePiece(1, 1, clone.get());
   };
@@ -373,14 +374,14 @@ TEST_F(GameProjectTest, FreedCatalogPiecesLeaveEveryMap) {
     std::function<void()> Free;
     int CellsLeft;  // on each map
   } cases[] = {
-      {"reload", [] { GameProject->LoadFromFile("Tut"); }, 0},
-      {"clear", [] { GameProject->Clear(); }, 0},
-      {"one tile deleted", [] { GameProject->Tiles().Remove(GameProject->Tiles().Objects("Grass")); }, 2},
+      {"reload", [] { GameHost().Project->LoadFromFile("Tut"); }, 0},
+      {"clear", [] { GameHost().Project->Clear(); }, 0},
+      {"one tile deleted", [] { GameHost().Project->Tiles().Remove(GameHost().Project->Tiles().Objects("Grass")); }, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Title);
     placeAll();
-    const TMapPiece* rock = GameProject->Tiles().Objects("Rock");
+    const TMapPiece* rock = GameHost().Project->Tiles().Objects("Rock");
     c.Free();
     for (const TGameMap* map : {GameHost().Map, &editorMap}) {
       EXPECT_EQ(cellsHeld(*map), c.CellsLeft);
@@ -406,8 +407,8 @@ TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableIma
                          {"Moss", "", "", "Tiles\\Art\\Grass.png", ""},
                          {"Void", "", "", "Tiles\\Missing.png", ""},
                          {"Bare", "", "", "", ""}});
-  GameProject->LoadFromFile("Tut");
-  const TMapPieceList& tiles = GameProject->Tiles();
+  GameHost().Project->LoadFromFile("Tut");
+  const TMapPieceList& tiles = GameHost().Project->Tiles();
 
   const TPieceImage* grass = tiles.Objects("Grass")->Image();
   EXPECT_EQ(grass->Name(), "Tiles\\art\\grass.png");
@@ -426,13 +427,13 @@ TEST_F(GameProjectTest, PiecePicturesLoadThroughTheProjectAndShareOneDrawableIma
   // A picture that a format recognises but cannot decode costs that piece its picture, not the load.
   Data.WriteFile("Tut/Tiles/Bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + "not really a picture");
   WriteCatalog("Tiles", {{"Bad", "", "", "Tiles\\Bad.png", ""}, {"Good", "", "", "Tiles\\Art\\Grass.png", ""}});
-  GameProject->LoadFromFile("Tut");
-  ASSERT_EQ(GameProject->Tiles().Count(), 2);
-  const TMapPiece* bad = GameProject->Tiles().Objects("Bad");
+  GameHost().Project->LoadFromFile("Tut");
+  ASSERT_EQ(GameHost().Project->Tiles().Count(), 2);
+  const TMapPiece* bad = GameHost().Project->Tiles().Objects("Bad");
   EXPECT_TRUE(bad->Image()->Image().Empty());
   EXPECT_EQ(bad->Image()->KitImage(), nullptr);
   EXPECT_EQ(bad->ImageError().rfind("cannot read Tiles\\Bad.png: ", 0), 0u) << bad->ImageError();
-  EXPECT_FALSE(GameProject->Tiles().Objects("Good")->Image()->Image().Empty());
+  EXPECT_FALSE(GameHost().Project->Tiles().Objects("Good")->Image()->Image().Empty());
   GameHost().ImageManager->Clear();
 }
 

@@ -231,18 +231,17 @@ TEST(ScriptGameTest, TheWholeVocabularyCompilesAndBinds) {
 }
 
 TEST(ScriptGameTest, TilesAndPlacing) {
-  const int width = GameHost().Map->Width(), height = GameHost().Map->Height();
-  GameHost().Map->SetSize(8, 8);
+  TGameMap map;
+  map.SetSize(8, 8);
+  const TGameHostScope host({.Map = &map});
   TMapTile tile("Swamp");
   TMinion minion("Frog");
   EXPECT_EQ(RunSetUp(&tile, "Tile: TMapTile", "  Tile.Walkable := not Tile.Walkable;"),
             std::vector<std::string>{Success});
   EXPECT_FALSE(tile.Walkable());
   EXPECT_EQ(RunSetUp(&minion, "Piece: TMapPiece", "  Piece.Place(5, 3);"), std::vector<std::string>{Success});
-  EXPECT_EQ(GameHost().Map->UnitAt(5, 3), &minion);
+  EXPECT_EQ(map.UnitAt(5, 3), &minion);
   EXPECT_EQ(minion.X(), 5);
-  GameHost().Map->RemoveUnit(&minion);
-  GameHost().Map->SetSize(width, height);
 }
 
 TEST(ScriptGameTest, HiddenAndReadOnlyMembersDoNotCompile) {

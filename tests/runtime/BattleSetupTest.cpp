@@ -39,7 +39,7 @@ protected:
     std::filesystem::create_directories(FFolder);
   }
   void TearDown() override {
-    if (FTakenOut) GameProject->GetPieceList(FTakenOut->ClassType())->AddObject(FTakenOut);
+    if (FTakenOut) GameHost().Project->GetPieceList(FTakenOut->ClassType())->AddObject(FTakenOut);
     TGameTestBase::TearDown();
     std::filesystem::remove_all(FFolder);
   }
@@ -77,8 +77,8 @@ TEST_P(BattleRefusalTest, StaysOnTheNewGameScreenSayingWhy) {
   ASSERT_EQ(Top(), NewGameState);
   switch (c.Prepare) {
     case prNone: break;
-    case prNoHero: TakeOut(GameProject->Heroes(), "Wizard"); break;
-    case prNoMinion: TakeOut(GameProject->Minions(), "Imp"); break;
+    case prNoHero: TakeOut(GameHost().Project->Heroes(), "Wizard"); break;
+    case prNoMinion: TakeOut(GameHost().Project->Minions(), "Imp"); break;
     case prEdgeMap: Game().SetBattleMapFile(MapWithStarts({0, 5}, {8, 8})); break;
     case prOverlapMap: Game().SetBattleMapFile(MapWithStarts({5, 5}, {6, 6})); break;
     case prNoMap: Game().SetBattleMapFile("Scenarios\\Nowhere.gamemap"); break;
@@ -131,7 +131,7 @@ TEST_F(BattleRefusalTest, AMapThatChangesAfterTheCheckLeavesNothingBuilt) {
   // Passes the check, then the battle reads a map whose start positions no longer fit.
   const std::string good = MapWithStarts({5, 5}, {9, 9});
   Game().SetBattleMapFile(good);
-  ASSERT_EQ(CheckBattleSetup(NewGameState->ReadSlots(), *GameProject, good), "");
+  ASSERT_EQ(CheckBattleSetup(NewGameState->ReadSlots(), *GameHost().Project, good), "");
   ASSERT_EQ(MapWithStarts({0, 0}, {9, 9}), good);  // the same file, rewritten
   InGameState->SetSlots(NewGameState->ReadSlots());
   NewGameState->StartBattle();

@@ -15,6 +15,7 @@
 #include "Configs.h"
 #include "EngineTestEnvironment.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "GameUnits.h"
@@ -40,8 +41,8 @@ private:
 const auto* const KitEnvironment = ::testing::AddGlobalTestEnvironment(new DataKitEnvironment);
 
 void LoadTutorial() {
-  GameProject->SetDataDir(kData);
-  GameProject->LoadFromFile("Tutorial");
+  GameHost().Project->SetDataDir(kData);
+  GameHost().Project->LoadFromFile("Tutorial");
 }
 
 TEST(DataTest, CommandLineChecksAcceptTheData) {
@@ -60,9 +61,9 @@ TEST(DataTest, EveryPieceInheritsFromItsBase) {
   LoadTutorial();
   const std::set<std::string> bases = {"BaseHero", "BaseMinion", "BaseTile", "BaseObject"};
   int pieces = 0;
-  for (TMapPieceList* list : {static_cast<TMapPieceList*>(&GameProject->Heroes()),
-                              static_cast<TMapPieceList*>(&GameProject->Minions()), &GameProject->Tiles(),
-                              &GameProject->Objects()}) {
+  for (TMapPieceList* list : {static_cast<TMapPieceList*>(&GameHost().Project->Heroes()),
+                              static_cast<TMapPieceList*>(&GameHost().Project->Minions()), &GameHost().Project->Tiles(),
+                              &GameHost().Project->Objects()}) {
     for (int i = 0; i < list->Count(); ++i, ++pieces) {
       TMapPiece* piece = list->ObjectsByIndex(i);
       SCOPED_TRACE(piece->Name());
@@ -73,17 +74,18 @@ TEST(DataTest, EveryPieceInheritsFromItsBase) {
         ++depth;
       }
       EXPECT_TRUE(bases.count(root->Name()));
-      EXPECT_EQ(GameProject->GetPieceClass(list), root->ClassType());
+      EXPECT_EQ(GameHost().Project->GetPieceClass(list), root->ClassType());
       if (!bases.count(piece->Name())) {
         EXPECT_GE(depth, 2);
         EXPECT_LE(depth, 3);
       }
     }
   }
-  EXPECT_GE(GameProject->Tiles().Count(), 10 + 4);
-  EXPECT_GE(GameProject->Objects().Count(), 10 + 4);
-  EXPECT_EQ(pieces, GameProject->Heroes().Count() + GameProject->Minions().Count() + GameProject->Tiles().Count() +
-                        GameProject->Objects().Count());
+  EXPECT_GE(GameHost().Project->Tiles().Count(), 10 + 4);
+  EXPECT_GE(GameHost().Project->Objects().Count(), 10 + 4);
+  const TGameProject& project = *GameHost().Project;
+  EXPECT_EQ(pieces, project.Heroes().Count() + project.Minions().Count() + project.Tiles().Count() +
+                        project.Objects().Count());
 }
 
 // The armies of the four factions, as the battle set-up copies them.
@@ -99,8 +101,9 @@ TEST(DataTest, FactionUnitsHaveTheirCharacter) {
                               {"Lich", {"Wraith", "Mummy Guardian", "Vampyre"}}};
   std::set<std::vector<int>> profiles;
   for (const Faction& faction : factions) {
-    std::vector<TUnit*> army = {dynamic_cast<TUnit*>(GameProject->Heroes().Objects(faction.Hero))};
-    for (const char* minion : faction.Minions) army.push_back(dynamic_cast<TUnit*>(GameProject->Minions().Objects(minion)));
+    std::vector<TUnit*> army = {dynamic_cast<TUnit*>(GameHost().Project->Heroes().Objects(faction.Hero))};
+    for (const char* minion : faction.Minions)
+      army.push_back(dynamic_cast<TUnit*>(GameHost().Project->Minions().Objects(minion)));
     for (TUnit* unit : army) {
       ASSERT_NE(unit, nullptr);
       SCOPED_TRACE(unit->Name());
@@ -119,10 +122,10 @@ TEST(DataTest, FactionUnitsHaveTheirCharacter) {
   }
   EXPECT_EQ(profiles.size(), 16u) << "two units of the table play alike";
 
-  auto* lich = dynamic_cast<TUnit*>(GameProject->Heroes().Objects("Lich"));
+  auto* lich = dynamic_cast<TUnit*>(GameHost().Project->Heroes().Objects("Lich"));
   EXPECT_TRUE(lich->Undead()->HasAbility());
-  EXPECT_TRUE(dynamic_cast<TUnit*>(GameProject->Minions().Objects("Angel"))->Flying()->HasAbility());
-  EXPECT_TRUE(dynamic_cast<TUnit*>(GameProject->Minions().Objects("Wraith"))->Ethereal()->HasAbility());
+  EXPECT_TRUE(dynamic_cast<TUnit*>(GameHost().Project->Minions().Objects("Angel"))->Flying()->HasAbility());
+  EXPECT_TRUE(dynamic_cast<TUnit*>(GameHost().Project->Minions().Objects("Wraith"))->Ethereal()->HasAbility());
 }
 
 TEST(DataTest, ImpassableTilesSayIt) {
@@ -131,7 +134,7 @@ TEST(DataTest, ImpassableTilesSayIt) {
                                                 {"Ruined Floor", true}, {"Stone Wall", false}, {"Chasm", false},
                                                 {"Water", false},      {"Lava", false}};
   for (const auto& [name, walkable] : tiles) {
-    const auto* tile = dynamic_cast<TMapTile*>(GameProject->Tiles().Objects(name));
+    const auto* tile = dynamic_cast<TMapTile*>(GameHost().Project->Tiles().Objects(name));
     ASSERT_NE(tile, nullptr) << name;
     EXPECT_EQ(tile->Walkable(), walkable) << name;
   }
@@ -143,7 +146,7 @@ TEST(DataTest, MapHostsFourArmies) {
   TXMLConfig config;
   config.LoadFromFile(kMap);
   TGameMap map;
-  LoadMapFromConfig(map, config, *GameProject);
+  LoadMapFromConfig(map, config, *GameHost().Project);
   ASSERT_EQ(map.Width(), 24);
   ASSERT_EQ(map.Height(), 18);
   std::set<std::string> tileKinds;
@@ -178,15 +181,15 @@ TEST(DataTest, MapHostsFourArmies) {
 // cover their cell.
 TEST(DataTest, PieceStripsHaveThreeSizes) {
   LoadTutorial();
-  for (TMapPieceList* list : {static_cast<TMapPieceList*>(&GameProject->Heroes()),
-                              static_cast<TMapPieceList*>(&GameProject->Minions()), &GameProject->Tiles(),
-                              &GameProject->Objects()}) {
-    const bool opaque = list == &GameProject->Tiles();
+  for (TMapPieceList* list : {static_cast<TMapPieceList*>(&GameHost().Project->Heroes()),
+                              static_cast<TMapPieceList*>(&GameHost().Project->Minions()), &GameHost().Project->Tiles(),
+                              &GameHost().Project->Objects()}) {
+    const bool opaque = list == &GameHost().Project->Tiles();
     for (int i = 0; i < list->Count(); ++i) {
       TMapPiece* piece = list->ObjectsByIndex(i);
       SCOPED_TRACE(piece->Name());
       TSingleImage strip;
-      ASSERT_TRUE(strip.LoadFromFile(GameProject->FindFile(piece->Image()->Name())));
+      ASSERT_TRUE(strip.LoadFromFile(GameHost().Project->FindFile(piece->Image()->Name())));
       ASSERT_EQ(strip.Width(), 224);
       ASSERT_EQ(strip.Height(), 128);
       EXPECT_EQ(strip.PixelARGB(40, 100) >> 24, 0u) << "below the 64-pixel picture is uncovered";

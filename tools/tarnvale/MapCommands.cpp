@@ -9,6 +9,7 @@
 #include "BattleSetup.h"
 #include "Commands.h"
 #include "Configs.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "MapNames.h"
@@ -77,7 +78,7 @@ int MapInfo(const std::vector<std::string>& Args) {
   // The game's own reader checks the size and the start positions.
   TGameMap map;
   TMapUnknownNames unknown;
-  LoadMapFromConfig(map, config, *GameProject, &unknown, file);
+  LoadMapFromConfig(map, config, *GameHost().Project, &unknown, file);
   const int w = map.Width(), h = map.Height();
 
   std::cout << "Name: " << config.ReadString("Info.Name", "New Map") << "\n";
@@ -92,7 +93,7 @@ int MapInfo(const std::vector<std::string>& Args) {
   std::cout << "Objects placed: " << CountPlaced(config, "Objects", w, h, unknown.Objects, checked) << "\n";
   if (!checked) return 0;
 
-  std::cout << "Project: " << GameProject->Name() << "\n";
+  std::cout << "Project: " << GameHost().Project->Name() << "\n";
   PrintUnknownNames(std::cout, unknown);
   WarnOfStartPositions(std::cout, map);
   return unknown.Empty() ? 0 : 1;

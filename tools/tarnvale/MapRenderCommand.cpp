@@ -14,6 +14,7 @@
 #include "Configs.h"
 #include "Errors.h"
 #include "Format.h"
+#include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
 #include "Images.h"
@@ -87,7 +88,7 @@ int MapRender(const std::vector<std::string>& Args) {
   config.LoadFromFile(options.File);
   TGameMap map;
   TMapUnknownNames unknown;
-  LoadMapFromConfig(map, config, *GameProject, &unknown);
+  LoadMapFromConfig(map, config, *GameHost().Project, &unknown);
   PrintUnknownNames(std::cerr, unknown);
 
   const TKitRect cells = options.Region.value_or(TKitRect{0, 0, map.Width(), map.Height()});

@@ -15,6 +15,7 @@
 
 #include "Commands.h"
 #include "GameGraphics.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 #include "GameScripts.h"
 #include "GameUnits.h"
@@ -110,7 +111,7 @@ void CheckPiece(TPieceReport& Report) {
   TMapPiece& piece = *Report.Piece;
   const std::string& image = piece.Image()->Name();
   if (!image.empty()) {
-    Report.ImageFile = GameProject->FindFile(image);
+    Report.ImageFile = GameHost().Project->FindFile(image);
     std::error_code error;
     Report.ImageFound = std::filesystem::is_regular_file(Report.ImageFile, error);
   }
@@ -138,7 +139,7 @@ struct TCatalogReport {
 
 std::vector<TCatalogReport> CatalogReports() {
   std::vector<TCatalogReport> reports;
-  for (const TCatalogLoad& load : GameProject->CatalogLoads()) {
+  for (const TCatalogLoad& load : GameHost().Project->CatalogLoads()) {
     TCatalogReport& r = reports.emplace_back(TCatalogReport{&load, {}, {}});
     if (!load.Found) continue;
     if (load.Count < 0) r.Errors.push_back("Count " + std::to_string(load.Count) + " is negative");
@@ -180,7 +181,7 @@ TJson PieceJson(const TPieceReport& Report) {
 
 void WriteJson(std::ostream& Out, const std::vector<TCatalogReport>& Catalogs,
                const std::vector<TPieceReport>& Reports) {
-  TJson json = {{"name", GameProject->Name()}, {"directory", GameProject->Directory()}};
+  TJson json = {{"name", GameHost().Project->Name()}, {"directory", GameHost().Project->Directory()}};
   json["pieces"] = TJson::array();
   for (const TPieceReport& r : Reports) json["pieces"].push_back(PieceJson(r));
   json["catalogs"] = TJson::array();
@@ -202,7 +203,7 @@ void WriteFieldsText(std::ostream& Out, const char* Key, const TFields& Fields) 
 
 void WriteText(std::ostream& Out, const std::vector<TCatalogReport>& Catalogs,
                const std::vector<TPieceReport>& Reports) {
-  Out << "Project " << GameProject->Name() << " in " << GameProject->ProjectDir() << "\n";
+  Out << "Project " << GameHost().Project->Name() << " in " << GameHost().Project->ProjectDir() << "\n";
   for (const TCatalogReport& c : Catalogs) {
     Out << (c.Errors.empty() ? "ok   " : "FAIL ") << "catalog " << c.Load->FileName << ": ";
     if (c.Load->Found) Out << c.Load->Items << " items\n";
@@ -242,17 +243,17 @@ int ProjectCheck(const std::vector<std::string>& Args) {
 
   TEngineSession engine;
   std::map<const TMapPiece*, TPieceReport> loaded;
-  GameProject->SetOnPieceLoaded([&loaded](TMapPiece& piece) { loaded.emplace(&piece, LoadedPiece(piece)); });
+  GameHost().Project->SetOnPieceLoaded([&loaded](TMapPiece& piece) { loaded.emplace(&piece, LoadedPiece(piece)); });
   try {
     OpenProject(options.Target, options.DataDir);
   } catch (const std::exception& e) {
     std::cerr << "tarnvale: " << e.what() << "\n";
     return 1;
   }
-  GameProject->SetOnPieceLoaded(nullptr);
+  GameHost().Project->SetOnPieceLoaded(nullptr);
   // A project file whose folder is not there would report "0 pieces" as if that were true.
   std::error_code error;
-  const std::string folder = GameProject->ProjectDir();
+  const std::string folder = GameHost().Project->ProjectDir();
   if (!std::filesystem::is_directory(folder, error) || access(folder.c_str(), R_OK | X_OK) != 0) {
     std::cerr << "tarnvale: the project folder " << folder << " is missing or cannot be read\n";
     return 1;
@@ -260,7 +261,7 @@ int ProjectCheck(const std::vector<std::string>& Args) {
 
   // Reported in catalog order, as the load left them.
   std::vector<TPieceReport> reports;
-  for (const TGameProject::TCatalog& catalog : GameProject->Catalogs())
+  for (const TGameProject::TCatalog& catalog : GameHost().Project->Catalogs())
     for (TMapPiece* piece : *catalog.List) {
       reports.push_back(loaded.at(piece));
       CheckPiece(reports.back());

@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "EngineStartup.h"
+#include "GameHost.h"
 #include "GameProjects.h"
 
 TEngineSession::TEngineSession() : Scope(&Context) { StartEngine(); }
@@ -27,6 +28,6 @@ void OpenProject(const std::string& AProject, std::string ADataDir) {
   std::error_code error;
   if (ADataDir.empty() && !AProject.empty() && std::filesystem::is_regular_file(AProject, error))
     ADataDir = std::filesystem::absolute(AProject, error).parent_path().string();
-  if (!ADataDir.empty()) GameProject->SetDataDir(ADataDir);
-  if (!AProject.empty()) GameProject->LoadFromFile(AProject);
+  if (!ADataDir.empty()) GameHost().Project->SetDataDir(ADataDir);
+  if (!AProject.empty()) GameHost().Project->LoadFromFile(AProject);
 }

@@ -30,7 +30,7 @@ struct TProjectOptions {
 bool ParseProjectOptions(const std::vector<std::string>& Args, const char* ACommand, const char* AUsage,
                          bool ATakesProject, bool ATakesJson, TProjectOptions& AOptions);
 
-// Points GameProject at the data folder, then loads AProject unless it is empty. A project file
+// Points the host's project at the data folder, then loads AProject unless it is empty. A project file
 // named by its path sits in its data folder, beside the project's own folder: without ADataDir
 // that folder is the data folder. Load failures reach the caller.
 void OpenProject(const std::string& AProject, std::string ADataDir);
