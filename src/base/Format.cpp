@@ -31,21 +31,21 @@ std::string Pad(std::string text, const Spec& spec) {
   return text;
 }
 
-// Delphi's %n: fixed with thousands separators.
-std::string WithThousands(const std::string& fixed) {
-  size_t start = (!fixed.empty() && fixed[0] == '-') ? 1 : 0;
-  size_t dot = fixed.find('.');
-  if (dot == std::string::npos) dot = fixed.size();
+// Delphi's %n: fixed with thousands separators between the groups of the integer digits.
+std::string WithThousands(const std::string& fixed, char thousand) {
+  const size_t start = (!fixed.empty() && fixed[0] == '-') ? 1 : 0;
+  size_t end = start;
+  while (end < fixed.size() && fixed[end] >= '0' && fixed[end] <= '9') ++end;
   std::string out = fixed.substr(0, start);
-  for (size_t i = start; i < dot; ++i) {
+  for (size_t i = start; i < end; ++i) {
     out += fixed[i];
-    const size_t left = dot - i - 1;
-    if (left > 0 && left % 3 == 0) out += ',';
+    const size_t left = end - i - 1;
+    if (left > 0 && left % 3 == 0) out += thousand;
   }
-  return out + fixed.substr(dot);
+  return out + fixed.substr(end);
 }
 
-std::string FormatOne(const Spec& spec, const FormatArg& arg, std::string_view format) {
+std::string FormatOne(const Spec& spec, const FormatArg& arg, std::string_view format, FormatSeparators separators) {
   char buffer[512];
   switch (spec.Type) {
     case 'd':
@@ -95,7 +95,9 @@ std::string FormatOne(const Spec& spec, const FormatArg& arg, std::string_view f
         std::snprintf(buffer, sizeof buffer, "%s", fixed.c_str());
       }
       std::string text = buffer;
-      if (spec.Type == 'n' || spec.Type == 'm') text = WithThousands(text);
+      const size_t point = text.find('.');
+      if (point != std::string::npos) text[point] = separators.Decimal;
+      if (spec.Type == 'n' || spec.Type == 'm') text = WithThousands(text, separators.Thousand);
       return Pad(text, spec);
     }
   }
@@ -104,7 +106,7 @@ std::string FormatOne(const Spec& spec, const FormatArg& arg, std::string_view f
 
 }  // namespace
 
-std::string FormatV(std::string_view format, std::span<const FormatArg> args) {
+std::string FormatV(std::string_view format, std::span<const FormatArg> args, FormatSeparators separators) {
   std::string out;
   size_t next = 0;
   auto takeInt = [&]() -> int {
@@ -163,7 +165,7 @@ std::string FormatV(std::string_view format, std::span<const FormatArg> args) {
     if (i >= format.size()) FormatError(format);
     spec.Type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[i])));
     if (next >= args.size()) FormatError(format);
-    out += FormatOne(spec, args[next++], format);
+    out += FormatOne(spec, args[next++], format, separators);
   }
   return out;
 }

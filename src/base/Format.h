@@ -21,7 +21,13 @@ struct FormatArg {
   FormatArg(T v) : Value(static_cast<double>(v)) {}
 };
 
-std::string FormatV(std::string_view format, std::span<const FormatArg> args);
+// The characters a formatted number uses for its decimal point and between groups of thousands.
+struct FormatSeparators {
+  char Decimal = '.';
+  char Thousand = ',';
+};
+
+std::string FormatV(std::string_view format, std::span<const FormatArg> args, FormatSeparators separators = {});
 
 // A finite value with Decimals digits after the point, rounded as Delphi does: from the value's 15
 // significant decimal digits, halves away from zero (2.675 gives "2.68" at 2 decimals).

@@ -11,6 +11,7 @@
 #include "Format.h"
 #include "ScriptHost.h"
 #include "ScriptLimits.h"
+#include "ScriptFormatSettings.h"
 #include "ScriptProgram.h"
 #include "ScriptWriteText.h"
 
@@ -87,6 +88,27 @@ std::string FloatText(double v) {
   return s;
 }
 
+// A number's text with the script's decimal separator in place of the point.
+std::string WithDecimal(std::string s) {
+  const size_t point = s.find('.');
+  if (point != std::string::npos) s[point] = CurrentFormatSettings().DecimalSeparator();
+  return s;
+}
+
+// A real in the script's notation: its decimal separator and no other point.
+bool ParseFloat(std::string s, double& v) {
+  const char decimal = CurrentFormatSettings().DecimalSeparator();
+  if (decimal != '.') {
+    if (s.find('.') != std::string::npos) return false;
+    const size_t at = s.find(decimal);
+    if (at != std::string::npos) s[at] = '.';
+  }
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtod(s.c_str(), &end);
+  return !s.empty() && !*end && !errno;
+}
+
 void CheckLength(int64_t n) {
   if (n > ScriptLimits::MaxStringLength) throw Exception("String too long");
 }
@@ -102,14 +124,9 @@ void StrToIntDef(TValue* a, TValue* r) {
   r->I = ParseInt(Str(a[0]), ok);
   if (!ok) r->I = a[1].I;
 }
-void FloatToStr(TValue* a, TValue* r) { SetStr(r, FloatText(a[0].F)); }
+void FloatToStr(TValue* a, TValue* r) { SetStr(r, WithDecimal(FloatText(a[0].F))); }
 void StrToFloat(TValue* a, TValue* r) {
-  const std::string& s = Str(a[0]);
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end || errno) throw EConvertError("'" + s + "' is not a valid floating point value");
-  r->F = v;
+  if (!ParseFloat(Str(a[0]), r->F)) throw EConvertError("'" + Str(a[0]) + "' is not a valid floating point value");
 }
 void FormatFn(TValue* a, TValue* r) {
   std::vector<FormatArg> args;
@@ -122,7 +139,8 @@ void FormatFn(TValue* a, TValue* r) {
       else args.emplace_back(v->Value.I);
     }
   }
-  SetStr(r, FormatV(Str(a[0]), args));
+  const TScriptFormatSettings& settings = CurrentFormatSettings();
+  SetStr(r, FormatV(Str(a[0]), args, FormatSeparators{settings.DecimalSeparator(), settings.ThousandSeparator()}));
 }
 void Copy(TValue* a, TValue* r) {
   const std::string& s = Str(a[0]);
@@ -281,11 +299,8 @@ void TryStrToInt(TValue* a, TValue* r) {
   r->I = ok;
 }
 void TryStrToFloat(TValue* a, TValue* r) {
-  const std::string& s = Str(a[0]);
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(s.c_str(), &end);
-  r->I = !s.empty() && !*end && !errno;
+  double v = 0;
+  r->I = ParseFloat(Str(a[0]), v);
   if (r->I) a[1].R->F = v;
 }
 // StrIComp: the difference of the first folded characters that differ, as the C-string routine does.
@@ -317,11 +332,11 @@ void HexStr(TValue* a, TValue* r) {
   std::string h = Hex(static_cast<uint64_t>(a[0].I), 16);
   SetStr(r, h.substr(16 - static_cast<size_t>(n)));
 }
-// Groups of three digits with the thousand separator.
+// Groups of three digits with the script's thousand separator.
 std::string Grouped(const std::string& digits) {
   std::string out;
   for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += CurrentFormatSettings().ThousandSeparator();
     out += digits[i];
   }
   return out;
@@ -351,9 +366,9 @@ void FormatFloat(TValue* a, TValue* r) {
   while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
   if (ip == "0" && minInt == 0) ip.clear();
   while (static_cast<int>(ip.size()) < minInt) ip.insert(0, "0");
+  const bool negative = a[1].F < 0 && (ip + fp).find_first_not_of('0') != std::string::npos;
   if (group) ip = Grouped(ip);
-  std::string out = ip + (fp.empty() ? "" : "." + fp);
-  const bool negative = a[1].F < 0 && out.find_first_not_of("0.,") != std::string::npos;
+  std::string out = ip + (fp.empty() ? "" : CurrentFormatSettings().DecimalSeparator() + fp);
   SetStr(r, (negative ? "-" : "") + prefix + out + suffix);
 }
 // FloatToStrF(Value, Format, Precision, Digits) for ffGeneral, ffExponent, ffFixed and ffNumber.
@@ -367,14 +382,16 @@ void FloatToStrF(TValue* a, TValue* r) {
       const bool neg = !s.empty() && s[0] == '-';
       const size_t dot = s.find('.');
       std::string ip = s.substr(neg ? 1 : 0, (dot == std::string::npos ? s.size() : dot) - (neg ? 1 : 0));
-      s = (neg ? "-" : "") + Grouped(ip) + (dot == std::string::npos ? "" : s.substr(dot));
+      s = (neg ? "-" : "") + Grouped(ip) + (dot == std::string::npos ? "" : WithDecimal(s.substr(dot)));
+      SetStr(r, s);
+    } else {
+      SetStr(r, WithDecimal(s));
     }
-    SetStr(r, s);
   } else if (format == 1) {
     std::snprintf(buf, sizeof buf, "%.*E", static_cast<int>(std::clamp<int64_t>(a[2].I, 1, 18) - 1), v);
-    SetStr(r, buf);
+    SetStr(r, WithDecimal(buf));
   } else {
-    SetStr(r, FloatText(v));
+    SetStr(r, WithDecimal(FloatText(v)));
   }
 }
 void Shorten(TValue* a, TValue* r) {
@@ -387,6 +404,35 @@ void Shorten(TValue* a, TValue* r) {
   } else {
     SetStr(r, s.substr(0, n));
   }
+}
+
+// DecimalSeparator, FormatSettings.X: the field of the current settings by its index in Fields.
+const TScriptFormatSettings::TField* SettingField(int64_t index, TScriptFormatSettings::TKind kind) {
+  if (index < 0 || index >= TScriptFormatSettings::FieldCount) return nullptr;
+  const auto* f = &TScriptFormatSettings::Fields[index];
+  return f->Kind == kind ? f : nullptr;
+}
+void SettingChar(TValue* a, TValue* r) {
+  const auto* f = SettingField(a[0].I, TScriptFormatSettings::Char);
+  r->I = f ? static_cast<uint8_t>(CurrentFormatSettings().Chars[f->Slot]) : 0;
+}
+void SettingText(TValue* a, TValue* r) {
+  const auto* f = SettingField(a[0].I, TScriptFormatSettings::Text);
+  SetStr(r, f ? CurrentFormatSettings().Texts[f->Slot] : std::string());
+}
+void SettingNumber(TValue* a, TValue* r) {
+  const auto* f = SettingField(a[0].I, TScriptFormatSettings::Number);
+  r->I = f ? CurrentFormatSettings().Numbers[f->Slot] : 0;
+}
+void PutSettingChar(TValue* a, TValue*) {
+  if (const auto* f = SettingField(a[0].I, TScriptFormatSettings::Char))
+    CurrentFormatSettings().Chars[f->Slot] = static_cast<char>(a[1].I);
+}
+void PutSettingText(TValue* a, TValue*) {
+  if (const auto* f = SettingField(a[0].I, TScriptFormatSettings::Text)) CurrentFormatSettings().Texts[f->Slot] = Str(a[1]);
+}
+void PutSettingNumber(TValue* a, TValue*) {
+  if (const auto* f = SettingField(a[0].I, TScriptFormatSettings::Number)) CurrentFormatSettings().Numbers[f->Slot] = a[1].I;
 }
 
 }  // namespace
@@ -422,6 +468,9 @@ const TNative Natives[] = {
     {"!WRITEINT", "SII", WriteInt},     {"!WRITEREAL", "SFII", WriteReal},
     {"!WRITESTR", "SSI", WriteStr},     {"!WRITEBOOL", "SBI", WriteBool},
     {"!WRITEENUM", "SISI", WriteEnum},
+    {"!SETTINGC", "CI", SettingChar},   {"!SETTINGS", "SI", SettingText},
+    {"!SETTINGI", "II", SettingNumber}, {"!PUTSETTINGC", "vIC", PutSettingChar},
+    {"!PUTSETTINGS", "vIS", PutSettingText}, {"!PUTSETTINGI", "vII", PutSettingNumber},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 

@@ -63,7 +63,7 @@ struct TCompilerState {
 
 // An expression's value or location while it is being compiled.
 struct TOperand {
-  enum TMode : uint8_t { omNone, omConst, omReg, omGlobal, omRefReg, omElem, omProp, omCmp, omTypeRef, omStrChar };
+  enum TMode : uint8_t { omNone, omConst, omReg, omGlobal, omRefReg, omElem, omProp, omCmp, omTypeRef, omStrChar, omSetting };
   TMode Mode = omNone;
   TType* Type = nullptr;
   TConstValue K;
@@ -211,6 +211,8 @@ private:
   int64_t SizeOfType(const TType* t) const;
   TOperand CopyArray(std::vector<TOperand>& args, const TToken& at);
   TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name
+  TOperand SettingOperand(int field, const TToken& at);
+  TOperand SettingAccess(const TOperand& setting, TOperand* value);  // reads, or writes Value
   TOperand CallProc(TScriptProc* proc, const TToken& at);
   TOperand CallThrough(TOperand routine, const TToken& at);
   TCellType ParamCell(const TParam& p);

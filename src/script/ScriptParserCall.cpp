@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ScriptFormatSettings.h"
 #include "ScriptNatives.h"
 #include "ScriptParser.h"
 
@@ -81,7 +82,17 @@ TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const
           s.Sig.Params[0].Type->Kind == TTypeKind::String)
         return WriteCall(s, at);
       return CallHost(TImport::Function, nullptr, s.Name, s.Sig, nullptr, at);
-    case TSymbol::skIntrinsic: return IntrinsicCall(s.Intrinsic, at);
+    case TSymbol::skIntrinsic:
+      if (s.Intrinsic == TIntrinsic::FormatSetting) return SettingOperand(s.Index, at);
+      if (s.Intrinsic == TIntrinsic::FormatSettings) {
+        Expect(TTok::Dot);
+        const TToken fieldAt = Here();
+        const std::string field = ExpectIdent();
+        for (int i = 0; i < TScriptFormatSettings::FieldCount; ++i)
+          if (UpperName(TScriptFormatSettings::Fields[i].Name) == UpperName(field)) return SettingOperand(i, at);
+        ErrorAt(fieldAt, "Unknown identifier '" + field + "'");
+      }
+      return IntrinsicCall(s.Intrinsic, at);
     case TSymbol::skNative: return NativeCall(up, at);
     default: ErrorAt(at, "Unknown identifier '" + name + "'");
   }
@@ -196,6 +207,28 @@ TOperand TParser::CopyArray(std::vector<TOperand>& args, const TToken& at) {
     FreeOp(count);
   }
   return RegOp(t, dest, true);
+}
+
+// DecimalSeparator, FormatSettings.CurrencyString, ...: read and written through the executor's settings.
+TOperand TParser::SettingOperand(int field, const TToken& at) {
+  if (!Ctx) ErrorAt(at, "Constant expression expected");
+  TOperand op;
+  op.Mode = TOperand::omSetting;
+  op.ConstIndex = field;
+  const TScriptFormatSettings::TKind kind = TScriptFormatSettings::Fields[field].Kind;
+  op.Type = kind == TScriptFormatSettings::Char ? S.Types.Char : kind == TScriptFormatSettings::Text ? S.Types.String : S.Types.Byte;
+  op.Assignable = true;
+  return op;
+}
+
+TOperand TParser::SettingAccess(const TOperand& setting, TOperand* value) {
+  static const char* const readers[] = {"!SETTINGC", "!SETTINGS", "!SETTINGI"};
+  static const char* const writers[] = {"!PUTSETTINGC", "!PUTSETTINGS", "!PUTSETTINGI"};
+  const int kind = TScriptFormatSettings::Fields[setting.ConstIndex].Kind;
+  std::vector<TOperand> args;
+  args.push_back(ConstOp(S.Types.Integer, setting.ConstIndex));
+  if (value) args.push_back(std::move(*value));
+  return CallHelper(value ? writers[kind] : readers[kind], std::move(args), Prev);
 }
 
 TOperand TParser::CallHelper(const char* name, std::vector<TOperand> args, const TToken& at) {
@@ -495,6 +528,11 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       result = std::move(a);
       while (Accept(TTok::Comma)) result = Binary(TTok::Plus, std::move(result), Expression(), at);
       if (!ScriptParse::IsStringLike(result.Type)) ErrorAt(at, "Incompatible types");
+      break;
+    case TIntrinsic::CharInSet:
+      if (a.Type->Kind != TTypeKind::Char) ErrorAt(at, "Incompatible types");
+      Expect(TTok::Comma);
+      result = SetContains(std::move(a), Expression());
       break;
     default: ErrorAt(at, "Unknown routine");
   }

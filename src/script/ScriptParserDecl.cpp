@@ -1,5 +1,6 @@
 // Declarations: the program frame, constants, types, variables, procedures, and the host's
 // declaration texts.
+#include "ScriptFormatSettings.h"
 #include "ScriptLimits.h"
 #include "ScriptNatives.h"
 #include "ScriptParser.h"
@@ -41,6 +42,7 @@ void TCompilerState::AddBuiltins() {
   type("Boolean", T.Boolean);
   type("Char", T.Char);
   type("AnsiChar", T.Char);
+  type("TSysCharSet", T.CharSet);
   type("string", T.String);
   type("AnsiString", T.String);
   type("ShortString", T.String);  // made a string[255] where it is named
@@ -83,8 +85,15 @@ void TCompilerState::AddBuiltins() {
       {"Odd", TIntrinsic::Odd},       {"Min", TIntrinsic::Min},             {"Max", TIntrinsic::Max},
       {"Exit", TIntrinsic::Exit},     {"Break", TIntrinsic::Break},         {"Continue", TIntrinsic::Continue},
       {"Random", TIntrinsic::Random}, {"SizeOf", TIntrinsic::SizeOf}, {"Default", TIntrinsic::Default},
-      {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str}};
+      {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str},
+      {"CharInSet", TIntrinsic::CharInSet}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
+  // DecimalSeparator and the other settings: each also a field of FormatSettings.
+  intrinsic("FormatSettings", TIntrinsic::FormatSettings);
+  for (int i = 0; i < TScriptFormatSettings::FieldCount; ++i) {
+    intrinsic(TScriptFormatSettings::Fields[i].Name, TIntrinsic::FormatSetting);
+    Globals[UpperName(TScriptFormatSettings::Fields[i].Name)].Index = i;
+  }
   for (int i = NativeCount - 1; i >= 0; --i) {
     TSymbol s{TSymbol::skNative};
     s.Index = i;  // the first entry of that name

@@ -114,6 +114,12 @@ void TParser::LoadInto(TOperand& op, int reg) {
       FreeOp(v);
       return;
     }
+    case TOperand::omSetting: {
+      TOperand v = SettingAccess(op, nullptr);
+      LoadInto(v, reg);
+      FreeOp(v);
+      break;
+    }
     default: Error("Expression expected");
   }
   FreeOp(op);
@@ -331,6 +337,7 @@ void TParser::Store(TOperand& target, TOperand value) {
       CallHost(TImport::PropWrite, target.Prop->Owner, target.Prop->Name, TSignature{}, &target, Prev, &args);
       return;
     }
+    case TOperand::omSetting: SettingAccess(target, &value); return;
     case TOperand::omStrChar: {
       // The string is read, changed (copy on write) and written back to where it lives.
       TOperand& base = *target.Base;

@@ -157,9 +157,7 @@ TOperand TParser::SetContains(TOperand elem, TOperand set) {
     // A constant set is tested as a mask when all its members fit one.
     const TBits bits = ConstBits(set);
     wide = bits.W[1] || bits.W[2] || bits.W[3];
-    TType* t = S.Types.New(TTypeKind::Set);
-    t->Elem = S.Types.Byte;
-    TOperand c = wide ? SetConst(t, bits) : ConstOp(S.Types.Int64, bits.Mask());
+    TOperand c = wide ? SetConst(S.Types.CharSet, bits) : ConstOp(S.Types.Int64, bits.Mask());
     FreeOp(set);
     set = std::move(c);
   }

@@ -99,6 +99,8 @@ TTypeTable::TTypeTable() {
   ConstArray = New(TTypeKind::ConstArray, "array of const");
   ConstArray->Elem = Variant;
   Root = New(TTypeKind::Class, "TObject");
+  CharSet = New(TTypeKind::Set, "TSysCharSet");
+  CharSet->Elem = Char;
   BuiltinCount = Types.size();
 }
 

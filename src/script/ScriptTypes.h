@@ -123,7 +123,8 @@ struct TConstValue {
 
 enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
-  Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str
+  Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
+  FormatSetting, FormatSettings, CharInSet
 };
 
 struct TScriptProc;
@@ -160,7 +161,7 @@ struct TScriptProc {
 // Owns the types and symbols of one compilation plus the built-in types, which persist.
 struct TTypeTable {
   TType *Integer, *Int64, *QWord, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *Float, *String,
-      *Variant, *Nil, *Void, *ConstArray, *Root;
+      *Variant, *Nil, *Void, *ConstArray, *Root, *CharSet;
   std::deque<TType> Types;  // stable addresses
   std::deque<TClassType> Classes;
 

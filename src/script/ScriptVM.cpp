@@ -246,6 +246,7 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
 #undef SCRIPT_LABEL
 #undef SCRIPT_ILABEL
   const TProgram& P = S.Prog;
+  const TFormatSettingsScope settings(S.Settings);
   const size_t entryDepth = Stack.FrameCount;
   const TProc* proc = &P.Procs[procIndex];
   TValue* R = base;

@@ -5,6 +5,7 @@
 
 #include "ScriptExec.h"
 #include "ScriptImporter.h"
+#include "ScriptFormatSettings.h"
 #include "ScriptProgram.h"
 
 // Kind-specific forms of the generic instructions, chosen by the loader from the verified cell types.
@@ -46,6 +47,7 @@ struct TExecState {
   std::vector<TStrObj*> StrConsts;  // each holds one reference
   bool Loaded = false;
   int Running = 0;
+  TScriptFormatSettings Settings;  // DecimalSeparator and friends, as this program set them
 };
 
 // Cell helpers (ScriptCells.cpp).

@@ -454,6 +454,21 @@ TEST(RuntimeErrorTest, ReportsTheSourceLineAndColumnOfTheInnermostRoutine) {
   EXPECT_EQ(host.Exec.ErrorLine(), 0);
 }
 
+// DecimalSeparator and the other settings belong to one executor's program: they last between its calls,
+// a second executor on the thread keeps its own, and loading a program starts from the defaults.
+TEST(ExecutorTest, FormatSettingsBelongToTheLoadedProgram) {
+  TTestHost host, other;
+  ASSERT_TRUE(host.Run("procedure Show; begin WriteLn(FloatToStr(1.5) + Format(' %n', [1234.5])); end;\n"
+                       "begin DecimalSeparator := ','; FormatSettings.ThousandSeparator := '.'; Show; end.").Ran);
+  ASSERT_TRUE(other.Run("procedure Show; begin WriteLn(FloatToStr(2.5)); end; begin Show; end.").Ran);
+  ASSERT_TRUE(other.Exec.CallProc(other.Exec.FindProc("Show"), {}));
+  host.Output.clear();
+  ASSERT_TRUE(host.Exec.CallProc(host.Exec.FindProc("Show"), {}));
+  EXPECT_EQ(host.Output, "1,5 1.234,50\n");
+  EXPECT_EQ(other.Output, "2.5\n2.5\n");
+  EXPECT_EQ(host.Run("begin WriteLn(FloatToStr(1.5) + ThousandSeparator); end.").Output, "1.5,\n");
+}
+
 TEST(ExecutorTest, CallsExportedRoutinesByNameWithTypedArguments) {
   TTestHost host;
   ASSERT_TRUE(host.Run("var Total: Integer;\n"
