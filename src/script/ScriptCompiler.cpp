@@ -168,6 +168,34 @@ bool TScriptClassDecl::SetDefaultProperty(std::string_view name) {
 
 // Every compilation runs the uses handler, which declares the same interface as last time: the calls are
 // compared with the recorded ones and the declarations kept, until the first call that differs.
+bool TScriptCompiler::RoutineParameters(const std::string& name, std::vector<TScriptParamInfo>& params) const {
+  params.clear();
+  const auto it = FState->Globals.find(UpperName(name));
+  if (it == FState->Globals.end() || it->second.Kind != TSymbol::skProc || !it->second.ProcInfo) return false;
+  for (const TParam& p : it->second.ProcInfo->Sig.Params) {
+    TScriptParamInfo info;
+    info.Name = p.Name;
+    info.TypeName = TypeName(p.Type);
+    info.ByReference = p.Mode == TParamMode::Var || p.Mode == TParamMode::Out;
+    info.Low = p.Type->Low;
+    info.High = p.Type->High;
+    switch (p.OpenArray ? TTypeKind::DynArray : p.Type->Kind) {
+      case TTypeKind::Int: info.Kind = TScriptParamInfo::Ordinal; break;
+      case TTypeKind::Bool: info.Kind = TScriptParamInfo::Boolean; break;
+      case TTypeKind::Char: info.Kind = TScriptParamInfo::Char; break;
+      case TTypeKind::Float: info.Kind = TScriptParamInfo::Real; break;
+      case TTypeKind::String: info.Kind = TScriptParamInfo::String; break;
+      case TTypeKind::Enum:
+        info.Kind = TScriptParamInfo::Enumeration;
+        info.EnumNames = p.Type->EnumNames;
+        break;
+      default: break;
+    }
+    params.push_back(std::move(info));
+  }
+  return true;
+}
+
 bool TScriptCompiler::Compile(const std::string& source) {
   FMessages.clear();
   FOutput.clear();

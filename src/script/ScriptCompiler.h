@@ -40,6 +40,16 @@ struct TScriptConstValue {
   TScriptConstValue(const char* v) : Kind(Str), S(v ? v : "") {}
 };
 
+// A parameter of a compiled script routine, as a host that passes values by their text sees it.
+struct TScriptParamInfo {
+  enum TKind { Ordinal, Boolean, Char, Real, String, Enumeration, Other } Kind = Other;
+  std::string Name;
+  std::string TypeName;                // as declared, e.g. "Integer", "TDay"
+  int64_t Low = 0, High = 0;           // Ordinal, Enumeration: the range the type holds
+  std::vector<std::string> EnumNames;  // Enumeration: the names by ordinal
+  bool ByReference = false;            // var and out parameters, which a host cannot fill
+};
+
 // Handle of a declared class. Every call returns false and declares nothing when the declaration names
 // an unknown type or does not parse (the declaration is dropped).
 class TScriptClassDecl {
@@ -83,6 +93,9 @@ public:
   bool Compile(const std::string& source);
   const std::string& Output() const { return FOutput; }
   const std::vector<TScriptMessage>& Messages() const { return FMessages; }
+  // The parameters of the script's routine Name (ASCII case folded) in the last compilation; false when
+  // the script declares no routine of that name.
+  bool RoutineParameters(const std::string& name, std::vector<TScriptParamInfo>& params) const;
 
   // ---- declarations, valid inside OnUses ----
   // A class with its ancestor; declaring an existing class only sets its ancestor. An unknown ancestor

@@ -26,8 +26,10 @@ TScriptObjectArg ScriptObject(T* object) {
   else return {object, &typeid(T)};
 }
 
-// A typed argument or result of a call from the host; monostate is the empty entry.
-using TScriptArg = std::variant<std::monostate, int32_t, bool, char, double, std::string, TScriptObjectArg>;
+// A typed argument or result of a call from the host; monostate is the empty entry. An int64_t is for
+// parameters of the 64-bit integer types.
+using TScriptArg =
+    std::variant<std::monostate, int32_t, bool, char, double, std::string, TScriptObjectArg, int64_t>;
 
 enum class TScriptError {
   None,

@@ -59,6 +59,51 @@ TEST_F(ScriptRunTool, CallOfAProcedureWithParametersSaysWhatItExpects) {
   EXPECT_NE(run.Err.find("Grant(an ordinal, a string) expects 2, 0 given"), std::string::npos) << run.Err;
 }
 
+struct TCallCase {
+  std::vector<QString> Args;  // after --call
+  int ExitCode;
+  const char* Out;  // all of stdout
+  const char* Err;  // a part of stderr
+};
+
+TEST_F(ScriptRunTool, CallArgumentsAreTypedByTheProceduresDeclaration) {
+  const std::string file =
+      Put("type TDay = (Mon, Tue, Wed);\n"
+          "procedure Show(B: Byte; L: Boolean; C: Char; F: Double; D: TDay; I: Int64; const S: string);\n"
+          "begin\n"
+          "  WriteLn(IntToStr(B) + ' ' + IntToStr(Ord(L)) + ' ' + C + ' ' + FloatToStr(F) + ' ' + IntToStr(Ord(D)) +\n"
+          "    ' ' + IntToStr(I) + ' ' + S);\n"
+          "end;\n"
+          "procedure Keep(var N: Integer); begin end;\n"
+          "begin end.")
+          .string();
+  const TCallCase cases[] = {
+      {{"Show", "255", "true", "x", "-2.5", "wed", "-9000000000", "two words"}, 0,
+       "255 1 x -2.5 2 -9000000000 two words\n", "Execution successful"},
+      {{"Show", "$10", "FALSE", "A", "3", "Mon", "7", ""}, 0, "16 0 A 3 0 7 \n", "Execution successful"},
+      {{"Show", "256", "true", "x", "1", "Mon", "1", "s"}, 1, "",
+       "Type mismatch: Invalid parameter 1: Show(B: Byte; L: Boolean; C: Char; F: Double; D: TDay; I: Int64; "
+       "S: string) expects a whole number in 0..255 for B, not '256'"},
+      {{"Show", "1", "yes", "x", "1", "Mon", "1", "s"}, 1, "", "expects True or False for L, not 'yes'"},
+      {{"Show", "1", "true", "xy", "1", "Mon", "1", "s"}, 1, "", "expects one character for C, not 'xy'"},
+      {{"Show", "1", "true", "x", "1e999", "Mon", "1", "s"}, 1, "", "expects a number such as 2.5 for F, not '1e999'"},
+      {{"Show", "1", "true", "x", "1", "Thu", "1", "s"}, 1, "", "expects Mon, Tue or Wed for D, not 'Thu'"},
+      {{"Show", "1", "true", "x", "1", "Mon", "1.5", "s"}, 1, "", "for I, not '1.5'"},
+      {{"Show", "1"}, 1, "", "Invalid number of parameters: Show(an ordinal, "},
+      {{"Keep", "3"}, 1, "", "Keep(var N: Integer) takes N by reference, which the command line cannot pass"},
+      {{"Missing"}, 1, "", "Runtime error: function \"Missing\" not found in script"},
+  };
+  for (const TCallCase& c : cases) {
+    QStringList args{"script", "run", QString::fromStdString(file), "--call"};
+    for (const QString& a : c.Args) args << a;
+    const TToolRunApart run = RunToolApart("tarnvale", args);
+    const std::string what = args.join(' ').toStdString();
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << what << "\n" << run.Err;
+    EXPECT_EQ(run.Out, c.Out) << what;
+    EXPECT_NE(run.Err.find(c.Err), std::string::npos) << what << "\n" << run.Err;
+  }
+}
+
 TEST_F(ScriptRunTool, ARuntimeErrorSaysWhereInTheSourceItHappened) {
   const std::string file =
       Put("var A: array of Integer;\r\nbegin\r\n  SetLength(A, 1);\r\n  A[4] := 2;\r\nend.").string();
