@@ -3,17 +3,15 @@
 namespace {
 
 TGameHost Current;
+TGameHostScope* Newest = nullptr;  // the latest scope still alive; each links to the one before it
 
-template <class T>
-void PutIn(T*& AField, T* APart) {
-  if (APart) AField = APart;
-}
-
-// A part goes back to what it replaced only while it is still in the host: a scope that ends out
-// of order never takes out a part someone else has put in since.
-template <class T>
-void PutBack(T*& AField, T* APart, T* APrevious) {
-  if (APart && AField == APart) AField = APrevious;
+// Calls AVisit with each of the host's four fields (a pointer to member).
+template <class TVisit>
+void ForEachPart(TVisit&& AVisit) {
+  AVisit(&TGameHost::Project);
+  AVisit(&TGameHost::Map);
+  AVisit(&TGameHost::ImageManager);
+  AVisit(&TGameHost::ScriptEngine);
 }
 
 }  // namespace
@@ -22,16 +20,28 @@ const TGameHost& GameHost() { return Current; }
 
 void SetGameHost(const TGameHost& AHost) { Current = AHost; }
 
-TGameHostScope::TGameHostScope(const TGameHost& AParts) : FParts(AParts), FPrevious(Current) {
-  PutIn(Current.Project, FParts.Project);
-  PutIn(Current.Map, FParts.Map);
-  PutIn(Current.ImageManager, FParts.ImageManager);
-  PutIn(Current.ScriptEngine, FParts.ScriptEngine);
+TGameHostScope::TGameHostScope(const TGameHost& AParts) : FParts(AParts), FPrevious(Current), FOlder(Newest) {
+  ForEachPart([&](auto APart) {
+    if (FParts.*APart) Current.*APart = FParts.*APart;
+  });
+  Newest = this;
 }
 
 TGameHostScope::~TGameHostScope() {
-  PutBack(Current.Project, FParts.Project, FPrevious.Project);
-  PutBack(Current.Map, FParts.Map, FPrevious.Map);
-  PutBack(Current.ImageManager, FParts.ImageManager, FPrevious.ImageManager);
-  PutBack(Current.ScriptEngine, FParts.ScriptEngine, FPrevious.ScriptEngine);
+  // A part goes back to what it replaced only while it is still in the host, so whatever has put
+  // a part in since (a later scope, StopEngine) keeps it. Later scopes still alive that took this
+  // scope's part for their previous one get this scope's previous one instead: when they end,
+  // nothing freed comes back.
+  TGameHostScope** link = &Newest;
+  while (*link != this) {
+    TGameHostScope& later = **link;
+    ForEachPart([&](auto APart) {
+      if (FParts.*APart && later.FPrevious.*APart == FParts.*APart) later.FPrevious.*APart = FPrevious.*APart;
+    });
+    link = &later.FOlder;
+  }
+  *link = FOlder;
+  ForEachPart([&](auto APart) {
+    if (FParts.*APart && Current.*APart == FParts.*APart) Current.*APart = FPrevious.*APart;
+  });
 }

@@ -1,8 +1,8 @@
 #pragma once
-// What the pieces, units, turns and the map reach outside themselves: the project they belong to,
-// the map they act on, the manager of their pictures and the engine that makes their scripts.
-// StartEngine wires the one host of a program; the game object and tests put a map (or any other
-// part) of their own in it for a while through TGameHostScope.
+// The game host: the project, map, image manager and script engine the pieces reach outside
+// themselves (their catalogs and files, the map they act on, their pictures, the engine that makes
+// their scripts). StartEngine wires the one host of a program; the game object and tests put a map
+// (or any other part) of their own in it for a while through TGameHostScope.
 class TGameProject;
 class TGameMap;
 class TImageManager;
@@ -22,7 +22,8 @@ const TGameHost& GameHost();
 void SetGameHost(const TGameHost& AHost);
 
 // Puts the parts AParts names (its non-null fields) in the host for the scope's lifetime, and the
-// previous ones back after, each unless something else has replaced it since.
+// previous ones back after, each unless something else has replaced it since. Scopes may end in
+// any order: a part is never put back once the scope that brought it has ended.
 class TGameHostScope {
 public:
   explicit TGameHostScope(const TGameHost& AParts);
@@ -33,4 +34,5 @@ public:
 private:
   TGameHost FParts;
   TGameHost FPrevious;
+  TGameHostScope* FOlder;  // the scope made before this one, while it is alive
 };

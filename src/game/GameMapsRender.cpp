@@ -134,8 +134,8 @@ void TGameMap::RenderCells(const TVisibleRange& Range, TFrame& Frame) const {
       if (!unit) continue;
       const TKitImage* image = PieceImage(unit);
       if (image && image->PatternSprite(pattern, x, y, Opaque, sprite)) add(clUnit, image->Texture());
-      if (TImageManager* manager = GameHost().ImageManager; !shieldLookedUp && manager)
-        shield = manager->GetKitImage(UnitShieldName);
+      if (!shieldLookedUp)
+        if (TImageManager* manager = GameHost().ImageManager) shield = manager->GetKitImage(UnitShieldName);
       shieldLookedUp = true;
       if (WholeSprite(shield, x, y, float(t), Opaque, sprite)) add(clShield, shield->Texture());
       if (FZoom > 1 && Frame.Font && Frame.Font->Texture()) {
