@@ -167,18 +167,18 @@ private:
   TOperand ShortCircuit(TOperand Left, uint8_t SkipOp, TOperand (TParser::*Right)());
   TOperand Term();
   TOperand Factor();
-  // Routine: the designator is assigned or passed as a procedural value, so a routine's name or a
-  // procedural variable stands for itself rather than for a call.
-  TOperand Designator(bool routine = false);
-  TOperand Identifier(const std::string& name, const TToken& at, bool routine = false);
+  // Routine (when given): the designator is assigned or passed as a procedural value of that type (nil:
+  // of any), so a routine's name or a procedural variable stands for itself rather than for a call.
+  TOperand Designator(TType* routine = nullptr);
+  TOperand Identifier(const std::string& name, const TToken& at, TType* routine = nullptr);
   TOperand SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at,
-                         bool routine = false);
-  TOperand Postfix(TOperand op, bool routine = false);
+                         TType* routine = nullptr);
+  TOperand Postfix(TOperand op, TType* routine = nullptr);
   TOperand RoutineValue(TScriptProc* proc, const TToken& at);
   TOperand AddressOf(const TToken& at);
   // An expression that goes where a value of type Want is stored or passed.
   TOperand ValueFor(TType* want) {
-    FWantRoutine = want && want->Kind == TTypeKind::Proc;
+    FWantRoutine = want && want->Kind == TTypeKind::Proc ? want : nullptr;
     return Expression();
   }
   // ---- sets (ScriptParserSets.cpp) ----
@@ -327,7 +327,7 @@ private:
   // (which may be calls) are compiled.
   std::vector<TCellType> FWindow;
   // Set just before an expression whose value becomes a procedural value; its first factor takes it.
-  bool FWantRoutine = false;
+  TType* FWantRoutine = nullptr;
 };
 
 // Small helpers shared by the expression files.
@@ -342,6 +342,12 @@ inline uint8_t ValueCompare(uint8_t jump, TValueKind k) {
   if (k == TValueKind::Float) return static_cast<uint8_t>(OP_FEQ + i);
   if (k == TValueKind::Str) return static_cast<uint8_t>(OP_SEQ + i);
   return static_cast<uint8_t>(OP_EQ + i);
+}
+// A function without parameters is called where its value is read; also where a procedural value is
+// wanted (Want), when it returns one that fits better than itself (P := GetHandler).
+inline bool CalledForItsResult(const TSignature& sig, const TType* want) {
+  return sig.Params.empty() && sig.Result &&
+         (!want || (want->Kind == TTypeKind::Proc && sig.Result->Kind == TTypeKind::Proc && !SameSignature(sig, *want->Sig)));
 }
 inline char SigLetter(const TType* t) {
   switch (t->CellKind()) {

@@ -7,7 +7,9 @@
 #include "ScriptNatives.h"
 #include "ScriptParser.h"
 
-TOperand TParser::Identifier(const std::string& name, const TToken& at, bool routine) {
+using namespace ScriptParse;
+
+TOperand TParser::Identifier(const std::string& name, const TToken& at, TType* routine) {
   const std::string up = UpperName(name);
   if (Ctx) {
     for (size_t i = Ctx->Withs.size(); i-- > 0;) {
@@ -39,7 +41,7 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at, bool rou
 // What a name stands for in an expression. Outside a procedure (constant expressions) only constants
 // and types may be named.
 TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at,
-                                bool routine) {
+                                TType* routine) {
   TOperand op;
   switch (s.Kind) {
     case TSymbol::skLocal:
@@ -74,7 +76,8 @@ TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const
       return op;
     case TSymbol::skProc:
       if (!Ctx) ErrorAt(at, "Constant expression expected");
-      if (routine && Tok.Kind != TTok::LParen) return RoutineValue(s.ProcInfo, at);
+      if (routine && Tok.Kind != TTok::LParen && !CalledForItsResult(s.ProcInfo->Sig, routine))
+        return RoutineValue(s.ProcInfo, at);
       return CallProc(s.ProcInfo, at);
     case TSymbol::skHostFunction:
       if (!Ctx) ErrorAt(at, "Constant expression expected");
@@ -293,7 +296,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     return StrCall(at);
   }
   Expect(TTok::LParen);
-  FWantRoutine = which == TIntrinsic::Assigned;
+  FWantRoutine = which == TIntrinsic::Assigned ? S.Types.Nil : nullptr;
   TOperand a = Expression();
   TOperand result = NoValue();
   TTypeTable& T = S.Types;

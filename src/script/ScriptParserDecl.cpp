@@ -310,7 +310,7 @@ TOperand TParser::InitialValue(TType* type) {
   TOperand c;
   c.Mode = TOperand::omConst;
   c.Type = type;
-  FWantRoutine = type->Kind == TTypeKind::Proc;
+  FWantRoutine = type->Kind == TTypeKind::Proc ? type : nullptr;
   c.K = ConstExpression(type);
   return c;
 }

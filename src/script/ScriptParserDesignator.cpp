@@ -5,13 +5,13 @@
 using namespace ScriptParse;
 
 // designator = identifier {"." identifier | "[" expressions "]" | "(" arguments ")"}
-TOperand TParser::Designator(bool routine) {
+TOperand TParser::Designator(TType* routine) {
   const TToken at = Here();
   const std::string name = ExpectIdent();
   return Postfix(Identifier(name, at, routine), routine);
 }
 
-TOperand TParser::Postfix(TOperand op, bool routine) {
+TOperand TParser::Postfix(TOperand op, TType* routine) {
   for (;;) {
     const TToken at = Here();
     const bool callable = op.Mode != TOperand::omTypeRef && op.Type && op.Type->Kind == TTypeKind::Proc;
@@ -20,7 +20,7 @@ TOperand TParser::Postfix(TOperand op, bool routine) {
       continue;
     }
     // A function without parameters held in a variable is called where its value is read, as in Delphi.
-    if (callable && !routine && op.Type->Sig->Result && op.Type->Sig->Params.empty() && Tok.Kind != TTok::Assign) {
+    if (callable && Tok.Kind != TTok::Assign && CalledForItsResult(*op.Type->Sig, routine)) {
       op = CallThrough(std::move(op), at);
       continue;
     }
@@ -353,7 +353,7 @@ TOperand TParser::RoutineValue(TScriptProc* proc, const TToken& at) {
 // address = "@" designator: a routine, or the routine a procedural variable holds.
 TOperand TParser::AddressOf(const TToken& at) {
   Next();
-  TOperand op = Designator(true);
+  TOperand op = Designator(S.Types.Nil);
   if (!op.Type || op.Type->Kind != TTypeKind::Proc || op.Mode == TOperand::omTypeRef)
     ErrorAt(at, "Only routines and procedural variables have an address in scripts");
   return op;

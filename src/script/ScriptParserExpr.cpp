@@ -147,7 +147,7 @@ TOperand TParser::Factor() {
   const TNesting nesting(*this, "Expression too complex");
   const TToken at = Here();
   TType* setHint = std::exchange(FSetHint, nullptr);
-  const bool routine = std::exchange(FWantRoutine, false);
+  TType* routine = std::exchange(FWantRoutine, nullptr);
   switch (Tok.Kind) {
     case TTok::Int: {
       const int64_t v = Tok.Int;
