@@ -527,6 +527,26 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       }
       break;
     }
+    case TIntrinsic::Slice: {
+      // Slice(A, Count): the first Count elements, for an open array parameter (as a copy).
+      TType* t = a.Type;
+      if (t->Kind != TTypeKind::Array && t->Kind != TTypeKind::DynArray) ErrorAt(at, "Incompatible types");
+      Expect(TTok::Comma);
+      TOperand count = Coerce(Expression(), T.Int64, nullptr);
+      TType* open = T.New(TTypeKind::DynArray);
+      open->Elem = t->Elem;
+      const int src = a.Mode == TOperand::omReg ? a.Reg : LoadTemp(a);
+      const int dest = B().Temp(Cell(open));
+      B().Emit(OP_ACOPY, dest, src);
+      FreeOp(a);
+      TOperand start = ConstOp(T.Int64, 0);
+      const int rs = LoadTemp(start), rc = LoadTemp(count);
+      B().Emit(OP_ACUT, dest, rs, rc);
+      FreeOp(start);
+      FreeOp(count);
+      result = RegOp(open, dest, true);
+      break;
+    }
     case TIntrinsic::Concat:
       result = std::move(a);
       while (Accept(TTok::Comma)) result = Binary(TTok::Plus, std::move(result), Expression(), at);

@@ -86,7 +86,7 @@ void TCompilerState::AddBuiltins() {
       {"Exit", TIntrinsic::Exit},     {"Break", TIntrinsic::Break},         {"Continue", TIntrinsic::Continue},
       {"Random", TIntrinsic::Random}, {"SizeOf", TIntrinsic::SizeOf}, {"Default", TIntrinsic::Default},
       {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str},
-      {"CharInSet", TIntrinsic::CharInSet}};
+      {"CharInSet", TIntrinsic::CharInSet}, {"Slice", TIntrinsic::Slice}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   // DecimalSeparator and the other settings: each also a field of FormatSettings.
   intrinsic("FormatSettings", TIntrinsic::FormatSettings);
@@ -518,7 +518,16 @@ TType* TParser::SubrangeOrNamedType() {
   return t;
 }
 
-// proc type = ("procedure" params | "function" params ":" type) ["of" "object"]
+namespace {
+// Calling conventions and inlining change nothing for a script routine: accepted and ignored.
+bool IsCallingDirective(const TToken& t) {
+  if (t.Kind != TTok::Ident) return false;
+  const std::string up = UpperName(t.Text);
+  return up == "INLINE" || up == "REGISTER" || up == "STDCALL" || up == "CDECL" || up == "PASCAL" || up == "SAFECALL";
+}
+}  // namespace
+
+// proc type = ("procedure" params | "function" params ":" type) {[";"] directive}
 TType* TParser::ProcType() {
   const bool isFunction = Tok.Kind == TTok::kwFUNCTION;
   Next();
@@ -528,6 +537,16 @@ TType* TParser::ProcType() {
     sig->Result = Type();
   }
   if (Tok.Kind == TTok::kwOF) Error("Method pointers are not supported in scripts");
+  // "procedure(X: Integer) stdcall" and "procedure(X: Integer); stdcall;"
+  for (;;) {
+    if (IsCallingDirective(Tok)) {
+      Next();
+      continue;
+    }
+    TLexer ahead = Lex;
+    if (Tok.Kind != TTok::Semi || !IsCallingDirective(ahead.Next())) break;
+    Next();
+  }
   TType* t = S.Types.New(TTypeKind::Proc);
   t->Sig = std::move(sig);
   return t;
@@ -648,7 +667,7 @@ void TParser::RecordFields(TType* t) {
   }
 }
 
-// params = ["(" group {";" group} ")"];  group = ["var" | "const" | "out"] ident {"," ident} ":" type
+// params = ["(" group {";" group} ")"];  group = ["var" | "const" | "out"] ident {"," ident} ":" type ["=" constant]
 TSignature TParser::Parameters(bool hostDecl) {
   TSignature sig;
   if (!Accept(TTok::LParen)) return sig;
@@ -682,7 +701,19 @@ TSignature TParser::Parameters(bool hostDecl) {
                        t->Kind == TTypeKind::Record || t->Kind == TTypeKind::DynArray ||
                        t->Kind == TTypeKind::Set || t->Kind == TTypeKind::Variant || t->Kind == TTypeKind::Proc))
         Error("Parameter kind not available to the host");
-      for (auto& n : names) sig.Params.push_back(TParam{n, t, mode, open});
+      TParam param{"", t, mode, open};
+      if (Accept(TTok::Eq)) {
+        if (names.size() != 1 || mode == TParamMode::Var || mode == TParamMode::Out || open)
+          Error("Default value only for one value or const parameter");
+        param.HasDefault = true;
+        param.Default = ConstExpression(t);
+      } else if (!sig.Params.empty() && sig.Params.back().HasDefault) {
+        Error("Default value required for '" + names[0] + "'");
+      }
+      for (auto& n : names) {
+        param.Name = n;
+        sig.Params.push_back(param);
+      }
       if (sig.Params.size() > static_cast<size_t>(ScriptLimits::MaxParams)) Error("Too many parameters");
     } while (Accept(TTok::Semi));
   }
@@ -691,7 +722,7 @@ TSignature TParser::Parameters(bool hostDecl) {
 }
 
 // procedure = ("procedure" | "function") ident params [":" type] ";" ["forward" ";"] [body ";"]
-// heading = ("procedure" | "function") ident params [":" type] ";"
+// heading = ("procedure" | "function") ident params [":" type] ";" {directive ";"}
 TParser::TProcHeading TParser::ProcHeading() {
   TProcHeading h;
   h.IsFunction = Tok.Kind == TTok::kwFUNCTION;
@@ -706,6 +737,10 @@ TParser::TProcHeading TParser::ProcHeading() {
     if (h.Sig.Result->Kind == TTypeKind::Void) Error("Function result type expected");
   }
   Expect(TTok::Semi);
+  while (IsCallingDirective(Tok)) {
+    Next();
+    Expect(TTok::Semi);
+  }
   return h;
 }
 

@@ -274,7 +274,16 @@ void TParser::ArgumentsInto(const TSignature& sig, int base, int first, std::vec
     if (given == n && Tok.Kind == TTok::Comma) ErrorAt(Tok, "Too many actual parameters");
     Expect(TTok::RParen);
   }
-  if (given < n) ErrorAt(at, "Not enough actual parameters");
+  for (size_t i = given; i < n; ++i) {
+    const TParam& p = sig.Params[i];
+    if (!p.HasDefault) ErrorAt(at, "Not enough actual parameters");
+    TOperand value;
+    value.Mode = TOperand::omConst;
+    value.Type = p.Default.Type ? p.Default.Type : p.Type;
+    value.K = p.Default;
+    value = Coerce(std::move(value), p.Type, nullptr);
+    LoadInto(value, base + first + static_cast<int>(i));
+  }
 }
 
 TCellType TParser::ParamCell(const TParam& p) {

@@ -52,11 +52,20 @@ struct TType {
 
 enum class TParamMode : uint8_t { Value, Const, Var, Out };
 
+struct TConstValue {
+  TType* Type = nullptr;
+  int64_t I = 0;
+  double F = 0;
+  std::string S;
+};
+
 struct TParam {
   std::string Name;
   TType* Type;
   TParamMode Mode = TParamMode::Value;
   bool OpenArray = false;  // "array of T" parameter: Type is the dynamic array of T
+  bool HasDefault = false;  // "X: Integer = 5": what a call that leaves the argument out passes
+  TConstValue Default;
 };
 
 struct TSignature {
@@ -114,17 +123,10 @@ struct TClassType {
   void AddProperty(const std::string& upper, std::unique_ptr<TProperty> p);
 };
 
-struct TConstValue {
-  TType* Type = nullptr;
-  int64_t I = 0;
-  double F = 0;
-  std::string S;
-};
-
 enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
-  FormatSetting, FormatSettings, CharInSet
+  FormatSetting, FormatSettings, CharInSet, Slice
 };
 
 struct TScriptProc;

@@ -290,6 +290,8 @@ const TErrorCase CompileErrors[] = {
      "[Error] (4:3): Types of actual and formal var parameters must be identical"},
     {"procedure S(var A: array of Integer; const B: array of Integer);\nbegin\n  A := B;\nend;\nbegin end.",
      "[Error] (3:3): Assignments to open arrays are not possible"},
+    {"procedure P(X: Integer = 5; Y: Integer); begin end;\nbegin end.", "[Error] (1:39): Default value required for 'Y'"},
+    {"procedure P(X: Integer; Y: Integer = 1); begin end;\nbegin\n  P;\nend.", "[Error] (3:3): Not enough actual parameters"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {
