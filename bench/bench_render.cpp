@@ -20,6 +20,7 @@
 #include "KitOSMesa.h"
 #include "KitRecording.h"
 #include "bench_map_report.h"
+#include "bench_tutorial_map.h"
 
 namespace {
 
@@ -39,15 +40,8 @@ void Prepare() {
   GameHost().Project->LoadFromFile("Tutorial");
   LoadInterfaceFont("Interface\\Segoe16.phfnt", {0, 0, 0, 1});
   Map = new TGameMap;
-  Map->SetSize(Size, Size);
-  const auto& tiles = GameHost().Project->Tiles();
-  const auto& objects = GameHost().Project->Objects();
+  FillWithTutorialPieces(*Map, Size);
   const auto& heroes = GameHost().Project->Heroes();
-  for (int x = 0; x < Size; ++x)
-    for (int y = 0; y < Size; ++y) {
-      Map->PlacePiece(x, y, tiles.ObjectsByIndex((x * 7 + y * 3) % tiles.Count()));
-      if ((x + y) % 2 == 0) Map->PlacePiece(x, y, objects.ObjectsByIndex((x + y * 5) % objects.Count()));
-    }
   auto* team = new TTeam("Bench");
   Map->Teams().AddObject(team);
   auto* player = new TPlayer("Bench", team);
