@@ -56,11 +56,18 @@ struct TRun {
   size_t FilteredSize = 0;
 };
 
-// A run's rows as channel bytes, from the row above its priming rows on.
+// Rows of the picture that a caller handed over: Count rows from Source's row SourceFirst on. Source is
+// a shared (copy-on-write) picture, so the caller may go on with its own copy.
+struct TRowSpan {
+  TImageData Source;
+  int SourceFirst = 0, PictureFirst = 0, Count = 0;
+};
+
+// A run's rows, from the row above its priming rows on.
 struct TRunJob {
   size_t Index = 0;
   int FirstRowHeld = 0;
-  std::vector<uint8_t> Rows;
+  std::vector<TRowSpan> Spans;
 };
 
 [[noreturn]] void ZlibFailed(int code) {
@@ -72,7 +79,10 @@ void DeflateRun(const TRowLayout& layout, int level, bool last, const TRunJob& j
   const int startRow = std::max(0, run.FirstRow - layout.PrimeRows());
   std::vector<uint8_t> filtered(size_t(run.EndRow - startRow) * layout.Filtered());
   const std::vector<uint8_t> zeros(startRow == 0 ? layout.RowBytes : 0);
-  const auto held = [&](int y) { return job.Rows.data() + size_t(y - job.FirstRowHeld) * layout.RowBytes; };
+  std::vector<uint8_t> rows(size_t(run.EndRow - job.FirstRowHeld) * layout.RowBytes);
+  const auto held = [&](int y) { return rows.data() + size_t(y - job.FirstRowHeld) * layout.RowBytes; };
+  for (const TRowSpan& span : job.Spans)
+    for (int i = 0; i < span.Count; ++i) ChannelBytes(span.Source, layout, span.SourceFirst + i, held(span.PictureFirst + i));
   for (int y = startRow; y < run.EndRow; ++y) {
     FilterPngRow(held(y), y == 0 ? zeros.data() : held(y - 1), layout.RowBytes, layout.Bpp,
                  filtered.data() + size_t(y - startRow) * layout.Filtered());
@@ -143,11 +153,11 @@ struct TPngRowEncoder::TState {
     TRunJob job;
     job.Index = index;
     job.FirstRowHeld = std::max(0, run.FirstRow - Layout.PrimeRows() - 1);
-    if (previous) {
-      const size_t shared = size_t(job.FirstRowHeld - previous->FirstRowHeld) * Layout.RowBytes;
-      job.Rows.assign(previous->Rows.begin() + ptrdiff_t(shared), previous->Rows.end());
+    for (const TRowSpan& span : previous ? previous->Spans : std::vector<TRowSpan>{}) {
+      const int skip = std::max(0, job.FirstRowHeld - span.PictureFirst);
+      if (skip < span.Count) job.Spans.push_back({span.Source, span.SourceFirst + skip, span.PictureFirst + skip,
+                                                  span.Count - skip});
     }
-    job.Rows.resize(size_t(run.EndRow - job.FirstRowHeld) * Layout.RowBytes);
     return job;
   }
 
@@ -212,7 +222,8 @@ TPngRowEncoder::TPngRowEncoder(int width, int height, bool alpha, const TPngEnco
   F->Gathering = F->Gather(0, nullptr);
   const int hardware = int(std::max(1u, std::thread::hardware_concurrency()));
   const int threads = std::clamp(options.Threads > 0 ? options.Threads : hardware, 1, int(F->Runs.size()));
-  F->MaxQueued = size_t(2 * threads);
+  // Enough waiting runs for a strip of rows to be queued while the caller draws the next one.
+  F->MaxQueued = size_t(4 * threads);
   for (int t = 0; t < threads && threads > 1; ++t) {
     try {
       F->Workers.emplace_back([state = F.get()] { state->Work(); });
@@ -233,11 +244,13 @@ void TPngRowEncoder::AddRows(const TImageData& source, int first, int count) {
       int64_t{F->NextRow} + count > layout.Height) {
     throw EImagingError("Cannot save the image as PNG: rows outside the picture.");
   }
-  for (int i = 0; i < count; ++i) {
+  while (count > 0) {
     TRunJob& gathering = F->Gathering;
-    const int y = F->NextRow++;
-    ChannelBytes(source, layout, first + i,
-                 gathering.Rows.data() + size_t(y - gathering.FirstRowHeld) * layout.RowBytes);
+    const int take = std::min(count, F->Runs[gathering.Index].EndRow - F->NextRow);
+    gathering.Spans.push_back({source, first, F->NextRow, take});
+    F->NextRow += take;
+    first += take;
+    count -= take;
     if (F->NextRow < F->Runs[gathering.Index].EndRow) continue;
     TRunJob finished = std::move(gathering);
     if (finished.Index + 1 < F->Runs.size()) F->Gathering = F->Gather(finished.Index + 1, &finished);

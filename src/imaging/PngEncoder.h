@@ -15,8 +15,9 @@ struct TPngEncodeOptions {
 };
 
 // A picture handed over a few rows at a time, top to bottom (as it is drawn): finished runs are
-// deflated on worker threads while more rows arrive. Only a few runs wait at a time (AddRows waits
-// for the workers when more would), so the memory used stays small whatever the picture's size.
+// converted, filtered and deflated on worker threads while more rows arrive. The encoder keeps a shared
+// (copy-on-write) copy of each source until its rows are encoded; only a few runs wait at a time
+// (AddRows waits for the workers when more would), so memory stays small whatever the picture's size.
 // 8 bits a channel: colour type 6 (RGBA, not premultiplied) with alpha, else 2 (RGB); each row gets
 // the filter of least sum of absolute differences.
 class TPngRowEncoder {
