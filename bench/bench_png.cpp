@@ -10,7 +10,6 @@
 #include <QImageWriter>
 
 #include "EngineStartup.h"
-#include "GameGraphics.h"
 #include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
@@ -78,9 +77,6 @@ int main(int argc, char** argv) {
     TRatioReporter reporter(std::vector<TRatioPair>{{"BM_PngOurs", "BM_PngQtWriter"},
                                                     {"BM_PngOursOneThread", "BM_PngQtWriter"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    InterfaceFonts->Clear();
-    GameHost().Project->Clear();
-    ImageManager->Clear();
   }
   StopEngine();
   benchmark::Shutdown();
