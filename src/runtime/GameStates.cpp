@@ -180,7 +180,14 @@ void THelpState::Activate(bool Resumed) {
   TGameState::Activate(Resumed);
   SetShown(InGameState->FWindowActUnit, true);
   SetShown(InGameState->FWindowGame, true);
+  // The battle's windows are drawn under the page, not used: a click over one turns the page.
+  if (TKitGui* gui = Game().GUI()) gui->SetInputEnabled(false);
   FPage = 1;
+}
+
+void THelpState::Deactivate(bool Paused) {
+  TGameState::Deactivate(Paused);
+  if (TKitGui* gui = Game().GUI()) gui->SetInputEnabled(true);
 }
 
 void THelpState::KeyPressed(int) {

@@ -81,6 +81,7 @@ public:
 class THelpState : public TGameState {
 public:
   void Activate(bool Resumed) override;
+  void Deactivate(bool Paused) override;
   void Render(float FrameTime) override;
   void KeyPressed(int Key) override;
   void MouseDown(int X, int Y, int Button) override;

@@ -87,6 +87,29 @@ TEST_F(GameFlowTest, HelpOverTheBattleReturnsToTheSameInfoWindow) {
   Frames();
   EXPECT_TRUE(InGameState->FWindowStats->Visible());
   EXPECT_FALSE(InGameState->FWindowExamine->Visible());
+  // Clicks where the battle's buttons lie under the page only turn it: no second help screen, no
+  // abandoned battle, no ended turn.
+  const int stacked = Game().StateManager().Count();
+  TPlayer* player = InGameState->Turn().CurrentPlayer();
+  const auto centre = [](const char* Name) {
+    const TKitRect r = InGameState->FWindowGame->FindControl(Name)->ScreenRect();
+    return std::pair{r.X + r.Width / 2, r.Y + r.Height / 2};
+  };
+  ClickControl("BtnHelp");
+  for (const char* button : {"BtnHelp", "BtnExit"}) {
+    const auto [x, y] = centre(button);
+    Click(x, y);
+  }
+  EXPECT_EQ(Top(), InGameState);
+  EXPECT_EQ(Game().StateManager().Count(), stacked);
+  ClickControl("BtnHelp");
+  const auto [x, y] = centre("BtnEndTurn");
+  Click(x, y);
+  Click(x, y);
+  EXPECT_EQ(Top(), InGameState);
+  EXPECT_EQ(InGameState->Turn().CurrentPlayer(), player);
+  ClickControl("BtnEndTurn");  // the battle's buttons work again
+  EXPECT_NE(InGameState->Turn().CurrentPlayer(), player);
 }
 
 TEST_F(GameFlowTest, ScoresAreBestFirstAndShownWhenTheScreenOpens) {
