@@ -46,6 +46,7 @@ TKitGLFWWindow::TKitGLFWWindow(int width, int height, const std::string& title, 
   try {
     if (!FWindow) throw Exception("Could not open window!");
     glfwMakeContextCurrent(FWindow);
+    glfwSwapInterval(1);  // one frame a screen refresh, not as many as a core can draw
     FContext = std::make_unique<TKitOpenGLContext>(
         [](const char* name) { return reinterpret_cast<TKitGLProc>(glfwGetProcAddress(name)); });
   } catch (...) {

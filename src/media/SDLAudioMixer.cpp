@@ -175,6 +175,9 @@ public:
 
 private:
   static bool OpenDevice() {
+    // SDL would turn SIGINT and SIGTERM into quit events that nobody here reads, and the program
+    // would no longer end on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_FLAC | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID | MIX_INIT_OPUS);
     if (Mix_OpenAudio(MixerRate, AUDIO_S16SYS, MixerChannels, 1024) == 0) return true;

@@ -2,6 +2,7 @@
 // for what was actually played.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,18 @@ TEST_F(SoundPlayback, WithoutASoundCardTheDummyDriverStandsIn) {
     const int position = system.GetSoundValue(tone, svPosition);
     EXPECT_GE(position, 2000);
     EXPECT_LT(position, 2900);
+  }
+}
+
+TEST_F(SoundPlayback, TheProgramStillEndsOnInterruptAndTerminate) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TBassSoundSystem system;
+  system.Initialize();
+  ASSERT_TRUE(system.Initialized());
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction action {};
+    sigaction(signal, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
   }
 }
 

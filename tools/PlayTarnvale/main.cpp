@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <GLFW/glfw3.h>
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -22,6 +23,10 @@
 namespace {
 constexpr int ScreenWidth = 1024, ScreenHeight = 768;
 constexpr float HeadlessFrameTime = 1.0f / 60;
+
+// Interrupt and terminate end the game as closing its window does.
+volatile std::sig_atomic_t StopRequested = 0;
+extern "C" void RequestStop(int) { StopRequested = 1; }
 
 struct TCommandLine {
   TGameOptions Game;
@@ -83,6 +88,7 @@ int Play(const TCommandLine& Options) {
   }
   session.Start();
   for (long long frame = 0; Options.Frames <= 0 || frame < Options.Frames; ++frame) {
+    if (StopRequested) break;
     if (GLFWwindow* window = surface.Window()) {
       glfwPollEvents();
       if (glfwWindowShouldClose(window)) break;
@@ -131,6 +137,8 @@ int main(int argc, char** argv) {
   options.Game.ScoreFile = DefaultScoreFile();
   // Runs without a window are for scripts and checks: no audio device either.
   if (options.Headless) options.Game.Sound = false;
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
   StartEngine();
   RegisterArchiveFormats();
   int result = 1;
