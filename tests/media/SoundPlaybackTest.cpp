@@ -54,14 +54,22 @@ TEST_F(SoundPlayback, WithoutASoundCardTheDummyDriverStandsIn) {
 
 TEST_F(SoundPlayback, TheProgramStillEndsOnInterruptAndTerminate) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  TBassSoundSystem system;
-  system.Initialize();
-  ASSERT_TRUE(system.Initialized());
-  for (int signal : {SIGINT, SIGTERM}) {
-    struct sigaction action {};
-    sigaction(signal, nullptr, &action);
-    EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+  // SDL takes over signals left at their default; the safe file writer may have set its own before.
+  struct sigaction before[2] {};
+  const int signals[2] = {SIGINT, SIGTERM};
+  for (int i = 0; i < 2; ++i) sigaction(signals[i], nullptr, &before[i]);
+  for (int signal : signals) std::signal(signal, SIG_DFL);
+  {
+    TBassSoundSystem system;
+    system.Initialize();
+    ASSERT_TRUE(system.Initialized());
+    for (int signal : signals) {
+      struct sigaction action {};
+      sigaction(signal, nullptr, &action);
+      EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+    }
   }
+  for (int i = 0; i < 2; ++i) sigaction(signals[i], &before[i], nullptr);
 }
 
 TEST_F(SoundPlayback, SamplesDecodeFromFilesAndMemory) {
