@@ -1,5 +1,6 @@
 #include "KitInput.h"
 
+#include <algorithm>
 #include <utility>
 
 void TKitInput::PressKey(int Key) {
@@ -32,6 +33,7 @@ void TKitInput::ReleaseButton(int Button) {
 }
 
 void TKitInput::SetWheel(int Position) {
+  Position = std::clamp(Position, -WheelLimit, WheelLimit);
   if (Position == FWheel) return;
   FWheel = Position;
   Push({.Kind = TKitInputEventKind::Wheel, .Wheel = Position});

@@ -2,6 +2,7 @@
 // The kit's input: which keys are held (by the game's key codes), the mouse position, its buttons,
 // the absolute wheel position and the characters typed, plus the events in the order they came.
 // A window layer (GLFW, a script player, a test) feeds it; the game reads state and takes events.
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <vector>
@@ -78,8 +79,10 @@ public:
   void MoveMouse(int X, int Y);
   void PressButton(int Button);
   void ReleaseButton(int Button);
-  // Relative turns (a GLFW scroll) add to the absolute position.
-  void TurnWheel(int Steps) { SetWheel(FWheel + Steps); }
+  // Relative turns (a GLFW scroll) add to the absolute position, which stops at +-WheelLimit, so
+  // the turn between two positions is always an int.
+  static constexpr int WheelLimit = (1 << 30) - 1;
+  void TurnWheel(int Steps) { SetWheel(int(std::clamp<long long>(0LL + FWheel + Steps, -WheelLimit, WheelLimit))); }
   void SetWheel(int Position);
   // Lets go of every key and button (a window losing focus never sends their releases).
   void ReleaseAll();

@@ -223,7 +223,8 @@ void TInGameState::MouseDown(int X, int Y, int Button) {
 }
 
 void TInGameState::MouseWheel(int Position) {
-  const int turned = Position - FLastWheel;
+  // Turns beyond the zoom's span (1..3) change nothing more.
+  const int turned = std::clamp(Position - FLastWheel, -2, 2);
   FLastWheel = Position;
   if (Game().ModalGUIActive()) return;
   GameHost().Map->SetZoom(GameHost().Map->Zoom() + turned);

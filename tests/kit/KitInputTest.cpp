@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
+#include <limits>
 
 #include "KitGLFWInput.h"
 #include "KitInput.h"
@@ -60,6 +61,19 @@ TEST(KitInputTest, StateAndEventsInOrderWithRepeatsDropped) {
   EXPECT_TRUE(input.TakeEvents().empty());
   EXPECT_EQ(input.WheelPosition(), -1);
   EXPECT_FALSE(input.KeyDown('W'));
+}
+
+TEST(KitInputTest, TheWheelStopsAtItsLimitBothWays) {
+  for (const int direction : {1, -1}) {
+    TKitInput input;
+    for (int i = 0; i < 3000; ++i) input.TurnWheel(direction * 1000000);  // a script may turn this far
+    EXPECT_EQ(input.WheelPosition(), direction * TKitInput::WheelLimit);
+    input.SetWheel(direction * std::numeric_limits<int>::max());
+    EXPECT_EQ(input.WheelPosition(), direction * TKitInput::WheelLimit);
+    const std::vector<TKitInputEvent> events = input.TakeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().Wheel, direction * TKitInput::WheelLimit);
+  }
 }
 
 TEST(KitInputTest, ReleaseAllLetsGoOfHeldKeysAndButtons) {
