@@ -113,6 +113,26 @@ const TPair Programs[] = {
      "  for I := 1 to 3000000 do Step(T, I, N); Result := T + N; end;",
      "local function step(total, amount, count) return (total + amount) & 0xFFFFFF, count + 1 end "
      "return function() local t, n = 0, 0 for i = 1, 3000000 do t, n = step(t, i, n) end return t + n end"},
+    // A character class as a set of Char (32 bytes of bits) tested over a 200,000-character text; Lua
+    // looks the byte up in a table.
+    {"charset_scan",
+     "function Main: Int64; var S: string; I, K, N: Integer; Ident: set of Char; begin SetLength(S, 200000);"
+     "  for I := 1 to 200000 do S[I] := Chr(32 + (I * 7919) mod 95); Ident := ['a'..'z', 'A'..'Z', '0'..'9', '_'];"
+     "  N := 0; for K := 1 to 10 do for I := 1 to 200000 do if S[I] in Ident then Inc(N); Result := N; end;",
+     "return function() local t = {} for i = 1, 200000 do t[i] = string.char(32 + (i * 7919) % 95) end "
+     "local s = table.concat(t) local ident = {} "
+     "for c in ('abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_'):gmatch('.') do ident[c:byte()] = true end "
+     "local n = 0 for k = 1, 10 do for i = 1, #s do if ident[s:byte(i)] then n = n + 1 end end end return n end"},
+    // Small enumeration sets (64-bit masks): membership, union, difference, intersection and subset in a
+    // loop; Lua does the same with integer bit operations.
+    {"enumset_ops",
+     "type TDay = (Mon, Tue, Wed, Thu, Fri, Sat, Sun);"
+     "function Main: Int64; var S, W: set of TDay; D: TDay; I, N: Integer; begin N := 0; S := []; W := [Sat, Sun];"
+     "  for I := 1 to 1000000 do begin D := TDay(I mod 7); if D in W then S := S - [D] else S := S + [D];"
+     "    if S * W = [] then Inc(N); if [Mon, Tue] <= S then Inc(N, 2); end; Result := N; end;",
+     "return function() local n, s, w = 0, 0, (1 << 5) | (1 << 6) for i = 1, 1000000 do local d = 1 << (i % 7) "
+     "if w & d ~= 0 then s = s & ~d else s = s | d end if s & w == 0 then n = n + 1 end "
+     "if (3 & ~s) == 0 then n = n + 2 end end return n end"},
     // A string list: 100,000 Add, Sort (then Sorted, which finds it in order), 100,000 IndexOf by
     // bisection; Lua sorts a table and bisects it.
     {"stringlist_100k",
