@@ -560,22 +560,36 @@ TType* TParser::ShortString(int64_t length) {
 }
 
 // enum = "(" ident {"," ident} ")"
+// enum = "(" name ["=" constant] {"," name ["=" constant]} ")": values ascend from 0 or from the
+// value given; EnumNames holds each name at its ordinal (empty where values were skipped).
 TType* TParser::EnumType(const std::string& name) {
   TType* t = S.Types.New(TTypeKind::Enum, name);
   t->Convert = cvUInt8;
   auto& scope = Ctx ? Ctx->Locals : S.GlobalScope();
+  int64_t next = 0;
+  bool first = true;
   do {
     const TToken at = Here();
     const std::string value = ExpectIdent();
+    if (Accept(TTok::Eq)) {
+      const TConstValue v = ConstExpression(nullptr);
+      if (!v.Type || !v.Type->IsOrdinal()) ErrorAt(at, "Ordinal constant expected");
+      if (v.I < next && !first) ErrorAt(at, "Enumeration values must ascend");
+      if (v.I < 0 || v.I > ScriptLimits::MaxEnumValue) ErrorAt(at, "Enumeration value out of range");
+      next = v.I;
+    }
+    if (first) t->Low = next;
+    first = false;
     TSymbol sym{TSymbol::skConst};
     sym.Type = t;
     sym.Value.Type = t;
-    sym.Value.I = static_cast<int64_t>(t->EnumNames.size());
+    sym.Value.I = next;
     AddSymbol(scope, value, sym, at);
+    t->EnumNames.resize(static_cast<size_t>(next));
     t->EnumNames.push_back(value);
+    ++next;
   } while (Accept(TTok::Comma));
   Expect(TTok::RParen);
-  t->Low = 0;
   t->High = static_cast<int64_t>(t->EnumNames.size()) - 1;
   if (t->High > 255) t->Convert = cvUInt16;
   return t;

@@ -174,7 +174,12 @@ bool TParser::Compatible(TType* from, TType* to) const {
     case TTypeKind::String: return IsStringLike(from);
     case TTypeKind::Char: return from->Kind == TTypeKind::Char;
     case TTypeKind::Bool: return from->Kind == TTypeKind::Bool;
-    case TTypeKind::Enum: return from->Kind == TTypeKind::Enum && from->EnumNames == to->EnumNames && from->Elem == to->Elem;
+    case TTypeKind::Enum: {  // one enumeration, or subranges of it
+      if (from->Kind != TTypeKind::Enum) return false;
+      const TType* a = from->Elem ? from->Elem : from;
+      const TType* b = to->Elem ? to->Elem : to;
+      return a == b || (a->EnumNames == b->EnumNames && a->Name == b->Name);
+    }
     case TTypeKind::Class: return from->Kind == TTypeKind::Nil || (from->Kind == TTypeKind::Class && from->Class->InheritsFrom(to->Class));
     case TTypeKind::DynArray:
       return from->Kind == TTypeKind::Nil ||

@@ -17,7 +17,7 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
     if ((hasDecimals = Accept(TTok::Colon))) decimals = Coerce(Expression(), T.Int64, nullptr);
   }
   TType* t = v.Type;
-  if (hasDecimals && t->Kind != TTypeKind::Float && !IsIntLike(t)) ErrorAt(at, "Illegal use of ':'");
+  if (hasDecimals && t->Kind != TTypeKind::Float) ErrorAt(at, "Illegal use of ':'");
   std::vector<TOperand> args;
   auto call = [&](const char* helper, TOperand value, TOperand extra) {
     args.push_back(std::move(value));
@@ -34,7 +34,7 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
     v = Coerce(std::move(v), T.String, nullptr);
     return hasWidth ? call("!WRITESTR", std::move(v), TOperand()) : v;
   }
-  if (t->Kind == TTypeKind::Float || (hasDecimals && IsIntLike(t)))
+  if (t->Kind == TTypeKind::Float)
     return call("!WRITEREAL", Coerce(std::move(v), T.Float, nullptr), TOperand());
   if (IsIntLike(t)) return call("!WRITEINT", std::move(v), TOperand());
   if (t->Kind == TTypeKind::Bool) return call("!WRITEBOOL", std::move(v), TOperand());

@@ -42,7 +42,8 @@ void AddSymbols(const std::unordered_map<std::string, TSymbol>& Table, TScriptVo
       continue;
     }
     if (symbol.Kind == TSymbol::skType && symbol.Type && symbol.Type->Kind == TTypeKind::Enum)
-      for (const std::string& value : symbol.Type->EnumNames) Names.Add(value);
+      for (const std::string& value : symbol.Type->EnumNames)
+        if (!value.empty()) Names.Add(value);  // values skipped by an enumeration with given values
     Names.Add(name);
   }
 }
