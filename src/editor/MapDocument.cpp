@@ -20,6 +20,13 @@ void CheckSize(int Width, int Height) {
     throw EListError(Format("Invalid map size %d x %d (each side 0 to %d)", Width, Height, TGameMap::MaxSize));
 }
 
+// The smallest rectangle of cells holding every changed cell (a null one for none).
+QRect CellBounds(const std::vector<TCellChange>& Cells) {
+  QRect bounds;
+  for (const TCellChange& change : Cells) bounds |= QRect(change.X, change.Y, 1, 1);
+  return bounds;
+}
+
 std::shared_ptr<TUnit> CloneUnit(const TMapPiece& Piece) {
   std::unique_ptr<TMapPiece> copy = Clone(Piece);
   auto* unit = dynamic_cast<TUnit*>(copy.get());
@@ -113,7 +120,7 @@ void TMapDocument::Apply(const TMapEdit& Edit, bool Forward) {
   }
   ++FRevision;
   if (reshaped) emit Reshaped();
-  emit Changed();
+  emit Changed(Edit.Before == Edit.After ? CellBounds(Edit.Cells) : QRect());
 }
 
 void TMapDocument::Push(TMapEdit Edit) {
@@ -139,16 +146,17 @@ void TMapDocument::EditCell(int X, int Y, const TCellContent& After) {
     FPending->Cells[it->second].After = After;
   SetCellContent(X, Y, After);
   ++FRevision;
-  emit Changed();
+  emit Changed(QRect(X, Y, 1, 1));
 }
 
 void TMapDocument::RevertEdit() {
-  if (!FPending) return;
+  if (!FPending || FPending->Cells.empty()) return;
   for (auto it = FPending->Cells.rbegin(); it != FPending->Cells.rend(); ++it) SetCellContent(it->X, it->Y, it->Before);
+  const QRect reverted = CellBounds(FPending->Cells);
   FPending->Cells.clear();
   FPendingIndex.clear();
   ++FRevision;
-  emit Changed();
+  emit Changed(reverted);
 }
 
 void TMapDocument::EndEdit() {
@@ -256,7 +264,7 @@ void TMapDocument::Replace(std::unique_ptr<TGameMap> Map, const std::string& Nam
   FRestored = false;
   ++FRevision;
   emit Reshaped();
-  emit Changed();
+  emit Changed(QRect());
   emit ModifiedChanged(Modified());
 }
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include <QObject>
+#include <QRect>
 #include <QUndoStack>
 
 #include "MapEdit.h"
@@ -73,8 +74,9 @@ public:
   void Apply(const TMapEdit& Edit, bool Forward);
 
 signals:
-  // Cells, start positions or the name changed.
-  void Changed();
+  // Cells, start positions or the name changed. Cells: the rectangle of cells holding every change when
+  // only cells changed, else a null rectangle (anything may look different).
+  void Changed(const QRect& Cells);
   // The map was replaced or resized: scroll ranges and spin boxes follow.
   void Reshaped();
   void ModifiedChanged(bool Modified);

@@ -45,9 +45,9 @@ TMapForm::TMapForm(TMainForm& AMainForm, std::unique_ptr<TPageDialogs> Dialogs, 
   });
   BuildActions();
   BuildControls();
-  connect(&FDocument, &TMapDocument::Changed, this, [this] {
+  connect(&FDocument, &TMapDocument::Changed, this, [this](const QRect& Cells) {
     if (EditName->text() != Q(FDocument.Name())) EditName->setText(Q(FDocument.Name()));
-    Redraw();
+    Cells.isNull() ? RedrawAll() : RedrawCells(Cells);
   });
   connect(&FDocument, &TMapDocument::Reshaped, this, &TMapForm::UpdateMapControls);
   connect(&FDocument, &TMapDocument::ModifiedChanged, this, [this](bool Modified) {
@@ -202,8 +202,26 @@ bool TMapForm::Idle(float ElapsedSeconds) {
 void TMapForm::DrawFrame() {
   // A frame drawn for a change also serves the throttle: it does not draw the same picture again.
   FRedrawTime = 0;
+  TGameMap& map = Map();
+  map.SetViewport(0, 0, PanelMapView->width(), PanelMapView->height());
+  map.ScrollTo(map.MapX(), map.MapY());
+  const TShownView now{map.MapX(), map.MapY(), map.Zoom(), PanelMapView->size()};
+  if (!FRedrawAll && FDirtyCells.isEmpty() && FShown == now) return;
   if (TKitOpenGLContext* kit = PanelMapView->KitContext()) kit->Screen().SetClearColor(NavyClearColor);
-  PanelMapView->Redraw();
+  // The kept picture is redrawn where it changed; a view that only moved is moved, and what it brings
+  // into view drawn.
+  if (FRedrawAll || !FShown || FShown->Zoom != now.Zoom || FShown->Size != now.Size || !map.LastFrameInCells()) {
+    PanelMapView->Redraw();
+  } else {
+    const int t = map.TileSize();
+    QRegion dirty;
+    for (const QRect& cells : FDirtyCells)
+      dirty += QRect(cells.x() * t - now.MapX + map.ViewLeft(), cells.y() * t - now.MapY + map.ViewTop(),
+                     cells.width() * t, cells.height() * t);
+    PanelMapView->Redraw(dirty, QPoint(FShown->MapX - now.MapX, FShown->MapY - now.MapY));
+  }
+  FRedrawAll = false;
+  FDirtyCells = QRegion();
   ++FFrameCount;
 }
 
@@ -217,6 +235,16 @@ void TMapForm::Redraw() {
   });
 }
 
+void TMapForm::RedrawCells(const QRect& Cells) {
+  FDirtyCells += Cells;
+  Redraw();
+}
+
+void TMapForm::RedrawAll() {
+  FRedrawAll = true;
+  Redraw();
+}
+
 void TMapForm::PanelMapViewRender() {
   TGameMap& map = Map();
   map.SetViewport(0, 0, PanelMapView->width(), PanelMapView->height());
@@ -224,6 +252,7 @@ void TMapForm::PanelMapViewRender() {
   map.ScrollTo(map.MapX(), map.MapY());
   map.Render(10.0f);
   DrawHover();
+  FShown = TShownView{map.MapX(), map.MapY(), map.Zoom(), PanelMapView->size()};
 }
 
 void TMapForm::DrawHover() {
@@ -263,7 +292,7 @@ void TMapForm::UpdateMapControls() {
     SpinZoom->setValue(Map().Zoom());
   }
   if (EditName->text() != Q(FDocument.Name())) EditName->setText(Q(FDocument.Name()));
-  Redraw();
+  RedrawAll();
 }
 
 void TMapForm::SpinZoomChange(int Value) {
@@ -332,12 +361,13 @@ void TMapForm::PanelMapViewMouseMove(Qt::MouseButtons, int X, int Y) {
   if (Map().ScreenToCell(X, Y, cellX, cellY)) {
     LabCoords->setText(Q(Format("[%d, %d]", cellX, cellY)));
     if (FHover != TMapPoint{cellX, cellY}) {
+      if (FHover) RedrawCells(QRect(FHover->X, FHover->Y, 1, 1));
       FHover = TMapPoint{cellX, cellY};
-      Redraw();
+      RedrawCells(QRect(cellX, cellY, 1, 1));
     }
   } else if (FHover) {
+    RedrawCells(QRect(FHover->X, FHover->Y, 1, 1));
     FHover.reset();
-    Redraw();
   }
   if (FPainter.Active()) FPainter.Move(MapPixel(X, Y));
 }

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include <QRegion>
+#include <QSize>
+
 #include "EditorPage.h"
 #include "MapDocument.h"
 #include "MapPainting.h"
@@ -104,8 +107,11 @@ private:
   void UpdateMapControls();
   void UpdateScrollBars();
   void ConnectPanel();
-  // A frame soon (changes of one event share it); DrawFrame draws one now.
+  // A frame soon (changes of one event share it): Redraw for a moved view (DrawFrame compares it with
+  // the last frame's), RedrawCells for changed cells, RedrawAll for anything else. DrawFrame draws it now.
   void Redraw();
+  void RedrawCells(const QRect& Cells);
+  void RedrawAll();
   void DrawFrame();
   void LoadTextures();
   bool SaveTo(const std::string& FileName);
@@ -130,4 +136,14 @@ private:
   std::optional<TMapPoint> FHover;
   int FFrameCount = 0;
   bool FRedrawPending = false;
+  // What the next frame must redraw besides a moved view: everything, or these cells.
+  bool FRedrawAll = true;
+  QRegion FDirtyCells;
+  // The view the panel's kept picture shows.
+  struct TShownView {
+    int MapX, MapY, Zoom;
+    QSize Size;
+    bool operator==(const TShownView&) const = default;
+  };
+  std::optional<TShownView> FShown;
 };

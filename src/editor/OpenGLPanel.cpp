@@ -1,10 +1,12 @@
 #include "OpenGLPanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QWindow>
@@ -104,6 +106,12 @@ void TOpenGLPanel::CreateContext() {
 }
 
 void TOpenGLPanel::DestroyContext() {
+  // The framebuffer objects live in the context: freed while it is current.
+  if (MakeCurrent()) {
+    FFrame.reset();
+    FSpare.reset();
+  }
+  FFrameKept = false;
   if (FKit && ::KitContext() == FKit.get()) SetKitContext(nullptr);
   FKit.reset();
   if (FRC) FRC->doneCurrent();
@@ -134,20 +142,92 @@ void TOpenGLPanel::resizeEvent(QResizeEvent* Event) {
 
 void TOpenGLPanel::paintEvent(QPaintEvent*) { Paint(); }
 
-void TOpenGLPanel::Paint() { Redraw(); }
+void TOpenGLPanel::Paint() {
+  if (MakeCurrent() && FFrame && FFrameKept && FFrame->size() == DeviceSize())
+    Present();
+  else
+    Redraw();
+}
 
-void TOpenGLPanel::ClearBuffers() {
-  if (MakeCurrent()) FKit->Screen().Clear();
+QSize TOpenGLPanel::DeviceSize() const {
+  const double ratio = devicePixelRatioF();
+  return {int(std::lround(width() * ratio)), int(std::lround(std::max(1, height()) * ratio))};
+}
+
+bool TOpenGLPanel::KeepFrame() {
+  const QSize size = DeviceSize();
+  if (FFrame && FFrame->size() == size) return FFrameKept;
+  FFrameKept = false;
+  FSpare.reset();
+  FFrame = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D,
+                                                      GL_RGBA8);
+  if (!FFrame->isValid()) FFrame.reset();
+  return false;
+}
+
+bool TOpenGLPanel::MoveFrame(QPoint Shift, QRegion& Dirty) {
+  const double ratio = devicePixelRatioF();
+  const double dx = Shift.x() * ratio, dy = Shift.y() * ratio;
+  const QSize size = FFrame->size();
+  if (dx != std::round(dx) || dy != std::round(dy) || std::abs(dx) >= size.width() || std::abs(dy) >= size.height())
+    return false;
+  if (!FSpare) {
+    FSpare = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D,
+                                                        GL_RGBA8);
+    if (!FSpare->isValid()) {
+      FSpare.reset();
+      return false;
+    }
+  }
+  // Framebuffer rows run bottom-up: a picture moving down the screen moves to lower rows.
+  const int x = int(dx), y = -int(dy);
+  const QRect kept(0, 0, size.width() - std::abs(x), size.height() - std::abs(y));
+  QOpenGLFramebufferObject::blitFramebuffer(FSpare.get(), kept.translated(std::max(0, x), std::max(0, y)), FFrame.get(),
+                                            kept.translated(std::max(0, -x), std::max(0, -y)));
+  std::swap(FFrame, FSpare);
+  Dirty += QRegion(rect()) - QRegion(rect().translated(Shift));
+  return true;
+}
+
+void TOpenGLPanel::Redraw() { Draw({}, {}, true); }
+
+void TOpenGLPanel::Redraw(const QRegion& Dirty, QPoint Shift) { Draw(Dirty, Shift, false); }
+
+void TOpenGLPanel::Draw(const QRegion& Dirty, QPoint Shift, bool All) {
+  if (!MakeCurrent()) {
+    if (OnRender) OnRender(this);
+    return;
+  }
+  if (!All && Dirty.isEmpty() && Shift.isNull()) return;
+  if (!KeepFrame()) All = true;
+  QRegion dirty = Dirty;
+  if (!All && !Shift.isNull() && !MoveFrame(Shift, dirty)) All = true;
+  if (FFrame) FFrame->bind();
+  TKitScreen& screen = FKit->Screen();
+  // Many small pieces (a fast stroke) cost more in passes than their bounding box costs in pixels.
+  constexpr int MaxPasses = 8;
+  dirty &= rect();
+  if (dirty.rectCount() > MaxPasses) dirty = dirty.boundingRect();
+  if (All) dirty = rect();
+  for (const QRect& part : dirty) {
+    // A pixel row or column more on each side: no pixel a fractional scale rounds into the part is missed.
+    const QRect grown = part.adjusted(-1, -1, 1, 1) & rect();
+    if (!All) screen.LimitTo({grown.x(), height() - grown.y() - grown.height(), grown.width(), grown.height()});
+    screen.Clear();
+    if (OnRender) OnRender(this);
+    if (!All) screen.LimitOff();
+  }
+  FFrameKept = FFrame != nullptr;
+  Present();
 }
 
 void TOpenGLPanel::Present() {
   if (!MakeCurrent()) return;
+  if (FFrame) {
+    const QRect all(QPoint(0, 0), FFrame->size());
+    QOpenGLFramebufferObject::blitFramebuffer(nullptr, all, FFrame.get(), all);
+    QOpenGLFramebufferObject::bindDefault();
+  }
   FKit->Finish();
   if (FWindow->isExposed()) FRC->swapBuffers(FWindow);
-}
-
-void TOpenGLPanel::Redraw() {
-  ClearBuffers();
-  if (OnRender) OnRender(this);
-  Present();
 }

@@ -5,18 +5,24 @@
 //
 // Built as a QWindow with its own QOpenGLContext inside a window container rather than a
 // QOpenGLWidget: the panel decides when a context is made (a fresh one per CreateContext), keeps it
-// current between frames and swaps when the page's idle tick asks, with no off-screen framebuffer and
-// no extra copy per frame. Mouse and key events arrive at the native window and are passed on as the
-// panel's signals.
+// current between frames and swaps when the page's idle tick asks. Mouse and key events arrive at the
+// native window and are passed on as the panel's signals.
+//
+// Frames are drawn into a framebuffer object the panel keeps and copied to the window to present it:
+// what a frame leaves stays, so a frame may redraw only the part that changed, or move the kept picture
+// (scrolling) and draw only what comes into view. A software rasterizer spends a frame's time filling
+// pixels; a pressed cell is a thousandth of them.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include <QRegion>
 #include <QWidget>
 
 #include "KitOpenGL.h"
 
 class QOpenGLContext;
+class QOpenGLFramebufferObject;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -44,12 +50,14 @@ public:
 
   // Places the panel; with a context, projection and viewport follow the size (height at least 1).
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-  // Clears colour, depth and stencil with the kit screen's clear colour.
-  void ClearBuffers();
-  // Waits for the drawing, flushes and swaps the buffers.
-  void Present();
-  // ClearBuffers, OnRender (when set), Present. Without a context only OnRender runs (drawing nothing).
+  // Clears with the kit screen's clear colour, calls OnRender (when set) and presents. Without a
+  // context only OnRender runs (drawing nothing).
   void Redraw();
+  // The last frame moved by Shift (logical pixels), then only Dirty (logical pixels, top-left origin)
+  // and what the move uncovered cleared and drawn, each rectangle by its own OnRender with drawing
+  // limited to it (the kit screen's LimitTo). Draws all of it when no picture is kept (the first frame,
+  // a new size or context) or the move is no whole number of device pixels. Nothing to draw: no frame.
+  void Redraw(const QRegion& Dirty, QPoint Shift = {});
 
   std::function<void(TOpenGLPanel* Sender)> OnRender;
 
@@ -68,14 +76,26 @@ protected:
 
 private:
   friend class TOpenGLPanelWindow;
-  // The toolkit asks the panel to paint: the same three steps as Redraw.
+  // The toolkit asks the panel to paint: the kept picture again, or a whole Redraw.
   void Paint();
   void ApplyBounds();
   bool MakeCurrent();
+  QSize DeviceSize() const;
+  // True when FFrame holds the last frame at the panel's size; else a fresh, empty one is made.
+  bool KeepFrame();
+  // Moves the kept picture by Shift; adds what it uncovers to Dirty. False when it cannot.
+  bool MoveFrame(QPoint Shift, QRegion& Dirty);
+  void Draw(const QRegion& Dirty, QPoint Shift, bool All);
+  // Copies the kept picture to the window, waits for the drawing and swaps the buffers.
+  void Present();
 
   TOpenGLPanelWindow* FWindow;  // owned by the container
   QWidget* FContainer;
   std::unique_ptr<QOpenGLContext> FRC;
   std::unique_ptr<TKitOpenGLContext> FKit;
+  // The kept picture and the spare that a move copies into (null where framebuffer objects fail: then
+  // every frame draws all of the window's back buffer).
+  std::unique_ptr<QOpenGLFramebufferObject> FFrame, FSpare;
+  bool FFrameKept = false;
   std::string FReportedError;
 };

@@ -229,6 +229,9 @@ public:
   // One frame into the viewport of the current kit context; FrameTime is not used. Images and the
   // font that are not loaded (or were freed since) are skipped.
   void Render(float FrameTime);
+  // Every sprite of the last frame lay inside its cell, so a change to a cell shows within the cell
+  // (true before the first frame).
+  bool LastFrameInCells() const;
   TMapCursor& Cursor() const { return *FCursor; }
 
 private:

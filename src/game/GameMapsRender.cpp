@@ -38,12 +38,21 @@ const TKitColor StartMarkerTint{1, 1, 1, 0.7f};
 int LabelBoxWidth(int TileSize) { return int(std::lround(TileSize / 4.0)); }
 int LabelOffset(int Zoom) { return Zoom == 2 ? 44 : 96; }
 
-// A single picture (mark, marker, shield) is drawn whole, stretched to the rectangle.
+// A single picture (mark, marker, shield) is drawn whole, stretched to the rectangle. Stretched by 1/2
+// or 3/2, pixel centres fall exactly between two texels, and which one a pixel shows would turn on
+// rounding that differs with the cell's place on the screen: a 1/256 texel nudge makes it the right one
+// everywhere, so a scrolled picture is the same as one drawn afresh.
 bool WholeSprite(const TKitImage* Image, float X, float Y, float Size, const TKitColor& Tint, TKitSprite& Sprite) {
   if (!Image || !Image->Texture()) return false;
   Sprite = {TexturedQuad(X, Y, {0, 0, Image->Width(), Image->Height()}, Image->Width(), Image->Height()), Tint, -1};
   Sprite.Quad.X1 = X + Size;
   Sprite.Quad.Y1 = Y + Size;
+  constexpr float Nudge = 1.0f / 256;
+  const float du = Nudge / float(Image->Width()), dv = Nudge / float(Image->Height());
+  Sprite.Quad.U0 += du;
+  Sprite.Quad.U1 += du;
+  Sprite.Quad.V0 += dv;
+  Sprite.Quad.V1 += dv;
   return true;
 }
 
@@ -65,7 +74,10 @@ struct TGameMap::TFrame {
   // Valid for this frame: the map's own pictures and font (nullptr when not loaded or since freed).
   TKitImage *MarkMove, *MarkMoveFar, *MarkAttack, *MarkAlly, *StartPos;
   TKitFont* Font;
+  bool InCells = true;
 };
+
+bool TGameMap::LastFrameInCells() const { return !FFrame || FFrame->InCells; }
 
 void TGameMap::LoadImages() {
   FMarkMove = FMarkMoveFar = FMarkAttack = FMarkAlly = FUnitImage = FStartPosImage = nullptr;
@@ -150,6 +162,7 @@ void TGameMap::RenderCells(const TVisibleRange& Range, TFrame& Frame) const {
         }
       }
     }
+  Frame.InCells = inCells;
   inCells ? batch.DrawByLayer() : batch.DrawInOrder();
 }
 

@@ -28,11 +28,21 @@ public:
   bool Clipping() const { return FClipping; }
   const TKitRect& ClipRect() const { return FClipRect; }
 
+  // A frame that redraws only part of the screen: until LimitOff, clearing and drawing reach only the
+  // rectangle (same units as SetClipRect), and a clip rectangle is cut to it.
+  void LimitTo(const TKitRect& rect);
+  void LimitOff();
+
 private:
+  // The scissor the clip rectangle and the limit leave, in device pixels.
+  void ApplyScissor();
+
   TKitContext& FContext;
   int FWidth = 1, FHeight = 1;
   double FPixelRatio = 1.0;
   TKitColor FClearColor{0, 0, 0, 1};
   bool FClipping = false;
   TKitRect FClipRect;
+  bool FLimited = false;
+  TKitRect FLimit;
 };

@@ -2,6 +2,7 @@
 // the grid, the start markers and the cursor choice.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -123,7 +124,11 @@ TEST_F(MapRenderTest, CellsInOrderWithLabelClipAndGridAtEachZoom) {
     EXPECT_EQ(drawn, expected);
     ASSERT_GE(cell.size(), 4u);
     EXPECT_EQ(cell[0].Quad, (TKitQuad{x, y, x + float(t), y + float(t), cell[0].Quad.U0, 0, cell[0].Quad.U1, float(t) / 128}));
-    EXPECT_EQ(cell[3].Quad, (TKitQuad{x, y, x + float(t), y + float(t), 0, 0, 1, 1}));
+    // The whole shield over the cell (its texture coordinates nudged off exact texel ties).
+    const TKitQuad& shield = cell[3].Quad;
+    EXPECT_EQ((std::array{shield.X0, shield.Y0, shield.X1, shield.Y1}), (std::array{x, y, x + float(t), y + float(t)}));
+    for (float uv : {shield.U0, shield.V0}) EXPECT_NEAR(uv, 0, 1e-3);
+    for (float uv : {shield.U1, shield.V1}) EXPECT_NEAR(uv, 1, 1e-3);
     if (c.Label) {
       EXPECT_EQ(cell[4].Quad.X0, x + c.LabelX);
       EXPECT_EQ(cell[4].Quad.Y0, y + c.LabelY);

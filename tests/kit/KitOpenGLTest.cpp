@@ -104,6 +104,35 @@ TEST(KitOpenGL, DevicePixelsForViewportAndScissorLogicalPixelsForDrawing) {
   EXPECT_EQ(picture.pixel(19, 20), qRgb(0, 0, 0));
 }
 
+TEST(KitOpenGL, ALimitedFrameClearsAndDrawsOnlyInsideItsRectangle) {
+  TKitOSMesaSurface surface(32, 24);
+  TKitScreen& screen = surface.Context().Screen();
+  screen.SetSize(32, 24);
+  screen.SetClearColor({0, 0, 0, 1});
+  screen.Clear();
+  TKitTexture white(Flat(1, 1, qRgb(255, 255, 255)));
+  white.Draw(Rect(0, 0, 32, 24), {});
+  screen.SetClearColor({0, 0, 1, 1});
+  screen.LimitTo({4, 24 - 2 - 10, 12, 10});  // columns 4 .. 15, rows 2 .. 11 from the top
+  screen.Clear();
+  screen.SetClipRect(10, 0, 22, 24);  // cut to columns 10 .. 15
+  white.Draw(Rect(0, 0, 32, 24), {1, 0, 0, 1});
+  screen.ClipOff();                    // back to the limit, not to the whole screen
+  white.Draw(Rect(0, 6, 32, 7), {0, 1, 0, 1});
+  screen.LimitOff();
+  white.Draw(Rect(0, 20, 32, 21), {0, 1, 0, 1});
+  const QImage picture = surface.Picture();
+  struct TCase {
+    int X, Y;
+    QRgb Colour;
+  };
+  for (const TCase& c : {TCase{3, 5, qRgb(255, 255, 255)}, TCase{4, 2, qRgb(0, 0, 255)}, TCase{9, 11, qRgb(0, 0, 255)},
+                         TCase{10, 2, qRgb(255, 0, 0)}, TCase{15, 11, qRgb(255, 0, 0)}, TCase{16, 5, qRgb(255, 255, 255)},
+                         TCase{10, 12, qRgb(255, 255, 255)}, TCase{5, 6, qRgb(0, 255, 0)}, TCase{3, 6, qRgb(255, 255, 255)},
+                         TCase{20, 6, qRgb(255, 255, 255)}, TCase{20, 20, qRgb(0, 255, 0)}})
+    EXPECT_EQ(picture.pixel(c.X, c.Y), c.Colour) << c.X << "," << c.Y;
+}
+
 TEST(KitOpenGL, BatchByLayerDrawsTheSamePictureInOneCallPerTextureAndLayer) {
   TKitTexture red(Flat(1, 1, qRgb(255, 0, 0)));
   TKitTexture blue(Flat(1, 1, qRgb(0, 0, 255)));
