@@ -2,7 +2,9 @@
 // The host both script fuzz targets use: the standard classes and a WriteLn that discards.
 #include "ScriptHost.h"
 
-// A script may leak the objects it constructs, as in Delphi; the engine itself must not leak.
+// The executor frees what a script constructs and never frees, except objects handed to bound code that
+// may keep them (an owner, a collection): those are the host's, and this host keeps none. The engine
+// itself must not leak.
 extern "C" const char* __lsan_default_suppressions() { return "leak:BindScriptStandardClasses\n"; }
 
 struct TFuzzScriptHost {

@@ -108,7 +108,8 @@ void BindGameUtility(TScriptImporter& I) {
       .Constructor("Create", [](TNamedObjectList* AList) { return new TEnumerator(AList); })
       .Method("GetCurrent", [](TEnumerator* E) { return E->GetCurrent(); })
       .Method("MoveNext", [](TEnumerator* E) { return E->MoveNext(); })
-      .Property("Current", [](TEnumerator* E) { return E->GetCurrent(); });
+      .Property("Current", [](TEnumerator* E) { return E->GetCurrent(); })
+      .KeepsNoObjects({"Create"});
 
   I.Add<TNamedObjectList>("TNamedObjectList", "TObject")
       .Constructor("Create", &NewList<TNamedObjectList>)
@@ -125,7 +126,8 @@ void BindGameUtility(TScriptImporter& I) {
       .Property("ObjectsByIndex", [](TNamedObjectList* L, int Index) { return L->ObjectsByIndex(Index); })
       .Property("UniqueObjects", &TNamedObjectList::UniqueObjects)
       .Property("OwnsObjects", &TNamedObjectList::OwnsObjects)
-      .Property("Sorted", &TNamedObjectList::Sorted);
+      .Property("Sorted", &TNamedObjectList::Sorted)
+      .KeepsNoObjects({"HasObject", "IndexOf"});
 
   I.Add<TScriptDice>("TDice", "TObject")
       .Constructor("Create", [] { return new TScriptDice; })

@@ -463,7 +463,8 @@ void BindScriptStandardClasses(TScriptImporter& I) {
       .Property("Names", &TStrings::Names)
       .Property("Values", &TStrings::Values, &TStrings::SetValues)
       .Property("Text", &TStrings::Text, &TStrings::SetText)
-      .Property("CommaText", &TStrings::CommaText, &TStrings::SetCommaText);
+      .Property("CommaText", &TStrings::CommaText, &TStrings::SetCommaText)
+      .KeepsNoObjects({"AddObject", "IndexOfObject", "AddStrings", "Assign", "Objects"});
   I.Add<TStringList>("TStringList", "TStrings")
       .Constructor("Create", [] { return new TStringList; })
       .Method("Sort", &TStringList::Sort)

@@ -57,6 +57,22 @@ const TScriptProperty* TScriptClass::FindProperty(const std::string& name) const
   return static_cast<const TScriptProperty*>(Cached(this, 'P', name));
 }
 
+TScriptClassBinding& TScriptClassBinding::KeepsNoObjects(std::initializer_list<std::string_view> members) {
+  for (std::string_view member : members) {
+    const std::string name(member);
+    for (auto& c : FClass->Constructors)
+      if (SameName(c->Name, name)) c->KeepsObjects = false;
+    for (auto& m : FClass->Methods)
+      if (SameName(m->Name, name)) m->KeepsObjects = false;
+    for (auto& p : FClass->Properties)
+      if (SameName(p->Name, name)) {
+        p->Read->KeepsObjects = false;
+        if (p->Write) p->Write->KeepsObjects = false;
+      }
+  }
+  return *this;
+}
+
 TScriptImporter::TScriptImporter() { AddRoots(); }
 
 TScriptImporter::~TScriptImporter() = default;

@@ -8,9 +8,11 @@
 // only polymorphic classes get `is`, `as` and virtual dispatch by their actual class. The three root classes TObject, TPersistent and TComponent are the
 // importer's own and need no C++ type.
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <typeinfo>
@@ -37,6 +39,9 @@ struct TScriptBinding {
   // Declared C++ class of every object parameter and of an object result, in signature order.
   std::vector<std::type_index> ObjectTypes;
   bool Virtual = false;  // dispatched through the object's actual class
+  // The bound code may keep an object it is given (a list that takes it in, an owner, a new home): the
+  // script's objects handed to it are no longer the script's to free when its executor goes.
+  bool KeepsObjects = true;
 };
 
 struct TScriptProperty {
@@ -271,6 +276,9 @@ public:
     ++ScriptBind::Generation;
     return *this;
   }
+  // The named members of this class (constructors, methods, properties) only look at the objects they
+  // are given during the call, e.g. a string list's AddObject, which stores without owning.
+  TScriptClassBinding& KeepsNoObjects(std::initializer_list<std::string_view> members);
   TScriptClass* Class() const { return FClass; }
 
 private:

@@ -115,6 +115,7 @@ bool TVerifier::BindImports() {
         if (prop) b.Binding = im.Kind == TImport::PropRead ? prop->Read.get() : prop->Write.get();
       }
       b.HasSelf = im.Kind != TImport::Constructor;
+      b.SetsProperty = im.Kind == TImport::PropWrite;
     }
     if (!b.Binding) return Fail("unknown import " + what());
     if (b.Binding->Signature != im.Signature) return Fail("import signature mismatch: " + what());
@@ -125,6 +126,7 @@ bool TVerifier::BindImports() {
     for (size_t k = 1; k < im.Signature.size(); ++k) {
       TScriptClass* pc = nullptr;
       if (im.Signature[k] == 'O') {
+        b.TakesObjects = true;
         pc = Importer->FindClass(b.Binding->ObjectTypes[obj++]);
         if (!pc) return Fail("parameter class not registered: " + what());
       }

@@ -135,6 +135,7 @@ private:
     v.X = object && Importer ? ScriptBind::ClassOfObject(*Importer, object, typeid(*static_cast<TObject*>(object))) : nullptr;
   }
   bool Convert(TValue& out, TValueKind to, const TVarObj* v);
+  void SettleOwnership(const TBoundImport& b, const TScriptBinding& binding, const TValue* args, const TValue* made);
 
   // Exceptions handed to handlers: freed by the handler's end, raised again, or freed when the run ends
   // (a handler left by a jump keeps its exception otherwise).
@@ -196,6 +197,26 @@ TScriptException* TInterpreter::FromCpp() {
   } catch (...) {
     return new TScriptException("Unknown exception in bound code");
   }
+}
+
+// Who owns the objects of a host call from now on. A constructed object (Made) is the script's unless a
+// non-nil object went into a constructor that may keep it (an owner). An object handed to bound code
+// that may keep it is the host's (a list's Add); after a property write so is Self, which may have
+// moved into the object given (an item's Collection). Code that keeps no objects borrows them, unless
+// it is a method of an object the script does not own, which could hold on to them past the executor.
+void TInterpreter::SettleOwnership(const TBoundImport& b, const TScriptBinding& binding, const TValue* args,
+                                   const TValue* made) {
+  auto& owned = S.Owned;
+  const std::string& sig = binding.Signature;
+  const size_t first = b.HasSelf ? 1 : 0;
+  bool gave = false;
+  for (size_t k = 1; k < sig.size() && !gave; ++k) gave = sig[k] == 'O' && args[k - 1 + first].O;
+  if (gave && (binding.KeepsObjects || (b.HasSelf && !owned.count(args[0].O)))) {
+    for (size_t k = 1; k < sig.size(); ++k)
+      if (sig[k] == 'O') owned.erase(args[k - 1 + first].O);
+    if (b.SetsProperty && binding.KeepsObjects) owned.erase(args[0].O);
+  }
+  if (made && made->O && !(gave && binding.KeepsObjects)) owned[made->O] = static_cast<TScriptClass*>(made->X);
 }
 
 bool TInterpreter::Convert(TValue& out, TValueKind to, const TVarObj* v) {
@@ -596,6 +617,7 @@ L_OFREE: {
   if (!c || !c->Destroy) THROW(TScriptError::InvalidCast, "Invalid class typecast");
   if (Freed.size() >= ScriptLimits::MaxFreedRemembered) Freed.clear();  // bounded memory over long runs
   Freed.insert(o);
+  S.Owned.erase(o);
   ScriptHeapBytes -= ScriptLimits::ObjectBytes;
   if (!Delivered.empty()) Undeliver(o);
   try {
@@ -857,6 +879,7 @@ L_CALLV: {
   }
   LOAD_HOMES;
   if (ok && b.Class && !b.HasSelf) ScriptHeapBytes += ScriptLimits::ObjectBytes;  // a constructed object
+  if (b.TakesObjects || (ok && b.Class && !b.HasSelf)) SettleOwnership(b, *binding, args, ok ? out : nullptr);
   for (size_t k = 1; k < sig.size(); ++k) {
     TValue& a = args[k - 1 + (b.HasSelf ? 1 : 0)];
     if (sig[k] == 'S') {
@@ -926,6 +949,7 @@ L_RERAISE: {
     }
   }
   RA = TValue{{0}, nullptr};
+  S.Owned.erase(exc.O);  // a raised exception is the executor's until a handler ends
   if (!Delivered.empty()) Undeliver(exc.O);
   if (in->Op == OP_RERAISE) goto L_UNWIND;
   goto L_RAISE_PENDING;
@@ -1049,6 +1073,23 @@ L_FATAL:
 }
 
 }  // namespace
+
+void FreeOwnedObjects(TExecState& state) {
+  std::unordered_map<void*, TScriptClass*> owned;
+  owned.swap(state.Owned);
+  for (const auto& [object, cls] : owned) {
+    if (IsFreed(object)) continue;
+    TValue v{{0}, cls};
+    v.O = object;
+    TScriptClass* c = ActualClass(nullptr, v);
+    if (!c || !c->Destroy) continue;
+    ScriptHeapBytes -= ScriptLimits::ObjectBytes;
+    try {
+      c->Destroy(object);
+    } catch (...) {  // a destructor that throws: the object is gone all the same
+    }
+  }
+}
 
 void ForgetFreed(void* object) {
   if (!Freed.empty()) Freed.erase(object);

@@ -1,6 +1,7 @@
 #pragma once
 // Executor internals shared by the loader and the interpreter loop.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ScriptExec.h"
@@ -34,6 +35,8 @@ struct TBoundImport {
   bool HasSelf = false;
   uint16_t ArgCount = 0;                  // cells after the result cell (Self included)
   bool ResultManaged = false;
+  bool TakesObjects = false;              // an object parameter besides Self
+  bool SetsProperty = false;              // a property write: Self may move into the object given
   // Virtual dispatch cache: the last actual class and what it resolved to.
   mutable TScriptClass* CacheClass = nullptr;
   mutable const TScriptBinding* CacheBinding = nullptr;
@@ -45,6 +48,9 @@ struct TExecState {
   std::vector<TBoundImport> Imports;
   std::vector<TValue> Globals;
   std::vector<TStrObj*> StrConsts;  // each holds one reference
+  // Objects the script constructed and still owns, with their class: freed when the executor clears.
+  // An object leaves when the script frees or raises it, or hands it to bound code that may keep it.
+  std::unordered_map<void*, TScriptClass*> Owned;
   bool Loaded = false;
   int Running = 0;
   TScriptFormatSettings Settings;  // DecimalSeparator and friends, as this program set them
@@ -62,6 +68,9 @@ void InitCell(TValue& v, const TCellType& type, const std::vector<TArrayType>& t
 // Verifies the program against the importer and prepares it for execution (binds imports, picks
 // kind-specific instructions). False with a reason on any defect.
 bool PrepareProgram(TExecState& state, const TScriptImporter* importer, std::string& error);
+
+// Frees the objects the script still owns (the executor's clean-up).
+void FreeOwnedObjects(TExecState& state);
 
 // An object handed to a script (again): no longer one the script freed.
 void ForgetFreed(void* object);

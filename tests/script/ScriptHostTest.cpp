@@ -2,6 +2,7 @@
 // the loader's verification of byte strings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "ScriptClasses.h"
@@ -164,6 +165,94 @@ TEST_F(THostFixture, ScriptsConstructAndFreeHostObjects) {
       " WriteLn(D.Describe + ' ' + G.Describe + ' ' + IntToStr(D.Knocks)); D.Free; G.Free; end.");
   ASSERT_TRUE(r.Ran) << r.Messages;
   EXPECT_EQ(r.Output, "door x bound gate y 1\n");
+}
+
+// Objects that count how many of them live, and a keeper that owns what it is given.
+class TKeeper;
+class TTracked : public TObject {
+public:
+  TTracked() { ++Live; }
+  ~TTracked() override { --Live; }
+  void SetHome(TKeeper* K);  // moves into the keeper, which owns it then
+  static inline int Live = 0;
+};
+
+class TKeeper : public TTracked {
+public:
+  ~TKeeper() override {
+    for (TTracked* t : Kept) delete t;
+  }
+  void Keep(TTracked* T) { Kept.push_back(T); }
+  bool Has(TTracked* T) {
+    Seen = T;
+    return std::find(Kept.begin(), Kept.end(), T) != Kept.end();
+  }
+  std::vector<TTracked*> Kept;
+  TTracked* Seen = nullptr;  // the last object looked at
+};
+
+void TTracked::SetHome(TKeeper* K) { K->Keep(this); }
+
+struct TOwnershipCase {
+  const char* Source;  // Main(K: TKeeper) gets the host's keeper
+  int LiveAfterClear;  // besides the host's keeper: what the host's keeper owns by then
+};
+
+TEST(ScriptObjectsTest, ObjectsAScriptNeverFreedGoWithItsExecutorAndTheHostsStay) {
+  const TOwnershipCase cases[] = {
+      {"var G: TTracked; procedure Main(K: TKeeper); begin G := TTracked.Create; TTracked.Create; end;", 0},
+      {"procedure Main(K: TKeeper); var T: TTracked; begin T := TTracked.Create; T.Free; end;", 0},
+      // Given to the host's keeper, which owns it from then on.
+      {"procedure Main(K: TKeeper); begin K.Keep(TTracked.Create); TTracked.Create; end;", 1},
+      // A keeper of the script's own takes its objects with it; looking at an object keeps nothing.
+      {"procedure Main(K: TKeeper); var Mine: TKeeper; T: TTracked; begin Mine := TKeeper.Create;"
+       " Mine.Keep(TTracked.Create); T := TTracked.Create; if Mine.Has(T) then Mine.Free; end;", 0},
+      // Moved into a keeper by a property of its own: freed by the keeper only.
+      {"procedure Main(K: TKeeper); var Mine: TKeeper; T: TTracked; begin Mine := TKeeper.Create;"
+       " T := TTracked.Create; T.Home := Mine; Mine.Free; end;", 0},
+      // Borrowed by the host's keeper: the host might still hold it, so it stays.
+      {"var T: TTracked; procedure Main(K: TKeeper); begin T := TTracked.Create; if K.Has(T) then T.Free; end;", 1},
+      // Exceptions: raised and handled, raised and unhandled, made and never raised.
+      {"procedure Main(K: TKeeper); var E: Exception; begin E := Exception.Create('kept');"
+       " try raise Exception.Create('caught'); except end; raise Exception.Create('out'); end;", 0},
+      // The standard classes too.
+      {"var L: TStringList; procedure Main(K: TKeeper); begin L := TStringList.Create; L.AddObject('a', TTracked.Create);"
+       " TStringList.Create.Assign(L); end;", 0},
+  };
+  for (const TOwnershipCase& c : cases) {
+    TTestHost host;
+    auto uses = host.Compiler.OnUses;
+    host.Compiler.OnUses = [uses](TScriptCompiler& compiler, const std::string& unit) {
+      uses(compiler, unit);
+      TScriptClassDecl tracked = compiler.AddClass("TTracked", "TObject");
+      tracked.AddMethod("Constructor Create");
+      compiler.AddClass("TKeeper", "TTracked");
+      tracked.AddProperty("Home", "TKeeper", TScriptPropertyAccess::ReadWrite);
+      TScriptClassDecl keeper = compiler.AddClass("TKeeper", "TTracked");
+      keeper.AddMethod("Constructor Create");
+      keeper.AddMethod("Procedure Keep( T : TTracked)");
+      keeper.AddMethod("Function Has( T : TTracked) : Boolean");
+      return true;
+    };
+    host.Importer.Add<TTracked>("TTracked", "TObject")
+        .Constructor("Create", [] { return new TTracked; })
+        .Property("Home", [](TTracked*) -> TKeeper* { return nullptr; }, &TTracked::SetHome);
+    host.Importer.Add<TKeeper>("TKeeper", "TTracked")
+        .Constructor("Create", [] { return new TKeeper; })
+        .Method("Keep", &TKeeper::Keep)
+        .Method("Has", &TKeeper::Has)
+        .KeepsNoObjects({"Has"});
+    {
+      TKeeper hostKeeper;
+      ASSERT_TRUE(host.Run(c.Source).Loaded) << c.Source;
+      host.Exec.CallProc(host.Exec.FindProc("Main"), {ScriptObject(&hostKeeper)});
+      host.Exec.Clear();
+      EXPECT_EQ(TTracked::Live - 1, c.LiveAfterClear) << c.Source;
+      if (hostKeeper.Kept.empty() && c.LiveAfterClear) delete hostKeeper.Seen;  // what the host only looked at
+    }
+    EXPECT_EQ(TTracked::Live, 0) << c.Source;
+    TTracked::Live = 0;  // the next row starts from nothing, whatever this one did
+  }
 }
 
 TEST_F(THostFixture, ANameWithoutBindingFailsTheLoad) {
