@@ -80,7 +80,7 @@ int DistinctTextures() {
         if (piece && piece->Image()->KitImage()) textures.insert(piece->Image()->KitImage()->Texture());
   for (const char* name : {"Graphics\\UnitShield.png", "Graphics\\StartPos.png"})
     textures.insert(GameHost().ImageManager->GetKitImage(name)->Texture());
-  textures.insert(InterfaceFonts->Find("Interface\\Segoe16.phfnt")->Texture());
+  textures.insert(GameHost().InterfaceFonts->Find("Interface\\Segoe16.phfnt")->Texture());
   textures.erase(nullptr);
   return int(textures.size());
 }
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     TRatioReporter reporter(std::vector<TRatioPair>{{"BM_RenderFrame", "BM_ReferenceAtlasFrame"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     delete Map;
-    InterfaceFonts->Clear();
+    GameHost().InterfaceFonts->Clear();
     GameHost().Project->Clear();
     GameHost().ImageManager->Clear();
   }

@@ -174,7 +174,7 @@ void TMapForm::showEvent(QShowEvent* Event) {
 
 void TMapForm::LoadTextures() {
   GameHost().ImageManager->Clear();
-  InterfaceFonts->Clear();
+  GameHost().InterfaceFonts->Clear();
   // A missing font is reported, but the pieces still get their pictures back: nothing may keep one
   // the manager has just freed.
   std::string problem;

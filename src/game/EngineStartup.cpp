@@ -33,7 +33,7 @@ void Free(T* TGameHost::*APart) {
 //   1. Dice (GameUtility)
 //   2. the archive picture formats register with the image library (media; done by the programs that link it)
 //   3. the project, named "Unknown Game Project" (GameProjects)
-//   4. the map (the game object puts its own in the host while it exists) and the interface fonts
+//   4. the map and the interface fonts (the game object puts its own in the host while it exists)
 //   5. the image manager (GameGraphics)
 //   6. the script engine (GameScripts)
 // Each joins the host as it is made and leaves it as it is freed.
@@ -41,7 +41,7 @@ void StartEngine() {
   Dice = new TDice;  // 1.
   Owned.Project = new TGameProject("Unknown Game Project");  // 3.
   Owned.Map = new TGameMap;  // 4.
-  InterfaceFonts = new TKitFontList;
+  Owned.InterfaceFonts = new TKitFontList;
   Owned.ImageManager = new TImageManager(true, true);  // 5.
   Owned.ScriptEngine = new TPascalScriptEngine;  // 6., with the game classes' interface in its declaration order
   Owned.ScriptEngine->AddInterface(ScriptGameUtilityInterface());
@@ -55,8 +55,7 @@ void StopEngine() {
   Owned.Project->Clear();
   Free(&TGameHost::ScriptEngine);  // 6.
   Free(&TGameHost::ImageManager);  // 5.
-  delete InterfaceFonts;  // 4.
-  InterfaceFonts = nullptr;
+  Free(&TGameHost::InterfaceFonts);  // 4.
   Free(&TGameHost::Map);
   Free(&TGameHost::Project);  // 3.
   delete Dice;  // 1., last

@@ -5,13 +5,14 @@ namespace {
 TGameHost Current;
 TGameHostScope* Newest = nullptr;  // the latest scope still alive; each links to the one before it
 
-// Calls AVisit with each of the host's four fields (a pointer to member).
+// Calls AVisit with each of the host's fields (a pointer to member).
 template <class TVisit>
 void ForEachPart(TVisit&& AVisit) {
   AVisit(&TGameHost::Project);
   AVisit(&TGameHost::Map);
   AVisit(&TGameHost::ImageManager);
   AVisit(&TGameHost::ScriptEngine);
+  AVisit(&TGameHost::InterfaceFonts);
 }
 
 }  // namespace

@@ -1,18 +1,21 @@
 #pragma once
 // The game host: the project, map, image manager and script engine the pieces reach outside
 // themselves (their catalogs and files, the map they act on, their pictures, the engine that makes
-// their scripts). StartEngine wires the one host of a program; the game object and tests put a map
-// (or any other part) of their own in it for a while through TGameHostScope.
+// their scripts), and the interface fonts the map writes with. StartEngine wires the one host of a
+// program; the game object and tests put a map (or any other part) of their own in it for a while
+// through TGameHostScope.
 class TGameProject;
 class TGameMap;
 class TImageManager;
 class TPascalScriptEngine;
+class TKitFontList;
 
 struct TGameHost {
   TGameProject* Project = nullptr;
   TGameMap* Map = nullptr;
   TImageManager* ImageManager = nullptr;
   TPascalScriptEngine* ScriptEngine = nullptr;
+  TKitFontList* InterfaceFonts = nullptr;
 };
 
 // The host wired now (all null before StartEngine and after StopEngine).

@@ -90,8 +90,9 @@ void TGameMap::LoadImages() {
   FMarkAlly = manager.GetKitImage("Graphics\\MarkAlly.png");
   FUnitImage = manager.GetKitImage("Graphics\\AUnit.png");
   FStartPosImage = manager.GetKitImage("Graphics\\StartPos.png");
-  FFontsGeneration = InterfaceFonts->Generation();
-  FFont = InterfaceFonts->Find(MapFontName);
+  TKitFontList& fonts = *GameHost().InterfaceFonts;
+  FFontsGeneration = fonts.Generation();
+  FFont = fonts.Find(MapFontName);
   FCursor->LoadImages();
 }
 
@@ -107,7 +108,8 @@ void TGameMap::Render(float) {
   frame.MarkAttack = imagesLive ? FMarkAttack : nullptr;
   frame.MarkAlly = imagesLive ? FMarkAlly : nullptr;
   frame.StartPos = imagesLive ? FStartPosImage : nullptr;
-  frame.Font = InterfaceFonts && InterfaceFonts->Generation() == FFontsGeneration ? FFont : nullptr;
+  TKitFontList* fonts = GameHost().InterfaceFonts;
+  frame.Font = fonts && fonts->Generation() == FFontsGeneration ? FFont : nullptr;
 
   TKitScreen& screen = context->Screen();
   screen.SetClipRect(FViewLeft, screen.Height() - FViewTop - FViewHeight, FViewWidth, FViewHeight);

@@ -3,10 +3,8 @@
 #include "GameHost.h"
 #include "GameProjects.h"
 
-TKitFontList* InterfaceFonts = nullptr;
-
 TKitFont* LoadInterfaceFont(const std::string& FileName, const TKitColor& Color) {
-  TKitFont* font = InterfaceFonts->Add();
+  TKitFont* font = GameHost().InterfaceFonts->Add();
   font->LoadFont(GameHost().Project->FindFile(FileName));
   font->SetName(FileName);
   font->SetColor(Color);

@@ -6,10 +6,10 @@
 #include "KitFont.h"
 #include "KitTypes.h"
 
-// Created at start-up with the game's global objects, freed at shutdown.
-extern TKitFontList* InterfaceFonts;
+// The list itself is the host's (GameHost().InterfaceFonts): made at start-up, the game object's
+// own while it exists.
 
-// Adds a font to InterfaceFonts, reads it from the host project's look-up of FileName, then names it
+// Adds a font to the host's interface fonts, reads it from the host project's look-up of FileName, then names it
 // FileName (whatever name the file stores) and gives it Color. A file that cannot be opened raises
 // the file-open error and leaves the added font in the list, empty and unnamed.
 TKitFont* LoadInterfaceFont(const std::string& FileName, const TKitColor& Color);

@@ -92,18 +92,15 @@ TGameClass::TGameClass()
       FMap(std::make_unique<TGameMap>()),
       FTimer(std::make_unique<TKitTimer>()),
       FFonts(std::make_unique<TKitFontList>()),
-      FPreviousFonts(InterfaceFonts),
       FInput(std::make_unique<TKitInput>()) {
-  FHostMap.emplace(TGameHost{.Map = FMap.get()});
-  InterfaceFonts = FFonts.get();
+  FHostParts.emplace(TGameHost{.Map = FMap.get(), .InterfaceFonts = FFonts.get()});
 }
 
 TGameClass::~TGameClass() {
   // The screens leave the stack first: a battle still on it clears the map while the map exists.
   FStateManager->PopAll();
-  FHostMap.reset();
+  FHostParts.reset();
   FMap.reset();
-  if (InterfaceFonts == FFonts.get()) InterfaceFonts = FPreviousFonts;
   FFonts.reset();
   FInput.reset();
   FTimer.reset();

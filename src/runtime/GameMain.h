@@ -137,14 +137,14 @@ private:
   std::unique_ptr<TConfig> FConfig;
   std::unique_ptr<TInputHandler> FInputHandler;
   std::unique_ptr<TGameMap> FMap;
-  std::optional<TGameHostScope> FHostMap;  // the host's map is FMap while this object exists
   TScoreList FScores;
   int FScrollSpeed = 0;
   TKitScreen* FScreen = nullptr;
   std::function<void()> FPresenter;
   std::unique_ptr<TKitTimer> FTimer;
   std::unique_ptr<TKitFontList> FFonts;
-  TKitFontList* FPreviousFonts;  // InterfaceFonts before this object took the role
+  // The host's map and interface fonts are FMap and FFonts while this object exists.
+  std::optional<TGameHostScope> FHostParts;
   std::unique_ptr<TKitInput> FInput;
   TKitGui* FGUI = nullptr;
   TKitGui* FModalGUI = nullptr;

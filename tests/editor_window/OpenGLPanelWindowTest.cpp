@@ -113,7 +113,7 @@ TEST(OpenGLPanelMap, DrawsTheSamePictureAsTheHeadlessRender) {
   panel.CreateContext();
   ASSERT_TRUE(panel.HasContext());
   panel.KitContext()->Screen().SetClearColor({0, 0, 0, 0});
-  InterfaceFonts->Clear();
+  GameHost().InterfaceFonts->Clear();
   LoadInterfaceFont("Interface\\Segoe16.phfnt", {0, 0, 0, 1});
   map->LoadImages();
   map->SetZoom(2);
@@ -128,7 +128,7 @@ TEST(OpenGLPanelMap, DrawsTheSamePictureAsTheHeadlessRender) {
   EXPECT_EQ(seen, expected);
   panel.DestroyContext();
   map.reset();
-  InterfaceFonts->Clear();
+  GameHost().InterfaceFonts->Clear();
   GameHost().Project->Clear();
   GameHost().ImageManager->Clear();
   GameHost().Project->SetDataDir(savedDataDir);

@@ -20,6 +20,7 @@ TEST(GameHostTest, AScopeBringsOnlyThePartsItNames) {
   ASSERT_NE(engine.Map, nullptr);
   ASSERT_NE(engine.ImageManager, nullptr);
   ASSERT_NE(engine.ScriptEngine, nullptr);
+  ASSERT_NE(engine.InterfaceFonts, nullptr);
   TGameMap map;
   {
     const TGameHostScope scope({.Map = &map});
@@ -27,6 +28,7 @@ TEST(GameHostTest, AScopeBringsOnlyThePartsItNames) {
     EXPECT_EQ(GameHost().Project, engine.Project);
     EXPECT_EQ(GameHost().ImageManager, engine.ImageManager);
     EXPECT_EQ(GameHost().ScriptEngine, engine.ScriptEngine);
+    EXPECT_EQ(GameHost().InterfaceFonts, engine.InterfaceFonts);
   }
   EXPECT_EQ(GameHost().Map, engine.Map);
   EXPECT_EQ(GameHost().Project, engine.Project);
@@ -59,6 +61,7 @@ TEST(GameHostTest, ScopesEndingInAnyOrderNeverLeaveAnEndedPartInTheHost) {
   } while (std::next_permutation(order.begin(), order.end()));
   EXPECT_EQ(GameHost().ImageManager, engine.ImageManager);
   EXPECT_EQ(GameHost().ScriptEngine, engine.ScriptEngine);
+  EXPECT_EQ(GameHost().InterfaceFonts, engine.InterfaceFonts);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ protected:
   void TearDown() override {
     TMapTestBase::TearDown();
     GameHost().ImageManager->Clear();
-    InterfaceFonts->Clear();
+    GameHost().InterfaceFonts->Clear();
   }
   TTempDataDir Data;
 };
@@ -30,7 +30,7 @@ TEST_F(MapPixelTest, OffsetViewportClipGridAndStartMarker) {
   WritePng(Data, "Common/Graphics/StartPos.png", 16, 16, qRgb(255, 255, 255));
   TKitOSMesaSurface surface(160, 120);
   GameHost().ImageManager->Clear();
-  InterfaceFonts->Clear();
+  GameHost().InterfaceFonts->Clear();
   TMapTile* red = Tile("Red");
   TMapTile* green = Tile("Green");
   red->Image()->SetKitImage(GameHost().ImageManager->GetImage("Pieces\\Red.png")->KitImage());

@@ -35,14 +35,14 @@ protected:
   void SetUp() override {
     TMapTestBase::SetUp();
     GameHost().ImageManager->Clear();
-    InterfaceFonts->Clear();
+    GameHost().InterfaceFonts->Clear();
     for (const char* name : SingleNames) WritePng(Data, std::string("Common/Graphics/") + name + ".png", 8, 8);
     for (const char* name : {"Grass", "Wall", "Knight"}) WritePng(Data, std::string("Common/Pieces/") + name + ".png", 224, 128);
     Data.WriteBytes("Common/Interface/Segoe16.phfnt", MapFont().Bytes().Data);
     Context.Screen().SetSize(640, 480);
   }
   void TearDown() override {
-    InterfaceFonts->Clear();
+    GameHost().InterfaceFonts->Clear();
     TMapTestBase::TearDown();
     GameHost().ImageManager->Clear();
   }
@@ -91,7 +91,7 @@ TEST_F(MapRenderTest, CellsInOrderWithLabelClipAndGridAtEachZoom) {
   FMap.SetShowGrid(true);
   const uint32_t grassT = Texture("Pieces\\Grass.png"), wallT = Texture("Pieces\\Wall.png");
   const uint32_t knightT = Texture("Pieces\\Knight.png"), shieldT = Texture("Graphics\\UnitShield.png");
-  const uint32_t fontT = InterfaceFonts->Find("Interface\\Segoe16.phfnt")->Texture()->Handle();
+  const uint32_t fontT = GameHost().InterfaceFonts->Find("Interface\\Segoe16.phfnt")->Texture()->Handle();
 
   const struct {
     int Zoom;
@@ -209,11 +209,9 @@ TEST_F(MapRenderTest, LoadImagesWithoutTheFontKeepsTheImagesAndRenderSkipsWhatIs
   {
     TKitFontList other;
     other.Add()->SetName("Interface\\Segoe16.phfnt");
-    TKitFontList* saved = InterfaceFonts;
-    InterfaceFonts = &other;
+    const TGameHostScope host({.InterfaceFonts = &other});
     Context.ClearRecords();
     FMap.Render(0);
-    InterfaceFonts = saved;
     EXPECT_EQ(Of(rkText).size(), 0u);
   }
 }

@@ -6,13 +6,14 @@
 
 #include "../kit/KitFiles.h"
 #include "GameBaseTestSupport.h"
+#include "GameHost.h"
 #include "InterfaceFonts.h"
 
 namespace {
 class InterfaceFontsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    InterfaceFonts->Clear();
+    GameHost().InterfaceFonts->Clear();
     TTestFont font;
     font.Name = "Name stored in the file";
     const auto path = Data.Path() / "Common/Interface/Segoe16.phfnt";
@@ -20,10 +21,10 @@ protected:
     const auto bytes = font.Bytes().Data;
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
-  void TearDown() override { InterfaceFonts->Clear(); }
+  void TearDown() override { GameHost().InterfaceFonts->Clear(); }
   static std::string FindError(const std::string& name) {
     try {
-      InterfaceFonts->Find(name);
+      GameHost().InterfaceFonts->Find(name);
     } catch (const Exception& e) {
       return e.what();
     }
@@ -36,25 +37,25 @@ const char* const FontName = "Interface\\Segoe16.phfnt";
 
 TEST_F(InterfaceFontsTest, FoundByTheNameAskedForWithTheColourGiven) {
   TKitFont* font = LoadInterfaceFont(FontName, {0, 0, 0, 1});
-  EXPECT_EQ(InterfaceFonts->Find(FontName), font);  // from the Common folder, under the relative name
+  EXPECT_EQ(GameHost().InterfaceFonts->Find(FontName), font);  // from the Common folder, under the relative name
   EXPECT_EQ(font->Name(), FontName);
   EXPECT_EQ(font->Color(), (TKitColor{0, 0, 0, 1}));
   EXPECT_EQ(font->LineHeight(), 18);
   EXPECT_EQ(FindError("interface\\segoe16.phfnt"), "Font interface\\segoe16.phfnt not found ");
 
   TKitFont* second = LoadInterfaceFont(FontName, {1, 0, 0, 1});
-  EXPECT_EQ(InterfaceFonts->Count(), 2);
+  EXPECT_EQ(GameHost().InterfaceFonts->Count(), 2);
   EXPECT_NE(second, font);
-  EXPECT_EQ(InterfaceFonts->Find(FontName), font);
+  EXPECT_EQ(GameHost().InterfaceFonts->Find(FontName), font);
 
-  InterfaceFonts->Clear();
+  GameHost().InterfaceFonts->Clear();
   EXPECT_EQ(FindError(FontName), "Font Interface\\Segoe16.phfnt not found ");
 }
 
 TEST_F(InterfaceFontsTest, MissingFileRaisesAndLeavesTheEmptyFontListed) {
   EXPECT_THROW(LoadInterfaceFont("Interface\\Missing.phfnt", {0, 0, 0, 1}), EFOpenError);
-  ASSERT_EQ(InterfaceFonts->Count(), 1);
-  EXPECT_EQ(InterfaceFonts->Fonts(0)->Name(), "");
-  EXPECT_EQ(InterfaceFonts->Fonts(0)->Color(), (TKitColor{1, 1, 1, 1}));
-  EXPECT_EQ(InterfaceFonts->IndexOf("Interface\\Missing.phfnt"), -1);
+  ASSERT_EQ(GameHost().InterfaceFonts->Count(), 1);
+  EXPECT_EQ(GameHost().InterfaceFonts->Fonts(0)->Name(), "");
+  EXPECT_EQ(GameHost().InterfaceFonts->Fonts(0)->Color(), (TKitColor{1, 1, 1, 1}));
+  EXPECT_EQ(GameHost().InterfaceFonts->IndexOf("Interface\\Missing.phfnt"), -1);
 }
