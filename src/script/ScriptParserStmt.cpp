@@ -204,7 +204,7 @@ void TParser::RepeatStatement() {
 void TParser::ForStatement() {
   Expect(TTok::kwFOR);
   const TToken at = Here();
-  TOperand var = Designator();
+  TOperand var = Designator(S.Types.Nil);  // a variable, never a call (of a procedural one either)
   const bool simple = var.Type && var.Assignable &&
                       (var.Mode == TOperand::omReg || var.Mode == TOperand::omGlobal || var.Mode == TOperand::omRefReg);
   if (simple && Accept(TTok::kwIN)) {
