@@ -124,6 +124,12 @@ void StrToIntDef(TValue* a, TValue* r) {
   r->I = ParseInt(Str(a[0]), ok);
   if (!ok) r->I = a[1].I;
 }
+// BoolToStr(B) gives Delphi's '-1' and '0'; BoolToStr(B, True) the words.
+void BoolToStr(TValue* a, TValue* r) { SetStr(r, a[0].I ? "-1" : "0"); }
+void BoolToWords(TValue* a, TValue* r) {
+  if (!a[1].I) return BoolToStr(a, r);
+  SetStr(r, a[0].I ? "True" : "False");
+}
 void FloatToStr(TValue* a, TValue* r) { SetStr(r, WithDecimal(FloatText(a[0].F))); }
 void StrToFloat(TValue* a, TValue* r) {
   if (!ParseFloat(Str(a[0]), r->F)) throw EConvertError("'" + Str(a[0]) + "' is not a valid floating point value");
@@ -471,6 +477,8 @@ const TNative Natives[] = {
     {"!SETTINGC", "CI", SettingChar},   {"!SETTINGS", "SI", SettingText},
     {"!SETTINGI", "II", SettingNumber}, {"!PUTSETTINGC", "vIC", PutSettingChar},
     {"!PUTSETTINGS", "vIS", PutSettingText}, {"!PUTSETTINGI", "vII", PutSettingNumber},
+    // Entries keep their places (byte code names a native by its index): new ones come last.
+    {"BOOLTOSTR", "SB", BoolToStr},     {"BOOLTOSTR", "SBB", BoolToWords},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 
