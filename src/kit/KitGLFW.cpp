@@ -28,6 +28,9 @@ TKitGLFWWindow::TKitGLFWWindow(int width, int height, const std::string& title, 
   InitGlfw();
   glfwDefaultWindowHints();
   glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+  // The screen keeps the size it is laid out for: a bigger window would show it in one corner, with
+  // the mouse off by the difference.
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
   glfwWindowHint(GLFW_DOUBLEBUFFER, GLFW_TRUE);
   glfwWindowHint(GLFW_RED_BITS, 8);
   glfwWindowHint(GLFW_GREEN_BITS, 8);

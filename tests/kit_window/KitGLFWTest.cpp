@@ -1,6 +1,8 @@
 // The GLFW window of the game program, on a real (virtual) display.
 #include <gtest/gtest.h>
 
+#include <GLFW/glfw3.h>
+
 #include "KitGLFW.h"
 
 TEST(KitGLFWWindow, OpensCurrentDrawsAndCloses) {
@@ -10,6 +12,7 @@ TEST(KitGLFWWindow, OpensCurrentDrawsAndCloses) {
   EXPECT_EQ(screen.Width(), 160);
   EXPECT_EQ(screen.Height(), 120);
   EXPECT_EQ(screen.PixelRatio(), 1.0);
+  EXPECT_EQ(glfwGetWindowAttrib(window.Handle(), GLFW_RESIZABLE), GLFW_FALSE);
 
   screen.SetClearColor({0, 0, 0.5f, 1});
   screen.Clear();
