@@ -289,8 +289,9 @@ void BuildAttributeRow(TAttribute& Attribute, int Top, int Left, int Right, TKit
 
 void BuildLevelUpWindow(TInGameState& State, const TGuiMeasures& m) {
   EventName = "LevelUp";
-  // 16 wider and 12 higher than the fixed layout, so the longest skill name and the last row fit.
-  TKitWindow* w = CreateWindow("WindowLevelUp", "Hero Level Up", 0, 0, 528, 432, *Game().ModalGUI());
+  // 32 wider and 12 higher than the fixed layout, so the longest skill name keeps a gap before its
+  // value and the last row fits.
+  TKitWindow* w = CreateWindow("WindowLevelUp", "Hero Level Up", 0, 0, 544, 432, *Game().ModalGUI());
   State.FWindowLevelUp = w;
   w->CenterOnScreen();
   w->SetVisible(false);
@@ -311,7 +312,7 @@ void BuildLevelUpWindow(TInGameState& State, const TGuiMeasures& m) {
                          dummy.ChaosMagic(),  dummy.NatureMagic(),  dummy.DeathMagic(),
                          dummy.Meditation(),  dummy.Evasion(),      dummy.Summoning()};
   for (int i = 0; i < 5; ++i) BuildAttributeRow(*left[i], top + i * m.LH, 12, 256, w, m.LH);
-  for (int i = 0; i < 9; ++i) BuildAttributeRow(*right[i], top + i * m.LH, 268, 516, w, m.LH);
+  for (int i = 0; i < 9; ++i) BuildAttributeRow(*right[i], top + i * m.LH, 268, 532, w, m.LH);
   CreateButton("BtnAccept", "Accept", w->Width() - 104, w->Height() - 33, 96, 25, w);
   CreateButton("BtnReset", "Reset", w->Width() - 208, w->Height() - 33, 96, 25, w);
 }
