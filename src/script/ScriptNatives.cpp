@@ -281,6 +281,33 @@ void Val(TValue* a, TValue*) {
   a[1].R->I = ok ? static_cast<int32_t>(v) : 0;
   a[2].R->I = static_cast<int64_t>(bad);
 }
+// Val(S, Real, Code): blanks, then [sign] digits [. digits] [e [sign] digits] with a point whatever the
+// decimal separator; Code is 0, or the position of the first character that does not fit (the real 0).
+void ValReal(TValue* a, TValue*) {
+  const std::string& s = Str(a[0]);
+  size_t i = s.find_first_not_of(' ');
+  if (i == std::string::npos) i = s.size();
+  const size_t start = i;
+  auto digits = [&] {
+    const size_t from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    return i > from;
+  };
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  bool any = digits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    any = digits() || any;
+  }
+  if (any && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    any = digits();
+  }
+  const bool ok = any && i == s.size();
+  a[1].R->F = ok ? std::strtod(s.c_str() + start, nullptr) : 0;
+  a[2].R->I = ok ? 0 : static_cast<int64_t>(i + 1);
+}
 // Write, WriteLn and Str: one value as text, right-aligned in a width (-1 none).
 void WriteInt(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(std::to_string(a[0].I), a[1].I)); }
 void WriteReal(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Real(a[0].F, a[1].I, a[2].I)); }
@@ -473,7 +500,7 @@ const TNative Natives[] = {
     {"!MINF", "FFF", MinF},             {"!MAXF", "FFF", MaxF},
     {"!WRITEINT", "SII", WriteInt},     {"!WRITEREAL", "SFII", WriteReal},
     {"!WRITESTR", "SSI", WriteStr},     {"!WRITEBOOL", "SBI", WriteBool},
-    {"!WRITEENUM", "SISI", WriteEnum},
+    {"!WRITEENUM", "SISI", WriteEnum},  {"!VALREAL", "vSfi", ValReal},
     {"!SETTINGC", "CI", SettingChar},   {"!SETTINGS", "SI", SettingText},
     {"!SETTINGI", "II", SettingNumber}, {"!PUTSETTINGC", "vIC", PutSettingChar},
     {"!PUTSETTINGS", "vIS", PutSettingText}, {"!PUTSETTINGI", "vII", PutSettingNumber},

@@ -187,6 +187,7 @@ private:
   static ScriptSets::TBits ConstBits(const TOperand& op);
   TType* BaseOrdinal(TType* t);
   TOperand CoerceSet(TOperand op, TType* to);
+  TOperand SetCast(TType* to, TOperand v);
   TType* CommonSetType(TOperand& l, TOperand& r, const TToken& at);
   TOperand SetBinary(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand SetCompare(TTok op, TOperand l, TOperand r, const TToken& at);

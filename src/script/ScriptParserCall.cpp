@@ -152,6 +152,8 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
       chosen = i;
       break;
     }
+  if (up == "VAL" && args.size() == 3 && args[1].Type && args[1].Type->Kind == TTypeKind::Float)
+    return CallHelper("!VALREAL", std::move(args), at);
   // A 64-bit value prints all its digits, a 32-bit one its 32 bits (negative values included).
   if (up == "INTTOHEX" && args.size() == 2 && args[0].Type && args[0].Type->Wide && args[0].Type != S.Types.Cardinal)
     return CallHelper("!INTTOHEX64", std::move(args), at);
@@ -291,6 +293,18 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     return NoValue();
   }
   if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);
+  if (which == TIntrinsic::Halt) {  // Halt [(ExitCode)]: the code is evaluated; the run ends without error
+    if (!Ctx) ErrorAt(at, "Statement expected");
+    if (Accept(TTok::LParen)) {
+      TOperand code = Expression();
+      if (!IsIntLike(code.Type)) ErrorAt(at, "Incompatible types");
+      Load(code);
+      FreeOp(code);
+      Expect(TTok::RParen);
+    }
+    B().Emit(OP_HALT);
+    return NoValue();
+  }
   if (which == TIntrinsic::Str) {
     if (!Ctx) ErrorAt(at, "Statement expected");
     return StrCall(at);

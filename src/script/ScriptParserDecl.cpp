@@ -86,7 +86,8 @@ void TCompilerState::AddBuiltins() {
       {"Exit", TIntrinsic::Exit},     {"Break", TIntrinsic::Break},         {"Continue", TIntrinsic::Continue},
       {"Random", TIntrinsic::Random}, {"SizeOf", TIntrinsic::SizeOf}, {"Default", TIntrinsic::Default},
       {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str},
-      {"CharInSet", TIntrinsic::CharInSet}, {"Slice", TIntrinsic::Slice}};
+      {"CharInSet", TIntrinsic::CharInSet}, {"Slice", TIntrinsic::Slice},
+      {"Halt", TIntrinsic::Halt}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   // DecimalSeparator and the other settings: each also a field of FormatSettings.
   intrinsic("FormatSettings", TIntrinsic::FormatSettings);

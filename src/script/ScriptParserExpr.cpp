@@ -547,6 +547,7 @@ TOperand TParser::Cast(TType* to, TOperand v) {
     B().Emit(OP_CVT, reg, r, to->Convert);
     return RegOp(to, reg, true);
   }
+  if (to->Kind == TTypeKind::Set || from->Kind == TTypeKind::Set) return SetCast(to, std::move(v));
   if (to->Kind == TTypeKind::Float && IsNumeric(from)) return Coerce(std::move(v), to, nullptr);
   if (to->Kind == TTypeKind::Proc) return Coerce(std::move(v), to, nullptr);
   if (to->Kind == TTypeKind::String && IsStringLike(from)) return Coerce(std::move(v), to, nullptr);

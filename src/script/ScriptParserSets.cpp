@@ -80,6 +80,22 @@ TType* TParser::CommonSetType(TOperand& l, TOperand& r, const TToken& at) {
   return t;
 }
 
+// A set cast to an ordinal type of its size or back (Byte(Days), TDays(B)): the same bits. Only sets
+// held as a mask qualify; a set cast to a set type is a conversion.
+TOperand TParser::SetCast(TType* to, TOperand v) {
+  TType* from = v.Type;
+  if (from->Kind == TTypeKind::Set && to->Kind == TTypeKind::Set) return Coerce(std::move(v), to, nullptr);
+  TType* set = from->Kind == TTypeKind::Set ? from : to;
+  TType* ordinal = from->Kind == TTypeKind::Set ? to : from;
+  if (!ordinal->IsOrdinal() || IsWideSet(set) || SizeOfType(set) != SizeOfType(ordinal)) Error("Invalid typecast");
+  if (v.Mode == TOperand::omConst) {
+    if (from == set) return ConstOp(to, ConstBits(v).Mask());
+    return SetConst(to, TBits::FromMask(v.K.I));
+  }
+  v.Type = to;
+  return v;
+}
+
 // "+" union, "-" difference, "*" intersection.
 TOperand TParser::SetBinary(TTok op, TOperand l, TOperand r, const TToken& at) {
   TType* t = CommonSetType(l, r, at);

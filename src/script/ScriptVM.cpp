@@ -1031,6 +1031,9 @@ L_UNWIND:
     return false;
   }
 
+L_HALT:  // Halt: the run ends here, without error and without running the finally blocks on the way
+  fatal = TScriptError::None;
+  goto L_FATAL;
 L_LIMIT:
   fatal = TScriptError::InstructionLimit;
   fatalMessage = Format("Instruction limit of %d exceeded", Exec.InstructionLimit());
@@ -1058,7 +1061,7 @@ L_FATAL:
     R = Stack.Frames[Stack.FrameCount].Base;
   }
   FreeDelivered();
-  return false;
+  return fatal == TScriptError::None;
 #undef NEXT
 #undef JUMP
 #undef STORE_HOMES

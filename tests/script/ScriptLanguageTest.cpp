@@ -278,6 +278,7 @@ const TErrorCase CompileErrors[] = {
     {"var R: record X: Integer; end;\nbegin\n  WriteLn(R);\nend.", "[Error] (3:11): Illegal type in Write/Writeln statement"},
     {"var S: string;\nbegin\n  Str('a':1:2, S);\nend.", "[Error] (3:7): Illegal use of ':'"},
     {"type T = (a = 2, b = 1);\nbegin end.", "[Error] (1:18): Enumeration values must ascend"},
+    {"type TS = set of (a, b);\nvar S: TS; I: Integer;\nbegin\n  S := TS(I);\nend.", "[Error] (4:13): Invalid typecast"},
     {"type TF = function(X: Integer): Integer;\nprocedure P(S: string); begin end;\nvar F: TF;\nbegin\n  F := P;\nend.",
      "[Error] (5:8): Incompatible types: 'TF' and 'procedure(string)'"},
     {"type TF = function(X: Integer): Integer;\nfunction G(X: Integer): Int64; begin Result := X; end;\n"

@@ -1,4 +1,4 @@
-type TDay = (Mon, Tue, Wed);
+type TDay = (Mon, Tue, Wed); TDaySet = set of TDay; TGap = (gA = 2, gB = 7);
 var X: Double; S: string; I: Integer; D: TDay; B: Boolean;
 begin
   X := 2.675; I := -12; D := Wed; B := True;
@@ -8,4 +8,6 @@ begin
   WriteLn(FloatToStr(X) + Format('%n', [X]) + FormatFloat('#,##0.00', 1e6) + FloatToStrF(X, ffNumber, 15, 2));
   if TryStrToFloat('1,5', X) then WriteLn(CurrencyString + ListSeparator);
   if CharInSet(S[1], ['-', '0'..'9']) then WriteLn(S);
+  Val('2.5e1', X, I); if I <> 0 then Halt(I);
+  if Byte(TDaySet([Mon])) = 1 then Halt;
 end.
