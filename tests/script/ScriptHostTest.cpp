@@ -216,8 +216,8 @@ TEST(ScriptObjectsTest, ObjectsAScriptNeverFreedGoWithItsExecutorAndTheHostsStay
       {"procedure Main(K: TKeeper); var E: Exception; begin E := Exception.Create('kept');"
        " try raise Exception.Create('caught'); except end; raise Exception.Create('out'); end;", 0},
       // The standard classes too.
-      {"var L: TStringList; procedure Main(K: TKeeper); begin L := TStringList.Create; L.AddObject('a', TTracked.Create);"
-       " TStringList.Create.Assign(L); end;", 0},
+      {"var L: TStringList; procedure Main(K: TKeeper); begin L := TStringList.Create;"
+       " L.AddObject('a', TTracked.Create); TStringList.Create.Assign(L); end;", 0},
   };
   for (const TOwnershipCase& c : cases) {
     TTestHost host;

@@ -69,6 +69,8 @@ struct TCallCase {
 TEST_F(ScriptRunTool, CallArgumentsAreTypedByTheProceduresDeclaration) {
   const std::string file =
       Put("type TDay = (Mon, Tue, Wed);\n"
+          "  TLevel = (Low = 1, High = 5);\n"
+          "procedure Level(L: TLevel); begin WriteLn(IntToStr(Ord(L))); end;\n"
           "procedure Show(B: Byte; L: Boolean; C: Char; F: Double; D: TDay; I: Int64; const S: string);\n"
           "begin\n"
           "  WriteLn(IntToStr(B) + ' ' + IntToStr(Ord(L)) + ' ' + C + ' ' + FloatToStr(F) + ' ' + IntToStr(Ord(D)) +\n"
@@ -89,6 +91,8 @@ TEST_F(ScriptRunTool, CallArgumentsAreTypedByTheProceduresDeclaration) {
       {{"Show", "1", "true", "x", "1e999", "Mon", "1", "s"}, 1, "", "expects a number such as 2.5 for F, not '1e999'"},
       {{"Show", "1", "true", "x", "1", "Thu", "1", "s"}, 1, "", "expects Mon, Tue or Wed for D, not 'Thu'"},
       {{"Show", "1", "true", "x", "1", "Mon", "1.5", "s"}, 1, "", "for I, not '1.5'"},
+      {{"Level", "high"}, 0, "5\n", "Execution successful"},
+      {{"Level", ""}, 1, "", "expects Low or High for L, not ''"},
       {{"Show", "1"}, 1, "", "Invalid number of parameters: Show(an ordinal, "},
       {{"Keep", "3"}, 1, "", "Keep(var N: Integer) takes N by reference, which the command line cannot pass"},
       {{"Missing"}, 1, "", "Runtime error: function \"Missing\" not found in script"},

@@ -56,12 +56,21 @@ bool ParseWhole(const std::string& text, int64_t& out) {
   return true;
 }
 
-// The names an enumeration parameter takes: "Mon, Tue or Wed".
-std::string EnumChoice(const TScriptParamInfo& p) {
-  std::string s;
+// The names an enumeration parameter takes, by ordinal ("Mon, Tue or Wed"); values given no name are
+// passed over.
+std::vector<std::pair<int64_t, std::string>> EnumValues(const TScriptParamInfo& p) {
+  std::vector<std::pair<int64_t, std::string>> values;
   const int64_t last = std::min<int64_t>(p.High, static_cast<int64_t>(p.EnumNames.size()) - 1);
   for (int64_t i = std::max<int64_t>(p.Low, 0); i <= last; ++i)
-    s += (s.empty() ? "" : i == last ? " or " : ", ") + p.EnumNames[i];
+    if (!p.EnumNames[i].empty()) values.emplace_back(i, p.EnumNames[i]);
+  return values;
+}
+
+std::string EnumChoice(const TScriptParamInfo& p) {
+  const auto values = EnumValues(p);
+  std::string s;
+  for (size_t i = 0; i < values.size(); ++i)
+    s += (i == 0 ? "" : i + 1 == values.size() ? " or " : ", ") + values[i].second;
   return s;
 }
 
@@ -95,9 +104,9 @@ std::string TypedArgument(const TScriptParamInfo& p, const std::string& text, TS
     }
     case TScriptParamInfo::String: value = text; return "";
     case TScriptParamInfo::Enumeration:
-      for (int64_t i = std::max<int64_t>(p.Low, 0); i <= p.High && i < static_cast<int64_t>(p.EnumNames.size()); ++i)
-        if (SameName(text, p.EnumNames[i])) {
-          value = static_cast<int32_t>(i);
+      for (const auto& [ordinal, name] : EnumValues(p))
+        if (SameName(text, name)) {
+          value = static_cast<int32_t>(ordinal);
           return "";
         }
       return EnumChoice(p);
