@@ -177,6 +177,7 @@ bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, T
       case TValueKind::Str: *result = StrText(out.S); break;
       case TValueKind::Obj:
         *result = TScriptObjectArg{out.O, out.X ? static_cast<TScriptClass*>(out.X)->Type : nullptr};
+        s.Owned.erase(out.O);  // handed to the host, which may keep it
         break;
       default: *result = std::monostate{}; break;
     }

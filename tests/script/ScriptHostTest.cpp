@@ -255,6 +255,17 @@ TEST(ScriptObjectsTest, ObjectsAScriptNeverFreedGoWithItsExecutorAndTheHostsStay
   }
 }
 
+TEST(ScriptObjectsTest, AnObjectAFunctionReturnsToTheHostIsTheHosts) {
+  TTestHost host;
+  ASSERT_TRUE(host.Run("function Make: TStringList; begin Result := TStringList.Create; Result.Add('x'); end;").Ran);
+  TScriptArg result;
+  ASSERT_TRUE(host.Exec.CallProc(host.Exec.FindProc("Make"), {}, &result));
+  host.Exec.Clear();
+  auto* list = static_cast<TStringList*>(std::get<TScriptObjectArg>(result).Object);
+  EXPECT_EQ(list->Strings(0), "x");  // still there (ASan would say otherwise)
+  delete list;
+}
+
 TEST_F(THostFixture, ANameWithoutBindingFailsTheLoad) {
   const TRunOutcome unbound = Host.Run("begin WriteLn(IntToStr(Unbound)); end.");
   ASSERT_TRUE(unbound.Compiled);
