@@ -4,8 +4,6 @@
 // reference). Reports each file's size.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include <QBuffer>
 #include <QImageWriter>
 
@@ -31,13 +29,7 @@ TImageData DrawPicture() {
   TGameMap map;
   FillWithTutorialPieces(map, Size);
   map.LoadImages();
-  const TKitRect cells{0, 0, Size, Size};
-  QImage picture(Size * 32, Size * 32, QImage::Format_ARGB32);
-  int next = 0;
-  DrawMapStrips(map, cells, 1, [&](const QImage& strip, int first, int count) {
-    for (int y = 0; y < count; ++y, ++next)
-      std::memcpy(picture.scanLine(next), strip.constScanLine(first + y), size_t(picture.bytesPerLine()));
-  });
+  const QImage picture = DrawMapPicture(map, {0, 0, Size, Size}, 1);
   return TImageData(picture);
 }
 

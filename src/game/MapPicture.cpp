@@ -1,7 +1,9 @@
 #include "MapPicture.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "Errors.h"
 #include "GameMaps.h"
 #include "KitOSMesa.h"
 
@@ -21,4 +23,16 @@ void DrawMapStrips(TGameMap& map, const TKitRect& cells, int zoom, const TMapStr
     map.Render(0);
     sink(surface.Picture(), top - stripTop, std::min(height, top + stripHeight) - top);
   }
+}
+
+QImage DrawMapPicture(TGameMap& map, const TKitRect& cells, int zoom) {
+  const int t = TGameMap::TileSizeOf(zoom);
+  QImage picture(cells.Width * t, cells.Height * t, QImage::Format_ARGB32);
+  if (picture.isNull()) throw Exception("Not enough memory for the picture");
+  int next = 0;
+  DrawMapStrips(map, cells, zoom, [&](const QImage& strip, int first, int count) {
+    for (int y = 0; y < count; ++y, ++next)
+      std::memcpy(picture.scanLine(next), strip.constScanLine(first + y), size_t(picture.bytesPerLine()));
+  });
+  return picture;
 }

@@ -23,3 +23,6 @@ using TMapStripSink = std::function<void(const QImage& strip, int first, int cou
 // changed. The picture is Cells.Width x Cells.Height cells of TileSizeOf(Zoom) pixels; the caller checks
 // that the cells lie inside the map and that no side exceeds TKitOSMesaSurface::MaxSide.
 void DrawMapStrips(TGameMap& map, const TKitRect& cells, int zoom, const TMapStripSink& sink);
+
+// The whole picture at once, as DrawMapStrips draws it. Raises Exception when it cannot be held.
+QImage DrawMapPicture(TGameMap& map, const TKitRect& cells, int zoom);

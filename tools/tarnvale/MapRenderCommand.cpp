@@ -1,7 +1,6 @@
 // tarnvale map render: the map drawn headless (OSMesa) through the game's own Render into a picture
 // of exactly the map's (or a region's) cells at a zoom, in any format the image library saves.
 #include <algorithm>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -12,17 +11,16 @@
 
 #include "Commands.h"
 #include "Configs.h"
-#include "Errors.h"
 #include "Format.h"
 #include "GameHost.h"
 #include "GameMaps.h"
 #include "GameProjects.h"
+#include "ImageStream.h"
 #include "Images.h"
 #include "InterfaceFonts.h"
-#include "ImageStream.h"
 #include "KitOSMesa.h"
-#include "MapPicture.h"
 #include "MapNames.h"
+#include "MapPicture.h"
 #include "PngEncoder.h"
 #include "PngFormat.h"
 #include "ProjectOptions.h"
@@ -125,14 +123,7 @@ int MapRender(const std::vector<std::string>& Args) {
                   [&](const QImage& strip, int first, int count) { png.AddRows(TImageData(strip), first, count); });
     TImageStream(png.Finish()).SaveToFile(options.Out);
   } else {
-    QImage picture(int(width), int(height), QImage::Format_ARGB32);
-    if (picture.isNull()) throw Exception("Not enough memory for the picture");
-    int next = 0;
-    DrawMapStrips(map, cells, options.Zoom, [&](const QImage& strip, int first, int count) {
-      for (int y = 0; y < count; ++y, ++next)
-        std::memcpy(picture.scanLine(next), strip.constScanLine(first + y), size_t(picture.bytesPerLine()));
-    });
-    TSingleImage(TImageData(picture)).SaveToFile(options.Out);
+    TSingleImage(TImageData(DrawMapPicture(map, cells, options.Zoom))).SaveToFile(options.Out);
   }
   std::cout << options.Out << ": " << width << " x " << height << " pixels, zoom " << options.Zoom << "\n";
   return 0;
