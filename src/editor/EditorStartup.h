@@ -7,7 +7,7 @@
 class TMainForm;
 class TProjectForm;
 
-// The engine's global objects for the editor's run.
+// The engine's parts (the game host) for the editor's run.
 class TEditorEngine {
 public:
   TEditorEngine();

@@ -1,5 +1,5 @@
 #pragma once
-// The project page: lists the projects of the data folder, opens one into the global project, defines
+// The project page: lists the projects of the data folder, opens one into the host's project, defines
 // and saves a new project, saves the open one again, and lists the open project's scenarios. Until it
 // reports a project open the main window keeps its other tabs locked.
 #include <QString>
