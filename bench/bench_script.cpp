@@ -3,6 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -202,6 +205,46 @@ void BM_Lua(benchmark::State& state, const TPair* p) {
   lua_close(L);
 }
 
+// ---- memory: resident growth while a script holds a dynamic array of 2,000,000 small elements ----
+
+struct TArrayFootprint {
+  const char* Name;
+  const char* Pascal;  // Make fills the global array, Drop lets it go
+};
+
+const TArrayFootprint Footprints[] = {
+    {"bool_array_2M",
+     "var A: array of Boolean; procedure Make; var I: Integer; begin SetLength(A, 2000000);"
+     " for I := 0 to High(A) do A[I] := I mod 3 = 0; end; procedure Drop; begin SetLength(A, 0); end;"},
+    {"byte_array_2M",
+     "var A: array of Byte; procedure Make; var I: Integer; begin SetLength(A, 2000000);"
+     " for I := 0 to High(A) do A[I] := I and 255; end; procedure Drop; begin SetLength(A, 0); end;"},
+};
+
+int64_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  std::fclose(f);
+  return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE);
+}
+
+// Registered before the timed programs, so the heap has not grown and shrunk yet.
+void BM_ArrayFootprint(benchmark::State& state, const TArrayFootprint* f) {
+  TOurs ours(f->Pascal);
+  const int make = ours.Exec.FindProc("Make"), drop = ours.Exec.FindProc("Drop");
+  int64_t growth = 0;
+  for (auto _ : state) {
+    const int64_t before = ResidentBytes();
+    if (!ours.Exec.CallProc(make, {})) std::abort();
+    growth = ResidentBytes() - before;
+    if (!ours.Exec.CallProc(drop, {})) std::abort();
+    malloc_trim(0);  // what was freed leaves the process, so the next run touches fresh pages
+  }
+  state.counters["resident_growth_MB"] = static_cast<double>(growth) / (1024.0 * 1024.0);
+}
+
 // ---- compile + first call of a set-up script against ~25 classes with 200 members ----
 
 class TThing {
@@ -352,11 +395,16 @@ void BM_SetUpCompileAndFirstCall(benchmark::State& state) {
 
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
-  std::map<std::string, double> Times;  // per iteration, ns
+  std::map<std::string, double> Times;   // per iteration, ns
+  std::map<std::string, double> Growth;  // resident growth, MB (the largest run, or the median)
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
+    for (const auto& r : runs) {
       if (r.run_type == Run::RT_Aggregate ? r.aggregate_name == "median" : true)
         Times[r.run_name.function_name] = r.GetAdjustedRealTime();
+      const auto g = r.counters.find("resident_growth_MB");
+      if (g != r.counters.end() && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
+        Growth[r.run_name.function_name] = std::max(Growth[r.run_name.function_name], g->second.value);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -364,6 +412,10 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const auto& f : Footprints)
+    benchmark::RegisterBenchmark((std::string("Memory/") + f.Name).c_str(), BM_ArrayFootprint, &f)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   for (const auto& p : Programs) {
     benchmark::RegisterBenchmark((std::string("Ours/") + p.Name).c_str(), BM_Ours, &p)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Lua/") + p.Name).c_str(), BM_Lua, &p)->Unit(benchmark::kMillisecond);
@@ -381,6 +433,11 @@ int main(int argc, char** argv) {
     const auto lua = reporter.Times.find(std::string("Lua/") + p.Name);
     if (ours != reporter.Times.end() && lua != reporter.Times.end() && lua->second > 0)
       std::printf("  %-20s %.3f\n", p.Name, ours->second / lua->second);
+  }
+  std::printf("resident growth of a script's 2,000,000-element array (acceptance: <= 4 MB):\n");
+  for (const auto& f : Footprints) {
+    const auto m = reporter.Growth.find(std::string("Memory/") + f.Name);
+    if (m != reporter.Growth.end()) std::printf("  %-20s %.2f MB\n", f.Name, m->second);
   }
   benchmark::Shutdown();
   return 0;

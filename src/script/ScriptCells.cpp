@@ -37,7 +37,7 @@ void InitCell(TValue& v, const TCellType& type, const std::vector<TArrayType>& t
 
 TArrObj* NewArray(const std::vector<TArrayType>& types, int typeIndex, size_t length) {
   const TArrayType& t = types[typeIndex];
-  auto* a = new TArrObj(&t, length);
+  auto* a = new TArrObj(&t, length, t.Bytes);
   for (size_t i = 0; i < length; ++i) {
     const TCellType& c = t.Item(i);
     if (c.Kind == TValueKind::Arr && types[c.Sub].Kind != TArrayType::Dynamic)
@@ -48,7 +48,8 @@ TArrObj* NewArray(const std::vector<TArrayType>& types, int typeIndex, size_t le
 
 TArrObj* CloneArray(const TArrObj* a) {
   if (!a) return nullptr;
-  auto* c = new TArrObj(a->Type, a->Items.size());
+  auto* c = new TArrObj(a->Type, a->Length(), a->Packed);
+  c->Bytes = a->Bytes;
   for (size_t i = 0; i < a->Items.size(); ++i) CopyCellInto(c->Items[i], a->Items[i], a->Type->Item(i));
   return c;
 }

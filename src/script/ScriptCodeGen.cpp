@@ -41,8 +41,13 @@ TCellType TProgramBuilder::Cell(TType* t) {
   return c;
 }
 
+bool TProgramBuilder::ByteElements(const TType* elem) {
+  return elem->IsOrdinal() && elem->Low >= 0 && elem->High <= 255;
+}
+
 std::string TProgramBuilder::TypeKey(const TArrayType& t) const {
   std::string key(1, static_cast<char>('0' + t.Kind));
+  if (t.Bytes) key += "b";
   key += std::to_string(t.Length) + ":";
   for (const auto& c : t.Items) key += std::to_string(static_cast<int>(c.Kind)) + "." + std::to_string(c.Sub) + ",";
   return key;
@@ -58,12 +63,14 @@ int TProgramBuilder::RuntimeType(TType* t) {
       if (t->High < t->Low || n == 0 || n > static_cast<uint64_t>(ScriptLimits::MaxStaticArrayCells)) Error("Array too large");
       a.Length = static_cast<uint32_t>(n);
       a.Items.push_back(Cell(t->Elem));
+      a.Bytes = ByteElements(t->Elem);
       break;
     }
     case TTypeKind::DynArray:
     case TTypeKind::ConstArray:
       a.Kind = TArrayType::Dynamic;
       a.Items.push_back(Cell(t->Elem));
+      a.Bytes = t->Kind == TTypeKind::DynArray && ByteElements(t->Elem);
       break;
     case TTypeKind::Record:
       a.Kind = TArrayType::Record;
@@ -135,27 +142,65 @@ int TProcBuilder::Home(int global, TCellType type) {
   auto it = FHomes.find(global);
   if (it != FHomes.end()) return it->second;
   if (P.Homes.size() >= static_cast<size_t>(ScriptLimits::MaxHomes)) return -1;
-  const int reg = AddLocal(type);  // busy for good: never freed or reused
+  const int reg = Pin(type);
   P.Homes.push_back(THome{static_cast<uint16_t>(reg), static_cast<uint16_t>(global)});
   FHomes.emplace(global, reg);
   return reg;
 }
 
-bool TProcBuilder::IsHome(int reg) const {
-  for (const THome& h : P.Homes)
-    if (h.Reg == reg) return true;
-  return false;
+int TProcBuilder::Pin(TCellType type) {
+  const int reg = AddLocal(type);
+  FPinned.resize(P.Registers.size());
+  FPinned[reg] = true;
+  return reg;
+}
+
+int TProcBuilder::Spill(TCellType type) {
+  const int reg = Pin(type);
+  FSpills.push_back(reg);
+  return reg;
+}
+
+void TProcBuilder::Finish() {
+  if (FSpills.empty()) return;
+  // New order: named variables, the spills, the other temporaries. A call window holds no spill
+  // (spills are never free), so each window moves as a whole and stays above the named variables.
+  const size_t count = P.Registers.size();
+  std::vector<bool> spill(count, false);
+  for (int r : FSpills) spill[r] = true;
+  std::vector<uint16_t> to(count);
+  uint16_t next = 0;
+  for (size_t r = 0; r < P.LocalCount; ++r) to[r] = next++;
+  for (int r : FSpills) to[r] = next++;
+  for (size_t r = P.LocalCount; r < count; ++r)
+    if (!spill[r]) to[r] = next++;
+  std::vector<TCellType> registers(count);
+  for (size_t r = 0; r < count; ++r) registers[to[r]] = P.Registers[r];
+  P.Registers = std::move(registers);
+  for (TInstr& in : P.Code) {
+    const char* fmt = OpcodeFormats[in.Op];
+    uint16_t* fields[3] = {&in.A, &in.B, &in.C};
+    for (int f = 0; f < 3 && fmt[f]; ++f)
+      if (std::strchr("IFSOAVRx", fmt[f])) *fields[f] = to[*fields[f]];
+  }
+  for (THandler& h : P.Handlers) {
+    h.ExcReg = to[h.ExcReg];
+    if (h.Kind == THandler::Finally) h.ActionReg = to[h.ActionReg];
+  }
+  for (THome& h : P.Homes) h.Reg = to[h.Reg];
+  P.LocalCount = static_cast<uint16_t>(P.LocalCount + FSpills.size());
+  FSpills.clear();
 }
 
 void TProcBuilder::Free(int reg) {
-  if (reg < P.LocalCount || IsHome(reg) || reg >= static_cast<int>(FBusy.size()) || !FBusy[reg]) return;
+  if (reg < P.LocalCount || (reg < static_cast<int>(FPinned.size()) && FPinned[reg]) || reg >= static_cast<int>(FBusy.size()) || !FBusy[reg]) return;
   for (int r : FPending)
     if (r == reg) return;
   FPending.push_back(reg);
 }
 
 void TProcBuilder::FreeCleared(int reg) {
-  if (reg < P.LocalCount || IsHome(reg) || reg >= static_cast<int>(FBusy.size()) || !FBusy[reg]) return;
+  if (reg < P.LocalCount || (reg < static_cast<int>(FPinned.size()) && FPinned[reg]) || reg >= static_cast<int>(FBusy.size()) || !FBusy[reg]) return;
   FBusy[reg] = false;
   FFree.push_back(reg);
 }

@@ -28,6 +28,9 @@ public:
   int StrConst(const std::string& s);
   TCellType Cell(TType* t);
   int RuntimeType(TType* t);
+  // Whether an array of this element type keeps its elements one byte each (Boolean, Byte, Char,
+  // small enumerations and subranges).
+  static bool ByteElements(const TType* elem);
   int ClassIndex(TClassType* c);
   int Import(TImport::TKind kind, TClassType* c, const std::string& name, const std::string& signature);
   int AddGlobal(TType* t);
@@ -55,6 +58,11 @@ public:
   // The register that stands for a plain global in this procedure (see THome), made on first use; -1
   // when the procedure keeps as many globals as it may.
   int Home(int global, TCellType type);
+  // A register that Finish moves among the named variables (a reference may point there), for what
+  // lives across a call.
+  int Spill(TCellType type);
+  // After the procedure's last instruction.
+  void Finish();
   // A temporary no longer needed: cleared (when managed) and reusable right after the next instruction,
   // which may still read it; before a jump (jumps read only ordinals) or a call (which reads only its
   // window).
@@ -88,7 +96,9 @@ public:
 
 private:
   void Flush();
-  bool IsHome(int reg) const;
+  int Pin(TCellType type);  // a register never freed or reused
+  std::vector<bool> FPinned;
+  std::vector<int> FSpills;
   std::vector<int> FFree;  // free temporaries
   std::vector<int> FPending;
   std::vector<bool> FBusy;

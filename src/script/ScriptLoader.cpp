@@ -61,6 +61,7 @@ bool TVerifier::CheckTypes() {
   for (size_t i = 0; i < P.Types.size(); ++i) {
     auto& t = P.Types[i];
     if (t.Kind != TArrayType::Record && t.Items.size() != 1) return Fail("array type without element");
+    if (t.Bytes && (t.Kind == TArrayType::Record || t.Items[0].Kind != K::Int)) return Fail("bad array of bytes");
     int64_t total = t.Kind == TArrayType::Record ? 0 : (t.Kind == TArrayType::Dynamic ? 1 : 0);
     for (auto& c : t.Items) {
       if (!ValidCell(c, false)) return Fail("invalid element type");
@@ -217,7 +218,7 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       const TArrayType* to = ArrayOf(reg(in.A));
       const TArrayType* from = ArrayOf(reg(in.B));
       if (!to || !from || to->Kind != TArrayType::Dynamic || from->Kind != TArrayType::Static ||
-          to->Items[0] != from->Items[0])
+          to->Items[0] != from->Items[0] || to->Bytes != from->Bytes)
         return Fail("open array of different element type");
       break;
     }
@@ -242,6 +243,10 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       const uint16_t val = get ? in.A : in.C;
       const TCellType* e = elemOf(arr, constant ? (get ? in.SC() : in.SB()) : 0, constant);
       if (!e || *e != reg(val)) return Fail("element type mismatch");
+      if (ArrayOf(reg(arr))->Bytes) {
+        in.Op = in.Op == OP_AGET ? IOP_AGET_B : in.Op == OP_ASET ? IOP_ASET_B : in.Op == OP_AGETK ? IOP_AGETK_B : IOP_ASETK_B;
+        break;
+      }
       const int base = in.Op == OP_AGET ? IOP_AGET_P : in.Op == OP_ASET ? IOP_ASET_P
                        : in.Op == OP_AGETK ? IOP_AGETK_P : IOP_ASETK_P;
       pick(base, group(*e));
@@ -257,6 +262,7 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
     case OP_REFA: case OP_REFAK: {
       const TCellType* e = elemOf(in.B, in.SC(), in.Op == OP_REFAK);
       if (!e || reg(in.A).Target() != *e) return Fail("bad element reference");
+      if (ArrayOf(reg(in.B))->Bytes) return Fail("reference into an array of bytes");
       break;
     }
     case OP_SAPPS: case OP_SAPPC:

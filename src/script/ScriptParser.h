@@ -235,6 +235,16 @@ private:
   bool Compatible(TType* from, TType* to) const;
   void Store(TOperand& target, TOperand value);
   void MakeRef(TOperand& location, int reg, const TToken& at);
+  // An element kept as a byte has no cell to refer to: a var argument is copied into a register of the
+  // routine, passed by reference, and copied back when the call returns.
+  struct TWriteBack {
+    int Array, Index, Value;  // registers; Index -1: ConstIndex
+    int64_t ConstIndex;
+  };
+  std::vector<TWriteBack> FWriteBacks;
+  std::vector<size_t> FCallMarks;  // per call being compiled (CallWindow to CallResult): its first write-back
+  void CopyInByte(TOperand& element, int reg);
+  void WriteBack(size_t mark);  // after a call, what its arguments since Mark copied in
   TOperand ConstOp(TType* t, int64_t i);
   TOperand NoValue() {  // what a procedure call yields
     TOperand op;

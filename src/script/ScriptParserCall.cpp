@@ -264,9 +264,11 @@ TOperand TParser::CallNative(int chosen, std::vector<TOperand>& args, const TTok
   }
   const int base = B().Window(window);
   const size_t slots = window.size();
+  const size_t copied = FWriteBacks.size();
   ArgumentsInto(sig, base, 1, &args, at);
   B().Emit(OP_CALLN, base, chosen);
   for (size_t k = 1; k < slots; ++k) B().FreeCleared(base + static_cast<int>(k));
+  WriteBack(copied);
   if (!sig.Result) {
     B().Free(base);
     return NoValue();

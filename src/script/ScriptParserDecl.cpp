@@ -224,6 +224,7 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
     }
     B().PatchListHere(Ctx->Exits);
     B().Emit(OP_RET);
+    B().Finish();
     Ctx = nullptr;
     if (Tok.Kind != TTok::Eof) Expect(TTok::Dot);
   } else if (!allowNoBegin) {
@@ -234,7 +235,10 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
   if (Tok.Kind != TTok::Eof && Tok.Kind != TTok::Dot) Error(std::string("Unexpected ") + TokenName(Tok.Kind));
   for (auto& p : S.Procs)
     if (!p.Defined) throw TCompileError{p.Line, p.Col, "Unsatisfied forward declaration: '" + p.Name + "'"};
-  if (FInit) FInit->B->Emit(OP_RET);
+  if (FInit) {
+    FInit->B->Emit(OP_RET);
+    FInit->B->Finish();
+  }
 }
 
 // declarations = {"const" consts | "type" types | "var" vars | procedure}
@@ -891,6 +895,7 @@ void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::strin
   Expect(TTok::kwEND);
   B().PatchListHere(ctx.Exits);
   B().Emit(OP_RET);
+  B().Finish();
   Ctx = nullptr;
 }
 

@@ -217,7 +217,9 @@ void TParser::OpenArrayArgument(const TParam& p, TOperand& arg, int reg, const T
   if (byRef && (!arg.Assignable || (arg.Mode == TOperand::omReg && arg.Temp))) ErrorAt(at, "Variable required");
   const bool fresh = arg.Mode == TOperand::omReg && arg.Temp && t->Kind == TTypeKind::DynArray;  // "[1, 2]"
   const int a = arg.Mode == TOperand::omReg ? arg.Reg : LoadTemp(arg);
-  if (p.Mode == TParamMode::Value && !fresh) B().Emit(OP_ACOPY, reg, a);
+  // Elements kept as bytes on one side only are converted into a copy.
+  const bool samePacking = TProgramBuilder::ByteElements(t->Elem) == TProgramBuilder::ByteElements(want);
+  if ((p.Mode == TParamMode::Value && !fresh) || !samePacking) B().Emit(OP_ACOPY, reg, a);
   else if (t->Kind == TTypeKind::Array) B().Emit(OP_AVIEW, reg, a);
   else if (a != reg) B().Emit(OP_MOV, reg, a);
   FreeOp(arg);
@@ -261,7 +263,9 @@ void TParser::ArgumentsInto(const TSignature& sig, int base, int first, std::vec
       continue;
     }
     if (p.OpenArray && arg.Type && (arg.Type->Kind == TTypeKind::Array || arg.Type->Kind == TTypeKind::DynArray) &&
-        G.Cell(arg.Type->Elem) == G.Cell(p.Type->Elem)) {
+        G.Cell(arg.Type->Elem) == G.Cell(p.Type->Elem) &&
+        (arg.Type->Kind == TTypeKind::Array ||
+         TProgramBuilder::ByteElements(arg.Type->Elem) == TProgramBuilder::ByteElements(p.Type->Elem))) {
       const int a = LoadTemp(arg);
       B().Emit(arg.Type->Kind == TTypeKind::Array ? OP_ACOPY : OP_MOV, reg, a);
       FreeOp(arg);
@@ -300,12 +304,15 @@ int TParser::CallWindow(const TSignature& sig) {
   window.clear();
   window.push_back(Cell(sig.Result ? sig.Result : S.Types.Integer));
   for (const auto& p : sig.Params) window.push_back(ParamCell(p));
+  FCallMarks.push_back(FWriteBacks.size());
   return B().Window(window);
 }
 
 // After a call of a script routine: the callee cleared its argument cells; the result cell remains.
 TOperand TParser::CallResult(const TSignature& sig, int base) {
   for (size_t k = 1; k <= sig.Params.size(); ++k) B().FreeCleared(base + static_cast<int>(k));
+  WriteBack(FCallMarks.back());
+  FCallMarks.pop_back();
   if (!sig.Result) {
     B().Free(base);
     return NoValue();
@@ -389,6 +396,7 @@ TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::stri
   for (const auto& p : s.Params) window.push_back(Cell(p.Type));
   const int base = B().Window(window);
   const size_t slots = window.size();
+  const size_t copied = FWriteBacks.size();
   int first = 1;
   if (hasSelf) {
     TOperand obj = *self;
@@ -411,6 +419,7 @@ TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::stri
   const int import = G.Import(kind, cls, name, signature);
   B().Emit(OP_CALLH, base, import);
   for (size_t k = 1; k < slots; ++k) B().FreeCleared(base + static_cast<int>(k));
+  WriteBack(copied);
   if (!s.Result) {
     B().Free(base);
     return NoValue();

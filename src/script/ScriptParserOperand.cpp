@@ -184,7 +184,8 @@ bool TParser::Compatible(TType* from, TType* to) const {
     case TTypeKind::DynArray:
       return from->Kind == TTypeKind::Nil ||
              (from->Kind == TTypeKind::DynArray && !from->Open && !to->Open && (from->Elem == to->Elem || Compatible(from->Elem, to->Elem)) &&
-              G.Cell(from->Elem) == G.Cell(to->Elem));
+              G.Cell(from->Elem) == G.Cell(to->Elem) &&
+              TProgramBuilder::ByteElements(from->Elem) == TProgramBuilder::ByteElements(to->Elem));
     case TTypeKind::Set:
       return from->Kind == TTypeKind::Set && (!from->Elem || !to->Elem || Compatible(from->Elem, to->Elem));
     case TTypeKind::Proc:
@@ -296,12 +297,38 @@ void TParser::MakeRef(TOperand& loc, int reg, const TToken& at) {
     case TOperand::omGlobal: B().Emit(OP_REFG, reg, loc.Global); break;
     case TOperand::omElem:
       if (!loc.Assignable) ErrorAt(at, "Variable required");
-      if (loc.Index < 0) B().Emit(OP_REFAK, reg, loc.Reg, static_cast<int>(loc.ConstIndex));
+      if (G.Prog.Types[B().TypeOf(loc.Reg).Sub].Bytes) CopyInByte(loc, reg);
+      else if (loc.Index < 0) B().Emit(OP_REFAK, reg, loc.Reg, static_cast<int>(loc.ConstIndex));
       else B().Emit(OP_REFA, reg, loc.Reg, loc.Index);
       break;
     default: ErrorAt(at, "Variable required");
   }
   FreeOp(loc);
+}
+
+void TParser::CopyInByte(TOperand& element, int reg) {
+  // The array and the index are kept too: the call may change the variables they came from.
+  TWriteBack w{B().Spill(B().TypeOf(element.Reg)), -1, B().Spill(Cell(element.Type)), element.ConstIndex};
+  B().Emit(OP_MOV, w.Array, element.Reg);
+  if (element.Index < 0) {
+    B().Emit(OP_AGETK, w.Value, w.Array, static_cast<int>(element.ConstIndex));
+  } else {
+    w.Index = B().Spill(B().TypeOf(element.Index));
+    B().Emit(OP_MOV, w.Index, element.Index);
+    B().Emit(OP_AGET, w.Value, w.Array, w.Index);
+  }
+  B().Emit(OP_REFR, reg, w.Value);
+  FWriteBacks.push_back(w);
+}
+
+void TParser::WriteBack(size_t mark) {
+  while (FWriteBacks.size() > mark) {
+    const TWriteBack w = FWriteBacks.back();
+    FWriteBacks.pop_back();
+    if (w.Index < 0) B().Emit(OP_ASETK, w.Array, static_cast<int>(w.ConstIndex), w.Value);
+    else B().Emit(OP_ASET, w.Array, w.Index, w.Value);
+    B().Emit(OP_CLR, w.Array);  // not held past the call
+  }
 }
 
 void TParser::Store(TOperand& target, TOperand value) {

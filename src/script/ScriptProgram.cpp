@@ -127,6 +127,7 @@ std::string TProgram::Serialize() const {
   w.U32(static_cast<uint32_t>(Types.size()));
   for (const auto& t : Types) {
     w.U8(t.Kind);
+    w.U8(t.Bytes ? 1 : 0);
     w.U32(t.Length);
     w.U32(static_cast<uint32_t>(t.Items.size()));
     for (const auto& c : t.Items) w.Cell(c);
@@ -210,11 +211,14 @@ bool TProgram::Deserialize(const std::string& bytes, std::string& error) {
   for (auto& v : Floats) v = r.F64();
   Strings.resize(r.Count(MaxConstants, 4));
   for (auto& s : Strings) s = r.Str();
-  Types.resize(r.Count(MaxTypes, 9));
+  Types.resize(r.Count(MaxTypes, 10));
   for (auto& t : Types) {
     uint8_t k = r.U8();
     if (k > TArrayType::Record) r.Bad = true;
     t.Kind = static_cast<TArrayType::TKind>(k);
+    const uint8_t bytes = r.U8();
+    if (bytes > 1) r.Bad = true;
+    t.Bytes = bytes != 0;
     t.Length = r.U32();
     t.Items.resize(r.Count(MaxStaticArrayCells, 6));
     for (auto& c : t.Items) c = r.Cell();

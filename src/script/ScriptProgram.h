@@ -95,6 +95,7 @@ struct TCellType {
 // static parts. A dynamic array cell is nil when empty and is shared on assignment.
 struct TArrayType {
   enum TKind : uint8_t { Static, Dynamic, Record } Kind = Static;
+  bool Bytes = false;                // an array of ordinals 0..255, stored one byte each
   uint32_t Length = 0;               // static arrays
   std::vector<TCellType> Items;      // one entry for arrays (the element), one per field for records
   const TCellType& Item(size_t i) const { return Kind == Record ? Items[i] : Items[0]; }

@@ -338,7 +338,7 @@ L_CLONE: {
   TArrObj* c = CloneArray(RB.A);
   ReleaseArr(RA.A);
   RA.A = c;
-  if (c) CHARGE(c->Items.size() * sizeof(TValue));
+  if (c) CHARGE(c->DataBytes());
   HEAP_CHECK;
   NEXT;
 }
@@ -351,7 +351,7 @@ L_NEWARR: {
   TArrObj* a = NewArray(P.Types, in->B, P.Types[in->B].Count());
   ReleaseArr(RA.A);
   RA.A = a;
-  CHARGE(a->Items.size() * sizeof(TValue));
+  CHARGE(a->DataBytes());
   HEAP_CHECK;
   NEXT;
 }
@@ -640,12 +640,17 @@ L_AVIEW: if (RB.A) ++RB.A->RefCount; ReleaseArr(RA.A); RA.A = RB.A; NEXT;
 L_ACOPY: {
   const TArrObj* from = RB.A;
   const int type = proc->Registers[in->A].Sub;
-  TArrObj* c = from && !from->Items.empty() ? NewArray(P.Types, type, 0) : nullptr;
-  if (c) {
-    c->Items.resize(from->Items.size());
+  const size_t n = from ? from->Length() : 0;
+  TArrObj* c = n ? NewArray(P.Types, type, 0) : nullptr;
+  if (c) {  // either side may keep its elements as bytes (an open array of a static one)
+    if (c->Packed) c->Bytes.resize(n);
+    else c->Items.resize(n, TValue{{0}, nullptr});
     c->Recharge();
-    for (size_t i = 0; i < from->Items.size(); ++i) CopyCellInto(c->Items[i], from->Items[i], P.Types[type].Items[0]);
-    CHARGE(c->Items.size() * sizeof(TValue));
+    if (c->Packed && from->Packed) c->Bytes = from->Bytes;
+    else if (c->Packed) for (size_t i = 0; i < n; ++i) c->Bytes[i] = static_cast<uint8_t>(from->Items[i].I);
+    else if (from->Packed) for (size_t i = 0; i < n; ++i) c->Items[i].I = from->Bytes[i];
+    else for (size_t i = 0; i < n; ++i) CopyCellInto(c->Items[i], from->Items[i], P.Types[type].Items[0]);
+    CHARGE(c->DataBytes());
   }
   ReleaseArr(RA.A);
   RA.A = c;
@@ -656,24 +661,29 @@ L_ACOPY: {
 L_ACUT: {
   TArrObj* a = RA.A;
   if (!a) NEXT;
-  const int64_t size = static_cast<int64_t>(a->Items.size());
+  const int64_t size = static_cast<int64_t>(a->Length());
   const int64_t start = std::clamp<int64_t>(RB.I, 0, size);
   const int64_t count = std::clamp<int64_t>(RC.I, 0, size - start);
   const TValueKind kind = a->Type->Items[0].Kind;
   if (IsManagedKind(kind))
     for (int64_t i = 0; i < size; ++i)
       if (i < start || i >= start + count) ReleaseCell(a->Items[i], kind);
-  a->Items.erase(a->Items.begin() + start + count, a->Items.end());
-  a->Items.erase(a->Items.begin(), a->Items.begin() + start);
+  CHARGE(a->DataBytes());
+  if (a->Packed) {
+    a->Bytes.erase(a->Bytes.begin() + start + count, a->Bytes.end());
+    a->Bytes.erase(a->Bytes.begin(), a->Bytes.begin() + start);
+  } else {
+    a->Items.erase(a->Items.begin() + start + count, a->Items.end());
+    a->Items.erase(a->Items.begin(), a->Items.begin() + start);
+  }
   a->Recharge();
-  CHARGE(size * sizeof(TValue));
-  if (a->Items.empty()) {
+  if (a->Length() == 0) {
     ReleaseArr(a);
     RA.A = nullptr;
   }
   NEXT;
 }
-L_ALEN: RA.I = RB.A ? static_cast<int64_t>(RB.A->Items.size()) : 0; NEXT;
+L_ALEN: RA.I = RB.A ? static_cast<int64_t>(RB.A->Length()) : 0; NEXT;
 L_SETLEN: {
   const int64_t n = RB.I;
   if (n < 0 || n > ScriptLimits::MaxArrayLength) THROW(TScriptError::RangeError, Format("Invalid array length (%d)", n));
@@ -687,11 +697,22 @@ L_SETLEN: {
   }
   if (!a || a->RefCount > 1) {
     TArrObj* c = NewArray(P.Types, type, 0);
-    const size_t keep = a ? std::min<size_t>(a->Items.size(), n) : 0;
-    c->Items.resize(keep);
-    for (size_t i = 0; i < keep; ++i) CopyCellInto(c->Items[i], a->Items[i], item);
+    const size_t keep = a ? std::min<size_t>(a->Length(), n) : 0;
+    if (c->Packed) {
+      if (keep) c->Bytes.assign(a->Bytes.begin(), a->Bytes.begin() + static_cast<long>(keep));
+    } else {
+      c->Items.resize(keep);
+      for (size_t i = 0; i < keep; ++i) CopyCellInto(c->Items[i], a->Items[i], item);
+    }
     ReleaseArr(a);
     RA.A = a = c;
+  }
+  if (a->Packed) {
+    a->Bytes.resize(static_cast<size_t>(n));
+    a->Recharge();
+    CHARGE(static_cast<size_t>(n));
+    HEAP_CHECK;
+    NEXT;
   }
   const size_t old = a->Items.size();
   if (static_cast<size_t>(n) < old) {
@@ -713,6 +734,17 @@ L_SETLEN: {
   if (!a || static_cast<uint64_t>(ix) >= a->Items.size())                                         \
     THROW(TScriptError::RangeError, Format("Index out of range (%d)", ix));                       \
   TValue& e = a->Items[ix];
+#define BYTE_ELEM(arr, index)                                                                     \
+  TArrObj* a = (arr);                                                                             \
+  const int64_t ix = (index);                                                                     \
+  if (!a || static_cast<uint64_t>(ix) >= a->Bytes.size())                                         \
+    THROW(TScriptError::RangeError, Format("Index out of range (%d)", ix));                       \
+  uint8_t& e = a->Bytes[ix];
+L_AGET_B: { BYTE_ELEM(RB.A, RC.I) RA.I = e; NEXT; }
+L_ASET_B: { BYTE_ELEM(RA.A, RB.I) e = static_cast<uint8_t>(RC.I); NEXT; }
+L_AGETK_B: { BYTE_ELEM(RB.A, in->SC()) RA.I = e; NEXT; }
+L_ASETK_B: { BYTE_ELEM(RA.A, in->SB()) e = static_cast<uint8_t>(RC.I); NEXT; }
+#undef BYTE_ELEM
 L_AGET_P: { ELEM(RB.A, RC.I) RA = e; NEXT; }
 L_AGET_S: { ELEM(RB.A, RC.I) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
 L_AGET_A: { ELEM(RB.A, RC.I) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }

@@ -57,20 +57,28 @@ struct TStrObj {
   }
 };
 
-// Arrays (static and dynamic) and records: a row of cells of the kinds its type lists.
+// Arrays (static and dynamic) and records: a row of cells of the kinds its type lists. An array of
+// small ordinals (its type's Bytes) holds its elements in Bytes instead, one byte each.
 struct TArrayType;
 struct TArrObj {
   int32_t RefCount = 1;
   int64_t Charged = 0;
   const TArrayType* Type;  // in the program's type table
   std::vector<TValue> Items;
-  TArrObj(const TArrayType* type, size_t length) : Type(type), Items(length, TValue{{0}, nullptr}) { Recharge(); }
+  std::vector<uint8_t> Bytes;
+  bool Packed = false;  // the elements are in Bytes
+  TArrObj(const TArrayType* type, size_t length, bool packed)
+      : Type(type), Items(packed ? 0 : length, TValue{{0}, nullptr}), Bytes(packed ? length : 0), Packed(packed) {
+    Recharge();
+  }
+  size_t Length() const { return Packed ? Bytes.size() : Items.size(); }
+  size_t DataBytes() const { return Packed ? Bytes.size() : Items.size() * sizeof(TValue); }
   ~TArrObj() { ScriptHeapBytes -= Charged; }
   TArrObj(const TArrObj&) = delete;
   TArrObj& operator=(const TArrObj&) = delete;
   // After the row was resized.
   void Recharge() {
-    const int64_t now = static_cast<int64_t>(sizeof(TArrObj) + Items.capacity() * sizeof(TValue));
+    const int64_t now = static_cast<int64_t>(sizeof(TArrObj) + Items.capacity() * sizeof(TValue) + Bytes.capacity());
     ScriptHeapBytes += now - Charged;
     Charged = now;
   }

@@ -230,6 +230,40 @@ const TProgramCase Programs[] = {
      "  IntToStr(L shr 60) + ' ' + IntToStr(L and 4095) + ' ' + IntToStr(L xor 1) + ' ' + IntToStr(L div -1000)); end.",
      "-7000 -7000 -333 333 -6 -6 24 24 -999 -1004\n-8000 15 0 -1000 -100000000 -1000 0 1000 0\n"
      "-15000000000 -714285714 -2 -20000000000 15 3584 -4999999999 5000000\n"},
+    {"ArraysKeptAsBytes",
+     "type TDay = (Mon, Tue, Wed); TRow = record Marks: array of Boolean; end;"
+     "var A, B: array of Byte; F: array of Boolean; C: array of Char; D: array of TDay; M: array of array of Byte;"
+     " R: TRow; S: array[1..3] of Byte; I, X, T: Integer; Txt: string; E: Byte;"
+     "procedure Swap(var P, Q: Boolean); var W: Boolean; begin W := P; P := Q; Q := W; end;"
+     "procedure Bump(var V: Byte; N: Integer); begin V := V + N; A[0] := 99; end;"
+     "function Sum(const V: array of Byte): Integer; var K: Integer; begin Result := 0;"
+     "  for K := 0 to High(V) do Result := Result * 10 + V[K]; end;"
+     "begin SetLength(A, 4); for I := 0 to 3 do A[I] := I * 100; X := 300; A[1] := X;"
+     " Txt := IntToStr(Length(A)) + IntToStr(High(A)) + ' ' + IntToStr(A[1]) + ' ' + IntToStr(A[3]) + ' ';"
+     " B := A; B[0] := 7; Txt := Txt + IntToStr(A[0]);"
+     " SetLength(B, 6); B[0] := 8; Txt := Txt + IntToStr(A[0]) + IntToStr(B[0]) + IntToStr(B[5]) + IntToStr(Length(A)) + ' ';"
+     " B := Copy(A, 1, 2); Txt := Txt + IntToStr(Length(B)) + IntToStr(B[0]) + ' ' + IntToStr(Length(Copy(A))) +"
+     "  IntToStr(Length(Copy(A, 3))) + ' ';"
+     " T := 0; for E in A do T := T + E; WriteLn(Txt + IntToStr(T));"
+     " SetLength(F, 3); F[0] := True; Swap(F[0], F[2]); I := 1; Swap(F[I], F[I + 1]);"
+     " WriteLn(IntToStr(Ord(F[0])) + IntToStr(Ord(F[1])) + IntToStr(Ord(F[2])));"
+     " Bump(A[2], 5); WriteLn(IntToStr(A[2]) + ' ' + IntToStr(A[0]));"
+     " SetLength(C, 2); C[0] := 'h'; C[1] := 'i'; Txt := ''; for I := 0 to 1 do Txt := Txt + C[I]; WriteLn(Txt + IntToStr(Ord(C[1])));"
+     " SetLength(D, 2); D[1] := Wed; WriteLn(IntToStr(Ord(D[1])) + IntToStr(Ord(D[0])));"
+     " SetLength(M, 2); SetLength(M[1], 3); M[1][2] := 250; WriteLn(IntToStr(M[1][2]) + IntToStr(Length(M[0])));"
+     " SetLength(R.Marks, 2); R.Marks[1] := True; if R.Marks[1] and not R.Marks[0] then WriteLn('record');"
+     " S[1] := 1; S[2] := 2; S[3] := 3; WriteLn(IntToStr(Sum(S)) + ' ' + IntToStr(Sum(A)) + ' ' + IntToStr(Sum([4, 5])));"
+     " SetLength(A, 2); WriteLn(IntToStr(Length(A)) + IntToStr(A[1]));"
+     " try A[2] := 1; except on Ex: Exception do WriteLn(Ex.Message); end; end.",
+     "43 44 44 77804 244 41 295\n010\n205 99\nhi105\n20\n2500\nrecord\n123 105494 45\n244\nIndex out of range (2)\n"},
+    {"StaticArraysKeptAsBytesInRecordsAndConstants",
+     "type TR = record B: array[0..2] of Boolean; N: Integer; end; const Z: array[0..2] of Byte = (7, 8, 9);"
+     "var R1, R2: TR; Q: array[1..3] of Char; I: Integer; Txt: string;"
+     "procedure Flip(var V: Boolean); begin V := not V; end;"
+     "begin R1.B[1] := True; R2 := R1; R2.B[1] := False; Flip(R2.B[2]); Q[1] := 'a'; Q[3] := 'c'; Txt := '';"
+     " for I := 0 to 2 do Txt := Txt + IntToStr(Ord(R1.B[I])) + IntToStr(Ord(R2.B[I]));"
+     " WriteLn(Txt + ' ' + IntToStr(Z[0] + Z[2]) + Q[1] + Q[3] + IntToStr(Ord(Q[2]))); end.",
+     "001001 16ac0\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},

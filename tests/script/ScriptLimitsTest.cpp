@@ -158,6 +158,19 @@ TEST(MemoryBudgetTest, DefaultsToAQuarterGibibyteAndSaysSo) {
   EXPECT_EQ(r.Messages, "Out of memory: Memory limit of 1048576 bytes exceeded");
 }
 
+TEST(MemoryBudgetTest, ArraysOfSmallOrdinalsTakeAByteAnElement) {
+  // Two million elements each of Boolean, Byte, Char and a small enumeration, all alive at once.
+  TTestHost host;
+  host.Exec.SetMemoryLimit(9 * 1024 * 1024);
+  const TRunOutcome r = host.Run(
+      "type TDay = (Mon, Tue, Wed); var F: array of Boolean; B: array of Byte; C: array of Char; D: array of TDay;"
+      " N: Integer; begin N := 2000000; SetLength(F, N); SetLength(B, N); SetLength(C, N); SetLength(D, N);"
+      " F[N - 1] := True; B[N - 1] := 255; C[N - 1] := 'z'; D[N - 1] := Wed;"
+      " WriteLn(IntToStr(Ord(F[N - 1])) + IntToStr(B[N - 1]) + C[N - 1] + IntToStr(Ord(D[N - 1]))); end.");
+  EXPECT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output, "1255z2\n");
+}
+
 TEST(MemoryBudgetTest, WhatARunFreesItMayUseAgain) {
   TTestHost host;
   host.Exec.SetMemoryLimit(4 * 1024 * 1024);
