@@ -149,11 +149,16 @@ private:
   }
   void FreeDelivered() {
     for (const TValue& v : Delivered)
-      if (!IsFreed(v.O)) {
-        TScriptClass* c = ActualClass(Importer, v);
-        if (c && c->Destroy) c->Destroy(v.O);
-      }
+      if (!IsFreed(v.O)) DestroyOwned(v);
     Delivered.clear();
+  }
+  // An exception the executor frees: remembered as freed, since the script may have kept it in a
+  // variable (a global outlives the run).
+  void DestroyOwned(const TValue& v) {
+    TScriptClass* c = ActualClass(Importer, v);
+    if (Freed.size() >= ScriptLimits::MaxFreedRemembered) Freed.clear();
+    Freed.insert(v.O);
+    if (c && c->Destroy) c->Destroy(v.O);
   }
 
   TScriptExec& Exec;
@@ -1056,8 +1061,7 @@ L_UNWIND:
     }
     if (exc.O && !IsFreed(exc.O)) {  // the executor owns a raised exception object
       Undeliver(exc.O);
-      TScriptClass* c = ActualClass(Importer, exc);
-      if (c && c->Destroy) c->Destroy(exc.O);
+      DestroyOwned(exc);
     }
     FreeDelivered();
     return false;
@@ -1075,8 +1079,7 @@ L_MEMORY:
   fatalMessage = Format("Memory limit of %d bytes exceeded", Exec.MemoryLimit());
 L_FATAL:
   if (exc.O && !IsFreed(exc.O)) {  // an exception on its way to a handler goes with the run
-    TScriptClass* c = ActualClass(Importer, exc);
-    if (c && c->Destroy) c->Destroy(exc.O);
+    DestroyOwned(exc);
     exc = TValue{{0}, nullptr};
   }
   result.Code = fatal;

@@ -396,6 +396,18 @@ TEST(RuntimeErrorTest, ExhaustingTheRegisterStackEndsTheRun) {
   EXPECT_EQ(r.Messages, "Stack overflow");
 }
 
+TEST(RuntimeErrorTest, AnExceptionKeptInAGlobalIsFreedWhenItsRunEnds) {
+  // The handler is left by Exit, so the executor frees the exception when the run ends; a later call
+  // through the global finds a freed object instead of reading freed memory.
+  TTestHost host;
+  const TRunOutcome r = host.Run(
+      "var Kept: TObject; procedure Keep; begin try raise Exception.Create('x'); except on E: Exception do"
+      " begin Kept := E; Exit; end; end; end; procedure Use; begin WriteLn(Kept.ClassName); end; begin Keep; end.");
+  ASSERT_TRUE(r.Ran) << r.Messages;
+  EXPECT_FALSE(host.Exec.CallProc(host.Exec.FindProc("Use"), {}));
+  EXPECT_EQ(host.Exec.ErrorCode(), TScriptError::NilObject);
+}
+
 TEST(RuntimeErrorTest, ReportsProcedureAndPosition) {
   TTestHost host;
   const TRunOutcome r = host.Run("procedure Fail; var I: Integer; begin I := 0; I := I div I; end; begin Fail; end.");
