@@ -14,8 +14,9 @@
 
 namespace {
 constexpr int ResultWidth = 512, ResultHeight = 400;
-// 16 higher than the fixed layout: the faction's name sits below the list of teams.
-constexpr int SlotHeight = 232;
+// 16 higher than the fixed layout: the faction's name sits below the list of teams. The first row
+// keeps its fixed top, clear of the logo; the second row and the set-up message move down.
+constexpr int SlotHeight = 232, SlotRowsTop = 216;
 
 TKitWindow* ResultWindow(const std::string& Name, const std::string& Caption, int Height) {
   TKitWindow* w = CreateWindow(Name, Caption, 0, 0, ResultWidth, Height, *Game().GUI());
@@ -122,7 +123,7 @@ namespace {
 void BuildPlayerSlot(int Index, const TPlayerInfo& Slot, const TGuiMeasures& m) {
   const char* factionName = FactionName(Slot.Faction);
   const int left = m.W / 2 - (Index % 2 == 0 ? 280 : 0);
-  const int top = m.H / 2 - (Index < 2 ? SlotHeight : 0);
+  const int top = m.H / 2 - SlotRowsTop + (Index < 2 ? 0 : SlotHeight);
   TKitWindow* w = CreateWindow(Format("WindowP%d", Index + 1), Slot.Name, left, top, 280, SlotHeight, *Game().GUI());
   NewGameState->FSlotWindows[size_t(Index)] = w;
   CreateLabel("LabName", "Name:", 12, 28, 60, m.FH, w)->SetFontName(SFontBold);
@@ -156,7 +157,8 @@ void BuildNewGameGUI() {
     button->SetFontName(SFontTitle);
   }
   // Why the last start was refused; hidden until then.
-  TKitLabel* message = CreateLabel("LabSetupMessage", "", m.W / 2 - 280, m.H / 2 + SlotHeight + 6, 560, m.LH, &root);
+  const int messageTop = m.H / 2 - SlotRowsTop + 2 * SlotHeight + 6;
+  TKitLabel* message = CreateLabel("LabSetupMessage", "", m.W / 2 - 280, messageTop, 560, m.LH, &root);
   message->SetFontName(SFontBold);
   message->SetColor(GuiColors::Points);
   message->SetVisible(false);

@@ -3,6 +3,8 @@
 #include "GameHost.h"
 #include "GameTestSupport.h"
 
+#include <QImage>
+
 #include "GameMaps.h"
 #include "GamePlay.h"
 #include "GameUnits.h"
@@ -63,6 +65,26 @@ protected:
     CheckChildren(FSession->GUI().Root(), Moment);
     CheckChildren(FSession->ModalGUI().Root(), Moment);
   }
+  // The screens over the menu's background leave the logo's visible pixels uncovered.
+  void CheckLogo(const std::string& Moment) {
+    const QImage logo(QString(TARN_BIN_DIR) + "/Data/Common/Interface/Logo.png");
+    ASSERT_FALSE(logo.isNull());
+    int left = logo.width(), top = logo.height(), right = 0, bottom = 0;
+    for (int y = 0; y < logo.height(); ++y)
+      for (int x = 0; x < logo.width(); ++x)
+        if (qAlpha(logo.pixel(x, y)) > 0) {
+          left = std::min(left, x), top = std::min(top, y);
+          right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+        }
+    TKitRect ink{left, top, right - left, bottom - top};
+    // Where the menu draws it: 50 from the right edge, 64 from the top.
+    ink.X += Game().Screen()->Width() - logo.width() - 50;
+    ink.Y += 64;
+    for (const auto& window : FSession->GUI().Root().Controls())
+      if (window->Visible()) {
+        EXPECT_FALSE(Overlap(window->Bounds(), ink)) << Moment << ": over the logo: " << Describe(*window);
+      }
+  }
 };
 
 TEST_F(LayoutTest, EveryWindowFitsItsTexts) {
@@ -72,16 +94,20 @@ TEST_F(LayoutTest, EveryWindowFitsItsTexts) {
   Frames();
   Key('X');
   Check("main menu");
+  CheckLogo("main menu");
   ClickControl("BtnCredits");
   ASSERT_EQ(Top(), CreditsState);
   Check("credits");
+  CheckLogo("credits");
   ClickControl("BtnOK");
   for (int i = 0; i < 30; ++i) Game().Scores().Add(1000000 + i, "A player with a long name " + std::to_string(i));
   ClickControl("BtnScores");
   Check("high scores");
+  CheckLogo("high scores");
   ClickControl("BtnOK");
   ClickControl("BtnGame");
   Check("new game");
+  CheckLogo("new game");
   for (TKitWindow* w : NewGameState->FSlotWindows) w->Find<TKitCheckBox>("CheckEnabled")->SetChecked(true);
   NewGameState->FSlotWindows[2]->Find<TKitListBox>("ListTeams")->SetItemIndex(2);
   NewGameState->FSlotWindows[3]->Find<TKitListBox>("ListTeams")->SetItemIndex(3);
@@ -106,6 +132,7 @@ TEST_F(LayoutTest, EveryWindowFitsItsTexts) {
   Frames();
   ASSERT_EQ(Top(), WinState);
   Check("win window");
+  CheckLogo("win window");
 }
 
 // Two, three and four players in every kind of team: the game panel shows each team with its players
