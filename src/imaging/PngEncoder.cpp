@@ -146,6 +146,7 @@ struct TPngRowEncoder::TState {
   bool Closing = false;
   std::exception_ptr Failure;
   std::vector<std::thread> Workers;
+  bool Finished = false;
 
   // The job that gathers run Index's rows, holding already those it shares with the run before.
   TRunJob Gather(size_t index, const TRunJob* previous) const {
@@ -153,7 +154,8 @@ struct TPngRowEncoder::TState {
     TRunJob job;
     job.Index = index;
     job.FirstRowHeld = std::max(0, run.FirstRow - Layout.PrimeRows() - 1);
-    for (const TRowSpan& span : previous ? previous->Spans : std::vector<TRowSpan>{}) {
+    if (!previous) return job;
+    for (const TRowSpan& span : previous->Spans) {
       const int skip = std::max(0, job.FirstRowHeld - span.PictureFirst);
       if (skip < span.Count) job.Spans.push_back({span.Source, span.SourceFirst + skip, span.PictureFirst + skip,
                                                   span.Count - skip});
@@ -192,10 +194,12 @@ struct TPngRowEncoder::TState {
     WorkReady.notify_one();
   }
 
-  void StopWorkers() {
+  // Lets the workers finish what is queued (or, when Abandon, only what they hold) and waits for them.
+  void StopWorkers(bool abandon) {
     {
       const std::lock_guard<std::mutex> lock(Lock);
       Closing = true;
+      if (abandon) Queue.clear();
     }
     WorkReady.notify_all();
     for (auto& worker : Workers) worker.join();
@@ -233,7 +237,7 @@ TPngRowEncoder::TPngRowEncoder(int width, int height, bool alpha, const TPngEnco
   }
 }
 
-TPngRowEncoder::~TPngRowEncoder() { F->StopWorkers(); }
+TPngRowEncoder::~TPngRowEncoder() { F->StopWorkers(true); }
 
 void TPngRowEncoder::AddRows(const TImageData& source, int first, int count) {
   const TRowLayout& layout = F->Layout;
@@ -264,7 +268,9 @@ std::vector<uint8_t> TPngRowEncoder::Finish() {
     throw EImagingError(Format("Cannot save the image as PNG: %d of its %d rows were given.", F->NextRow,
                                layout.Height));
   }
-  F->StopWorkers();
+  if (F->Finished) throw EImagingError("Cannot save the image as PNG: the file was already made.");
+  F->Finished = true;
+  F->StopWorkers(false);
   if (F->Failure) std::rethrow_exception(F->Failure);
   std::vector<TRun>& runs = F->Runs;
 

@@ -152,6 +152,7 @@ TEST(PngEncoder, RowsHandedOverInStripsGiveTheSameFile) {
     encoder.AddRows(strip, std::min(top, 5), height);
   }
   EXPECT_EQ(encoder.Finish(), whole);
+  EXPECT_THROW(encoder.Finish(), EImagingError);
 
   TPngRowEncoder refusing(3072, 300, true, {6, 4});
   EXPECT_THROW(refusing.AddRows(Pattern(3072, 2, ifR8G8B8), 0, 1), EImagingError);    // no alpha
