@@ -483,7 +483,9 @@ TOperand TParser::InTest(TOperand l) {
         TOperand lo = Expression();
         if (!lo.Type->IsOrdinal()) Error("Ordinal type required");
         if (Accept(TTok::DotDot)) {
+          const TToken at = Here();
           TOperand hi = Expression();
+          if (!hi.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
           const int rl = Load(lo), rh = Load(hi);
           const size_t below = B().EmitJump(OP_JLT, v, rl);
           yes.push_back(B().EmitJump(OP_JLE, v, rh));

@@ -328,6 +328,7 @@ const TErrorCase CompileErrors[] = {
      "[Error] (3:3): Assignments to open arrays are not possible"},
     {"procedure P(X: Integer = 5; Y: Integer); begin end;\nbegin end.", "[Error] (1:39): Default value required for 'Y'"},
     {"procedure P(X: Integer; Y: Integer = 1); begin end;\nbegin\n  P;\nend.", "[Error] (3:3): Not enough actual parameters"},
+    {"var C: Char;\nbegin\n  if C in ['0'..'ab'] then ;\nend.", "[Error] (3:17): Ordinal type required"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {
