@@ -13,6 +13,7 @@
 #include "ScriptLimits.h"
 #include "ScriptFormatSettings.h"
 #include "ScriptProgram.h"
+#include "ScriptStdRoutines.h"
 #include "ScriptWriteText.h"
 
 namespace {
@@ -45,7 +46,8 @@ std::string Lower(std::string s) {
 }
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-int64_t ParseInt(const std::string& s, bool& ok) {
+// An integer as Delphi's StrToInt reads it (decimal or $/0x hexadecimal), 32-bit or, when Wide, 64-bit.
+int64_t ParseInt(const std::string& s, bool& ok, bool wide = false) {
   ok = false;
   size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
@@ -63,12 +65,13 @@ int64_t ParseInt(const std::string& s, bool& ok) {
     else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
     else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
     else return 0;
+    const uint64_t limit = base == 16 ? (wide ? ~0ull : 0xFFFFFFFFull) : (wide ? 0x8000000000000000ull : 0x80000000ull);
+    if (v > (limit - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return 0;
     v = v * base + d;
-    if (v > (base == 16 ? 0xFFFFFFFFull : 0x80000000ull)) return 0;
   }
-  if (base == 10 && !neg && v > 0x7FFFFFFF) return 0;
+  if (base == 10 && !neg && v > (wide ? 0x7FFFFFFFFFFFFFFFull : 0x7FFFFFFFull)) return 0;
   ok = true;
-  return neg ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  return static_cast<int64_t>(neg ? 0 - v : v);
 }
 
 std::string FloatText(double v) {
@@ -119,6 +122,11 @@ void StrToInt(TValue* a, TValue* r) {
   r->I = ParseInt(Str(a[0]), ok);
   if (!ok) throw EConvertError("'" + Str(a[0]) + "' is not a valid integer value");
 }
+void StrToInt64(TValue* a, TValue* r) {
+  bool ok;
+  r->I = ParseInt(Str(a[0]), ok, true);
+  if (!ok) throw EConvertError("'" + Str(a[0]) + "' is not a valid integer value");
+}
 void StrToIntDef(TValue* a, TValue* r) {
   bool ok;
   r->I = ParseInt(Str(a[0]), ok);
@@ -131,6 +139,9 @@ void BoolToWords(TValue* a, TValue* r) {
   SetStr(r, a[0].I ? "True" : "False");
 }
 void FloatToStr(TValue* a, TValue* r) { SetStr(r, WithDecimal(FloatText(a[0].F))); }
+void StrToFloatDef(TValue* a, TValue* r) {
+  if (!ParseFloat(Str(a[0]), r->F)) r->F = a[1].F;
+}
 void StrToFloat(TValue* a, TValue* r) {
   if (!ParseFloat(Str(a[0]), r->F)) throw EConvertError("'" + Str(a[0]) + "' is not a valid floating point value");
 }
@@ -498,6 +509,26 @@ const TNative Natives[] = {
     {"!INTTOHEX64", "SII", IntToHex64}, {"!SHORTEN", "SSI", Shorten},
     {"!SETLENGTH", "vsI", SetLengthStr}, {"!ABSF", "FF", AbsF},
     {"!MINF", "FFF", MinF},             {"!MAXF", "FFF", MaxF},
+    {"STRINGREPLACE", "SSSSI", ScriptStdRoutines::StringReplace},
+    {"DUPESTRING", "SSI", ScriptStdRoutines::DupeString}, {"REVERSESTRING", "SS", ScriptStdRoutines::ReverseString},
+    {"LEFTSTR", "SSI", ScriptStdRoutines::LeftStr},     {"RIGHTSTR", "SSI", ScriptStdRoutines::RightStr},
+    {"MIDSTR", "SSII", ScriptStdRoutines::MidStr},      {"POSEX", "ISS", Pos},
+    {"POSEX", "ISSI", ScriptStdRoutines::PosEx},        {"CONTAINSSTR", "BSS", ScriptStdRoutines::ContainsStr},
+    {"STARTSSTR", "BSS", ScriptStdRoutines::StartsStr}, {"ENDSSTR", "BSS", ScriptStdRoutines::EndsStr},
+    {"ANSISTARTSSTR", "BSS", ScriptStdRoutines::StartsStr}, {"ANSIENDSSTR", "BSS", ScriptStdRoutines::EndsStr},
+    {"ANSICONTAINSSTR", "BSS", ScriptStdRoutines::ContainsStr},
+    {"BOOLTOSTR", "SB", ScriptStdRoutines::BoolToStr}, {"BOOLTOSTR", "SBB", ScriptStdRoutines::BoolToStrText},
+    {"ANSIUPPERCASE", "SS", UpperCase},                 {"ANSILOWERCASE", "SS", LowerCase},
+    {"ANSIPOS", "ISS", Pos},                            {"ANSICOMPARETEXT", "ISS", CompareText},
+    {"ANSICOMPARESTR", "ISS", CompareStr},              {"ANSISAMETEXT", "BSS", SameText},
+    {"STRTOFLOATDEF", "FSF", StrToFloatDef},            {"STRTOINT64", "LS", StrToInt64},
+    {"CEIL", "IF", ScriptStdRoutines::Ceil},            {"FLOOR", "IF", ScriptStdRoutines::Floor},
+    {"LOG10", "FF", ScriptStdRoutines::Log10},          {"LOG2", "FF", ScriptStdRoutines::Log2},
+    {"LOGN", "FFF", ScriptStdRoutines::LogN},           {"INTPOWER", "FFI", ScriptStdRoutines::IntPower},
+    {"TAN", "FF", ScriptStdRoutines::Tan},              {"ARCSIN", "FF", ScriptStdRoutines::ArcSin},
+    {"ARCCOS", "FF", ScriptStdRoutines::ArcCos},        {"HYPOT", "FFF", ScriptStdRoutines::Hypot},
+    {"SIGN", "IF", ScriptStdRoutines::Sign},            {"INRANGE", "BIII", ScriptStdRoutines::InRange},
+    {"ENSURERANGE", "IIII", ScriptStdRoutines::EnsureRange},
     {"!WRITEINT", "SII", WriteInt},     {"!WRITEREAL", "SFII", WriteReal},
     {"!WRITESTR", "SSI", WriteStr},     {"!WRITEBOOL", "SBI", WriteBool},
     {"!WRITEENUM", "SISI", WriteEnum},  {"!VALREAL", "vSfi", ValReal},

@@ -34,6 +34,13 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at, TType* r
     if (it != Ctx->Locals.end()) return SymbolOperand(it->second, name, up, at, routine);
   }
   const TSymbol* found = S.Find(up);
+  if (!found && Tok.Kind == TTok::Dot &&
+      (up == "SYSTEM" || up == "SYSUTILS" || up == "MATH" || up == "STRUTILS" || up == "CLASSES")) {
+    // A standard unit's name before one of its routines (Math.Max): the routine itself.
+    Next();
+    const TToken memberAt = Here();
+    return Identifier(ExpectIdent(), memberAt, routine);
+  }
   if (!found) ErrorAt(at, "Unknown identifier '" + name + "'");
   return SymbolOperand(*found, name, up, at, routine);
 }
@@ -152,6 +159,11 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
       chosen = i;
       break;
     }
+  if (up == "STRINGREPLACE" && args.size() == 4) {  // the flags travel as their mask
+    TOperand flags = Coerce(std::move(args[3]), S.Types.ReplaceFlags, nullptr);
+    args[3] = flags.Mode == TOperand::omConst ? ConstOp(S.Types.Int64, ConstBits(flags).Mask()) : std::move(flags);
+    args[3].Type = S.Types.Int64;
+  }
   if (up == "VAL" && args.size() == 3 && args[1].Type && args[1].Type->Kind == TTypeKind::Float)
     return CallHelper("!VALREAL", std::move(args), at);
   // A 64-bit value prints all its digits, a 32-bit one its 32 bits (negative values included).

@@ -43,6 +43,10 @@ void TCompilerState::AddBuiltins() {
   type("Char", T.Char);
   type("AnsiChar", T.Char);
   type("TSysCharSet", T.CharSet);
+  type("TReplaceFlag", T.ReplaceFlag);
+  type("TReplaceFlags", T.ReplaceFlags);
+  constant("rfReplaceAll", T.ReplaceFlag, 0);
+  constant("rfIgnoreCase", T.ReplaceFlag, 1);
   type("string", T.String);
   type("AnsiString", T.String);
   type("ShortString", T.String);  // made a string[255] where it is named

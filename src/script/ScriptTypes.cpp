@@ -101,6 +101,12 @@ TTypeTable::TTypeTable() {
   Root = New(TTypeKind::Class, "TObject");
   CharSet = New(TTypeKind::Set, "TSysCharSet");
   CharSet->Elem = Char;
+  ReplaceFlag = New(TTypeKind::Enum, "TReplaceFlag");  // StringReplace's options
+  ReplaceFlag->Convert = cvUInt8;
+  ReplaceFlag->EnumNames = {"rfReplaceAll", "rfIgnoreCase"};
+  ReplaceFlag->High = 1;
+  ReplaceFlags = New(TTypeKind::Set, "TReplaceFlags");
+  ReplaceFlags->Elem = ReplaceFlag;
   BuiltinCount = Types.size();
 }
 

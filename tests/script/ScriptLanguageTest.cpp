@@ -75,6 +75,12 @@ const TProgramCase Programs[] = {
      "begin for G := 1 to 3 do ; Write(IntToStr(G)); for G := 3 downto 1 do ; Write(IntToStr(G)); G := 9;"
      " for G := 5 to 1 do ; Write(IntToStr(G)); for B := 250 to 255 do ; WriteLn(IntToStr(B)); P; end.",
      "319255\n372\n"},
+    {"StrUtilsRoutines",
+     "begin WriteLn(DupeString('ab', 3) + ' ' + ReverseString('hello') + ' ' + LeftStr('hello', 2) + ' ' +"
+     " RightStr('hello', 3) + ' ' + MidStr('hello', 2, 3) + ' ' + IntToStr(PosEx('l', 'hello', 4)) + ' ' +"
+     " LeftStr('hi', 5) + ' ' + RightStr('hi', -1) + '|' + BoolToStr(ContainsStr('hello', 'ell'), True) +"
+     " BoolToStr(StartsStr('he', 'hello'), True) + BoolToStr(EndsStr('lo', 'hello'), True) + BoolToStr(EndsStr('hello!', 'hello'))); end.",
+     "ababab olleh he llo ell 4 hi |TrueTrueTrue0\n"},
     {"SetsUpTo255",
      "type TDay = (Mon, Tue, Wed, Thu, Fri, Sat, Sun); TDays = set of TDay; TChars = set of Char;"
      " TRec = record C: TChars; D: TDays; end; TSmall = set of 0..20;"
