@@ -319,6 +319,9 @@ void ValReal(TValue* a, TValue*) {
   a[1].R->F = ok ? std::strtod(s.c_str() + start, nullptr) : 0;
   a[2].R->I = ok ? 0 : static_cast<int64_t>(i + 1);
 }
+// Randomize: the host owns the random source (the game seeds it), so a script cannot reseed it.
+void Randomize(TValue*, TValue*) {}
+void AssertFailed(TValue* a, TValue*) { throw Exception(Str(a[0])); }
 // Write, WriteLn and Str: one value as text, right-aligned in a width (-1 none).
 void WriteInt(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(std::to_string(a[0].I), a[1].I)); }
 void WriteReal(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Real(a[0].F, a[1].I, a[2].I)); }
@@ -531,6 +534,7 @@ const TNative Natives[] = {
     {"ENSURERANGE", "IIII", ScriptStdRoutines::EnsureRange},
     {"!WRITEINT", "SII", WriteInt},     {"!WRITEREAL", "SFII", WriteReal},
     {"!WRITESTR", "SSI", WriteStr},     {"!WRITEBOOL", "SBI", WriteBool},
+    {"RANDOMIZE", "v", Randomize},      {"!ASSERTFAILED", "vS", AssertFailed},
     {"!WRITEENUM", "SISI", WriteEnum},  {"!VALREAL", "vSfi", ValReal},
     {"!SETTINGC", "CI", SettingChar},   {"!SETTINGS", "SI", SettingText},
     {"!SETTINGI", "II", SettingNumber}, {"!PUTSETTINGC", "vIC", PutSettingChar},

@@ -199,6 +199,7 @@ private:
   TOperand Binary(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand Compare(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand InTest(TOperand l);
+  bool SetOperatorFollows() const;
   // ---- Write, WriteLn, Str (ScriptParserWrite.cpp) ----
   TOperand WriteText(TOperand v, const TToken& at);
   TOperand WriteCall(const TSymbol& s, const TToken& at);

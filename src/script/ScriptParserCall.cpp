@@ -307,6 +307,24 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     return NoValue();
   }
   if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);
+  if (which == TIntrinsic::Assert) {  // Assert(Condition [, Message]): raises when the condition is false
+    if (!Ctx) ErrorAt(at, "Statement expected");
+    Expect(TTok::LParen);
+    std::vector<size_t> holds;
+    CondJump(Expression(), true, holds, at);
+    std::vector<TOperand> args;
+    if (Accept(TTok::Comma)) {
+      args.push_back(Coerce(Expression(), S.Types.String, nullptr));
+    } else {
+      TOperand text = ConstOp(S.Types.String, 0);
+      text.K.S = "Assertion failed";
+      args.push_back(std::move(text));
+    }
+    Expect(TTok::RParen);
+    CallHelper("!ASSERTFAILED", std::move(args), at);
+    B().PatchListHere(holds);
+    return NoValue();
+  }
   if (which == TIntrinsic::Halt) {  // Halt [(ExitCode)]: the code is evaluated; the run ends without error
     if (!Ctx) ErrorAt(at, "Statement expected");
     if (Accept(TTok::LParen)) {

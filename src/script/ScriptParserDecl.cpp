@@ -91,7 +91,7 @@ void TCompilerState::AddBuiltins() {
       {"Random", TIntrinsic::Random}, {"SizeOf", TIntrinsic::SizeOf}, {"Default", TIntrinsic::Default},
       {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str},
       {"CharInSet", TIntrinsic::CharInSet}, {"Slice", TIntrinsic::Slice},
-      {"Halt", TIntrinsic::Halt}};
+      {"Halt", TIntrinsic::Halt},     {"Assert", TIntrinsic::Assert}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   // DecimalSeparator and the other settings: each also a field of FormatSettings.
   intrinsic("FormatSettings", TIntrinsic::FormatSettings);

@@ -468,11 +468,26 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
   ErrorAt(at, "Incompatible types: '" + TypeName(lt) + "' and '" + TypeName(rt) + "'");
 }
 
-// in-test = expression "in" (set-constructor | set-expression). A literal set tests its elements and
-// ranges directly, so it works for any ordinal, also beyond the 64 members of a set variable.
+// Whether the bracketed constructor at the current token is an operand of "+", "-" or "*"
+// (C in ['a'..'z'] + Digits): then it is part of a set expression.
+bool TParser::SetOperatorFollows() const {
+  TLexer ahead = Lex;
+  int depth = 1;
+  TToken t;
+  do {
+    t = ahead.Next();
+    if (t.Kind == TTok::LBrack || t.Kind == TTok::LParen) ++depth;
+    else if (t.Kind == TTok::RBrack || t.Kind == TTok::RParen) --depth;
+  } while (depth > 0 && t.Kind != TTok::Eof);
+  t = ahead.Next();
+  return t.Kind == TTok::Plus || t.Kind == TTok::Minus || t.Kind == TTok::Star;
+}
+
+// in-test = expression "in" (set-constructor | set-expression). A constructor alone tests its elements
+// and ranges directly (a few comparisons, no set built).
 TOperand TParser::InTest(TOperand l) {
   if (!l.Type->IsOrdinal()) Error("Ordinal type required");
-  if (Tok.Kind == TTok::LBrack) {
+  if (Tok.Kind == TTok::LBrack && !SetOperatorFollows()) {
     Next();
     const int v = LoadTemp(l);
     const int reg = B().Temp(Cell(S.Types.Boolean));

@@ -81,6 +81,10 @@ const TProgramCase Programs[] = {
      " LeftStr('hi', 5) + ' ' + RightStr('hi', -1) + '|' + BoolToStr(ContainsStr('hello', 'ell'), True) +"
      " BoolToStr(StartsStr('he', 'hello'), True) + BoolToStr(EndsStr('lo', 'hello'), True) + BoolToStr(EndsStr('hello!', 'hello'))); end.",
      "ababab olleh he llo ell 4 hi |TrueTrueTrue0\n"},
+    {"AssertRaisesWhenFalse",  // as Delphi, whose assertions are on by default (Free Pascal's are off)
+     "var I: Integer; begin I := 3; Randomize; Assert(I = 3); try Assert(I = 4, 'I must be four'); WriteLn('not here');"
+     " except on E: Exception do WriteLn(E.Message); end; try Assert(False); except on E: Exception do WriteLn(E.Message); end; end.",
+     "I must be four\nAssertion failed\n"},
     {"SetsUpTo255",
      "type TDay = (Mon, Tue, Wed, Thu, Fri, Sat, Sun); TDays = set of TDay; TChars = set of Char;"
      " TRec = record C: TChars; D: TDays; end; TSmall = set of 0..20;"
