@@ -186,6 +186,7 @@ private:
   TOperand SetConst(TType* t, const ScriptSets::TBits& bits);
   static ScriptSets::TBits ConstBits(const TOperand& op);
   TType* BaseOrdinal(TType* t);
+  TType* WholeSetType(TType* set);
   TOperand CoerceSet(TOperand op, TType* to);
   TOperand SetCast(TType* to, TOperand v);
   TType* CommonSetType(TOperand& l, TOperand& r, const TToken& at);

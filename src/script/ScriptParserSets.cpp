@@ -8,7 +8,20 @@ using ScriptSets::TBits;
 
 namespace {
 bool IsWideSet(const TType* t) { return t->CellKind() == TValueKind::Str; }
+bool Fits(TBits bits, const TType* elem) {
+  const TBits all = bits;
+  bits.Clip(elem->Low, elem->High);
+  return bits == all;
+}
 }  // namespace
+
+// A set type over the whole ordinal type of Set's elements (set of Char for set of 'A'..'Z'): what an
+// operation with members beyond the subrange yields.
+TType* TParser::WholeSetType(TType* set) {
+  TType* t = S.Types.New(TTypeKind::Set);
+  t->Elem = BaseOrdinal(set->Elem);
+  return t;
+}
 
 // The element type of a constructor that starts with a value of type T: its whole ordinal type, so
 // later members beyond a subrange still belong.
@@ -72,8 +85,8 @@ TType* TParser::CommonSetType(TOperand& l, TOperand& r, const TToken& at) {
   TType* t;
   if (!rt->Elem) t = lt;
   else if (!lt->Elem) t = rt;
-  else if (l.Mode == TOperand::omConst && r.Mode != TOperand::omConst) t = rt;
-  else if (r.Mode == TOperand::omConst && l.Mode != TOperand::omConst) t = lt;
+  else if (l.Mode == TOperand::omConst && r.Mode != TOperand::omConst) t = Fits(ConstBits(l), rt->Elem) ? rt : WholeSetType(rt);
+  else if (r.Mode == TOperand::omConst && l.Mode != TOperand::omConst) t = Fits(ConstBits(r), lt->Elem) ? lt : WholeSetType(lt);
   else t = IsWideSet(rt) && !IsWideSet(lt) ? rt : lt;
   if (lt != t) l = CoerceSet(std::move(l), t);
   if (rt != t) r = CoerceSet(std::move(r), t);
@@ -266,7 +279,16 @@ TOperand TParser::SetConstructor(TType* hint) {
     } while (Accept(TTok::Comma));
   }
   Expect(TTok::RBrack);
-  if (t->Elem) bits.Clip(t->Elem->Low, t->Elem->High);
+  if (t->Elem && !Fits(bits, t->Elem)) {
+    // Members beyond the hinted subrange: the constructor is a set of the whole ordinal type.
+    TType* whole = WholeSetType(t);
+    if (reg >= 0 && IsWideSet(whole) != wide) {
+      TOperand converted = CoerceSet(RegOp(t, reg, true), whole);
+      reg = converted.Reg;
+    }
+    t = whole;
+    wide = IsWideSet(t);
+  }
   if (reg < 0) return SetConst(t, bits);
   if (!bits.Empty()) {
     TOperand c = SetConst(t, bits);
