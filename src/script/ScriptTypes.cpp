@@ -141,7 +141,7 @@ std::string TypeName(const TType* t) {
         if (p.Mode == TParamMode::Var) text += "var ";
         else if (p.Mode == TParamMode::Const) text += "const ";
         else if (p.Mode == TParamMode::Out) text += "out ";
-        text += p.OpenArray && p.Type->Elem ? "array of " + TypeName(p.Type->Elem) : TypeName(p.Type);
+        text += TypeName(p.Type);
       }
       if (!t->Sig->Params.empty()) text += ")";
       if (t->Sig->Result) text += ": " + TypeName(t->Sig->Result);
