@@ -1,7 +1,8 @@
 // Frame timings of the map page under a real display (run under Xvfb): a 255 x 255 map full of tiles
 // and objects at zoom 1 in a 1920 x 1080 view. Prints the time from a press to the finished frame
 // (median of 100), the frame rate of a 500-cell drag, the frame time of zooming and scrolling, and the
-// processor share while idle; beside each, the same measure for a bare clear of the panel as reference.
+// processor share while idle; as reference, a bare frame (clear and present) and a frame drawing all of
+// the view. A frame counts once the display server has taken it.
 //   xvfb-run -a -s "-screen 0 2560x1440x24" build/bench/bench_map_page
 #include <sys/resource.h>
 
@@ -9,9 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -55,18 +58,24 @@ public:
   explicit TTiming(TMapForm& Page) : FPage(Page), FPanel(*Page.PanelMapView) {
 
   }
-  // Runs the event loop until the page has finished its next frame (the buffers swapped and the
-  // drawing waited for); its duration from Start.
-  double UntilFrame(Clock::time_point Start) {
+  // Input, then the event loop until the page has finished the frame it causes (the buffers swapped
+  // and the drawing waited for) and the display server has taken it (a round trip): the time from the
+  // input. The events left (widgets repainting) are handled after, outside the time.
+  double Frame(const std::function<void()>& Input) {
     const int frames = FPage.FrameCount();
+    const auto start = Clock::now();
+    Input();
     while (FPage.FrameCount() == frames) {
       QApplication::processEvents(QEventLoop::AllEvents, 5);
-      if (Clock::now() - Start > std::chrono::seconds(2)) {
+      if (Clock::now() - start > std::chrono::seconds(2)) {
         std::printf("no frame within 2 s\n");
         std::exit(1);
       }
     }
-    return Ms(Clock::now() - Start);
+    QGuiApplication::sync();
+    const double ms = Ms(Clock::now() - start);
+    QApplication::processEvents();
+    return ms;
   }
   // Input as the panel's native window passes it on.
   void Mouse(QEvent::Type Type, QPoint At, Qt::MouseButton Button, Qt::MouseButtons Buttons) {
@@ -89,6 +98,7 @@ public:
     auto render = std::move(FPanel.OnRender);
     const auto start = Clock::now();
     FPanel.Redraw();
+    QGuiApplication::sync();
     const double ms = Ms(Clock::now() - start);
     FPanel.OnRender = std::move(render);
     return ms;
@@ -141,8 +151,22 @@ int main(int argc, char** argv) {
   TTiming timing(*page);
   for (int i = 0; i < 10; ++i) page->PanelMapView->Redraw();  // warm up: textures uploaded
 
-  std::vector<double> bare;
+  // Processor time over all threads (the rasterizer's too) shifts less with the machine's load than
+  // the wall clock does.
+  std::vector<double> bare, whole;
+  double cpuStart = CpuSeconds();
   for (int i = 0; i < 100; ++i) bare.push_back(timing.BareFrame());
+  const double bareCpu = (CpuSeconds() - cpuStart) * 10;
+  cpuStart = CpuSeconds();
+  for (int i = 0; i < 100; ++i) {
+    const auto start = Clock::now();
+    page->PanelMapView->Redraw();
+    QGuiApplication::sync();
+    whole.push_back(Ms(Clock::now() - start));
+  }
+  const double wholeCpu = (CpuSeconds() - cpuStart) * 10;
+  std::printf("a frame drawing all of the view: median %.2f ms, processor %.2f ms (bare frame: %.2f ms, %.2f ms)\n",
+              Median(whole), wholeCpu, Median(bare), bareCpu);
 
   // Press to finished frame: each press places a tile that differs from the cell's.
   std::vector<double> press;
@@ -150,24 +174,21 @@ int main(int argc, char** argv) {
     const TMapPiece* piece = i % 2 ? grass : water;
     Select(*page, piece);
     const QPoint at(16 + 32 * (i % 50), 16 + 32 * (i / 50));
-    const auto start = Clock::now();
-    timing.Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    press.push_back(timing.UntilFrame(start));
+    press.push_back(timing.Frame([&] { timing.Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }));
     timing.Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, {});
   }
   std::printf("press to frame: median %.2f ms (bare frame median %.2f ms)\n", Median(press), Median(bare));
 
-  // A drag across 500 cells, a frame after each cell, as fast as the page keeps up.
+  // A drag across 500 cells, a frame after each cell, as fast as the page keeps up (everything the
+  // moves cause counted, the coordinates label too).
   Select(*page, tree);
-  timing.Mouse(QEvent::MouseButtonPress, {16, 16}, Qt::LeftButton, Qt::LeftButton);
-  timing.UntilFrame(Clock::now());
+  timing.Frame([&] { timing.Mouse(QEvent::MouseButtonPress, {16, 16}, Qt::LeftButton, Qt::LeftButton); });
   const auto dragStart = Clock::now();
   int cells = 0;
   for (int row = 0; cells < 500; ++row)
     for (int col = 1; col < 50 && cells < 500; ++col, ++cells) {
       const int x = row % 2 ? 16 + 32 * (50 - col) : 16 + 32 * col;
-      timing.Mouse(QEvent::MouseMove, {x, 16 + 32 * row}, Qt::NoButton, Qt::LeftButton);
-      timing.UntilFrame(Clock::now());
+      timing.Frame([&] { timing.Mouse(QEvent::MouseMove, {x, 16 + 32 * row}, Qt::NoButton, Qt::LeftButton); });
     }
   const double dragMs = Ms(Clock::now() - dragStart);
   timing.Mouse(QEvent::MouseButtonRelease, {16, 16}, Qt::LeftButton, {});
@@ -176,17 +197,11 @@ int main(int argc, char** argv) {
 
   // Zooming and scrolling.
   std::vector<double> zoom, scroll;
-  for (int i = 0; i < 20; ++i) {
-    const auto start = Clock::now();
-    timing.Wheel(i % 4 < 2 ? 120 : -120);
-    zoom.push_back(timing.UntilFrame(start));
-  }
+  for (int i = 0; i < 20; ++i) zoom.push_back(timing.Frame([&] { timing.Wheel(i % 4 < 2 ? 120 : -120); }));
   page->SpinZoom->setValue(1);
-  for (int i = 0; i < 100; ++i) {
-    const auto start = Clock::now();
-    timing.Key(i % 20 < 10 ? Qt::Key_Right : Qt::Key_Down);
-    scroll.push_back(timing.UntilFrame(start));
-  }
+  QApplication::processEvents();
+  for (int i = 0; i < 100; ++i)
+    scroll.push_back(timing.Frame([&] { timing.Key(i % 20 < 10 ? Qt::Key_Right : Qt::Key_Down); }));
   std::printf("zoom: median %.2f ms, worst %.2f ms per frame\n", Median(zoom), *std::max_element(zoom.begin(), zoom.end()));
   std::printf("scroll: median %.2f ms, worst %.2f ms per frame\n", Median(scroll),
               *std::max_element(scroll.begin(), scroll.end()));

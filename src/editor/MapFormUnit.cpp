@@ -381,17 +381,26 @@ bool TMapForm::eventFilter(QObject* Watched, QEvent* Event) {
 }
 
 void TMapForm::ConnectPanel() {
+  // Input on the view is answered by its frame at once, before the buttons and scroll bars it changed
+  // repaint: what the user looks at shows first.
   const auto at = [](QMouseEvent* e) { return e->position().toPoint(); };
   ConnectGuarded(PanelMapView, &TOpenGLPanel::MouseDown, this, [this, at](QMouseEvent* e) {
     PanelMapViewMouseDown(e->button(), e->modifiers(), at(e).x(), at(e).y());
+    DrawFrame();
   });
-  ConnectGuarded(PanelMapView, &TOpenGLPanel::MouseMove, this,
-                 [this, at](QMouseEvent* e) { PanelMapViewMouseMove(e->buttons(), at(e).x(), at(e).y()); });
+  ConnectGuarded(PanelMapView, &TOpenGLPanel::MouseMove, this, [this, at](QMouseEvent* e) {
+    PanelMapViewMouseMove(e->buttons(), at(e).x(), at(e).y());
+    DrawFrame();
+  });
   ConnectGuarded(PanelMapView, &TOpenGLPanel::MouseUp, this, [this](QMouseEvent* e) { PanelMapViewMouseUp(e->button()); });
-  ConnectGuarded(PanelMapView, &TOpenGLPanel::MouseWheel, this,
-                 [this](QWheelEvent* e) { PanelMapViewMouseWheel(e->angleDelta().y()); });
-  ConnectGuarded(PanelMapView, &TOpenGLPanel::KeyDown, this,
-                 [this](QKeyEvent* e) { PanelMapViewKeyDown(e->key(), e->modifiers()); });
+  ConnectGuarded(PanelMapView, &TOpenGLPanel::MouseWheel, this, [this](QWheelEvent* e) {
+    PanelMapViewMouseWheel(e->angleDelta().y());
+    DrawFrame();
+  });
+  ConnectGuarded(PanelMapView, &TOpenGLPanel::KeyDown, this, [this](QKeyEvent* e) {
+    PanelMapViewKeyDown(e->key(), e->modifiers());
+    DrawFrame();
+  });
   PanelMapView->OnRender = [this](TOpenGLPanel*) { Guarded([this] { PanelMapViewRender(); }); };
   PanelMapView->installEventFilter(this);
 }

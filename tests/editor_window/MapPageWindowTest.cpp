@@ -56,14 +56,11 @@ protected:
     Page->ObjectTabs->RefreshList(Piece);
     ASSERT_EQ(Page->ObjectTabs->SelectedPiece(), Piece);
   }
-  // The page's next frame (whatever part of the view it redraws), and the picture the panel keeps after it.
-  QImage NextFrame() {
-    return Seen([this] { Page->Idle(1.0f); });
-  }
   // A frame drawing all of the view.
   QImage WholeFrame() {
     return Seen([this] { Page->PanelMapView->Redraw(); });
   }
+  // The picture the panel keeps after the last frame Draw causes (whatever part of the view it redraws).
   QImage Seen(const std::function<void()>& Draw) {
     QImage seen;
     const auto render = Page->PanelMapView->OnRender;
@@ -88,12 +85,12 @@ TEST_F(MapPageWindow, PiecesPlacedByPressesAreDrawnSavedAndReadBack) {
   page->Document().NewMap(4, 4);
   TMapPiece* tile = GameHost().Project->Tiles().ObjectsByIndex(0);
   Select(tile, 0);
-  // Zoom 2: 64-pixel cells from the top left.
-  for (QPoint cell : {QPoint(1, 1), QPoint(2, 1), QPoint(0, 3)}) Press(*page->PanelMapView, cell * 64 + QPoint(32, 32));
+  // Zoom 2: 64-pixel cells from the top left. Each press is answered by a frame; the last shows the
+  // tiles where they were placed, navy in empty cells and beyond the map.
+  const QImage seen = Seen([&] {
+    for (QPoint cell : {QPoint(1, 1), QPoint(2, 1), QPoint(0, 3)}) Press(*page->PanelMapView, cell * 64 + QPoint(32, 32));
+  });
   EXPECT_EQ(page->Map().TileAt(2, 1), tile);
-
-  // The next frame shows the tile where it was placed, navy in empty cells and beyond the map.
-  const QImage seen = NextFrame();
   ASSERT_FALSE(seen.isNull());
   const QRgb navy = qRgb(0, 0, 128);
   EXPECT_NE(seen.pixel(96, 96), navy);
@@ -123,7 +120,7 @@ TEST_F(MapPageWindow, PartialFramesShowWhatAWholeFrameShows) {
   doc.EndEdit();
   doc.SetStartPosition(1, {3, 2});
   Page->SpinZoom->setValue(1);
-  NextFrame();
+  Page->Idle(1.0f);
   TOpenGLPanel& panel = *Page->PanelMapView;
   const auto mouse = [&](QEvent::Type Type, QPoint At, Qt::MouseButtons Buttons) {
     QMouseEvent e(Type, At, panel.mapToGlobal(At), Type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Buttons, {});
@@ -158,8 +155,11 @@ TEST_F(MapPageWindow, PartialFramesShowWhatAWholeFrameShows) {
       {"undo", [&] { doc.UndoStack().undo(); }},
   };
   for (const TStep& step : steps) {
-    step.Do();
-    const QImage partial = NextFrame();
+    // Input on the view draws its frame at once; the rest waits for the next tick.
+    const QImage partial = Seen([&] {
+      step.Do();
+      Page->Idle(1.0f);
+    });
     ASSERT_FALSE(partial.isNull()) << step.What;
     EXPECT_TRUE(partial == WholeFrame()) << step.What;
   }
