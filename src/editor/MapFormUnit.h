@@ -36,7 +36,8 @@ public:
                     const std::string& RecoveryFolder = {});
   ~TMapForm() override;
 
-  // The redraw throttle: at most one frame per 0.02 s of accumulated ticks.
+  // The redraw throttle: a frame per 0.02 s of accumulated ticks, redrawing what changed since the
+  // last one (the kept picture stands for the rest; nothing changed, nothing is drawn).
   bool Idle(float ElapsedSeconds) override;
   void ReleaseProject() override;
   void ProjectOpened() override;
@@ -46,7 +47,7 @@ public:
   TMapDocument& Document() { return FDocument; }
   TGameMap& Map() const { return FDocument.Map(); }
   TMapRecovery& Recovery() { return *FRecovery; }
-  // Frames the page drew and presented so far.
+  // Frames the page drew (whole or in part) and presented so far.
   int FrameCount() const { return FFrameCount; }
 
   // The buttons' handlers.

@@ -30,6 +30,12 @@ QSurfaceFormat PanelFormat() {
   format.setStencilBufferSize(0);
   return format;
 }
+// The colour buffer a frame is kept in; nullptr when the context cannot make one.
+std::unique_ptr<QOpenGLFramebufferObject> NewFramebuffer(QSize Size) {
+  auto framebuffer =
+      std::make_unique<QOpenGLFramebufferObject>(Size, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D, GL_RGBA8);
+  return framebuffer->isValid() ? std::move(framebuffer) : nullptr;
+}
 }  // namespace
 
 // The native window the context draws on; its input goes to the panel's signals.
@@ -159,9 +165,7 @@ bool TOpenGLPanel::KeepFrame() {
   if (FFrame && FFrame->size() == size) return FFrameKept;
   FFrameKept = false;
   FSpare.reset();
-  FFrame = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D,
-                                                      GL_RGBA8);
-  if (!FFrame->isValid()) FFrame.reset();
+  FFrame = NewFramebuffer(size);
   return false;
 }
 
@@ -171,14 +175,8 @@ bool TOpenGLPanel::MoveFrame(QPoint Shift, QRegion& Dirty) {
   const QSize size = FFrame->size();
   if (dx != std::round(dx) || dy != std::round(dy) || std::abs(dx) >= size.width() || std::abs(dy) >= size.height())
     return false;
-  if (!FSpare) {
-    FSpare = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::NoAttachment, GL_TEXTURE_2D,
-                                                        GL_RGBA8);
-    if (!FSpare->isValid()) {
-      FSpare.reset();
-      return false;
-    }
-  }
+  if (!FSpare) FSpare = NewFramebuffer(size);
+  if (!FSpare) return false;
   // Framebuffer rows run bottom-up: a picture moving down the screen moves to lower rows.
   const int x = int(dx), y = -int(dy);
   const QRect kept(0, 0, size.width() - std::abs(x), size.height() - std::abs(y));
@@ -204,18 +202,22 @@ void TOpenGLPanel::Draw(const QRegion& Dirty, QPoint Shift, bool All) {
   if (!All && !Shift.isNull() && !MoveFrame(Shift, dirty)) All = true;
   if (FFrame) FFrame->bind();
   TKitScreen& screen = FKit->Screen();
-  // Many small pieces (a fast stroke) cost more in passes than their bounding box costs in pixels.
-  constexpr int MaxPasses = 8;
-  dirty &= rect();
-  if (dirty.rectCount() > MaxPasses) dirty = dirty.boundingRect();
-  if (All) dirty = rect();
-  for (const QRect& part : dirty) {
-    // A pixel row or column more on each side: no pixel a fractional scale rounds into the part is missed.
-    const QRect grown = part.adjusted(-1, -1, 1, 1) & rect();
-    if (!All) screen.LimitTo({grown.x(), height() - grown.y() - grown.height(), grown.width(), grown.height()});
+  if (All) {
     screen.Clear();
     if (OnRender) OnRender(this);
-    if (!All) screen.LimitOff();
+  } else {
+    // Many small pieces (a fast stroke) cost more in passes than their bounding box costs in pixels.
+    constexpr int MaxPasses = 8;
+    dirty &= rect();
+    if (dirty.rectCount() > MaxPasses) dirty = dirty.boundingRect();
+    for (const QRect& part : dirty) {
+      // A pixel more on each side: no pixel a fractional scale rounds into the part is missed.
+      const QRect grown = part.adjusted(-1, -1, 1, 1) & rect();
+      screen.LimitTo({grown.x(), height() - grown.y() - grown.height(), grown.width(), grown.height()});
+      screen.Clear();
+      if (OnRender) OnRender(this);
+      screen.LimitOff();
+    }
   }
   FFrameKept = FFrame != nullptr;
   Present();
