@@ -132,6 +132,7 @@ private:
     TToken At;
     std::string Name, Up;
     TSignature Sig;
+    bool Overload = false;
   };
   TProcHeading ProcHeading();
   // Where a nested routine keeps an enclosing variable its own declaration hides.
@@ -216,7 +217,8 @@ private:
   TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name
   TOperand SettingOperand(int field, const TToken& at);
   TOperand SettingAccess(const TOperand& setting, TOperand* value);  // reads, or writes Value
-  TOperand CallProc(TScriptProc* proc, const TToken& at);
+  TOperand CallProc(TScriptProc* proc, const TToken& at, std::vector<TOperand>* preArgs = nullptr);
+  TOperand CallOverloaded(const TSymbol& s, const TToken& at, TType* routine);
   TOperand CallThrough(TOperand routine, const TToken& at);
   TCellType ParamCell(const TParam& p);
   int CallWindow(const TSignature& sig);

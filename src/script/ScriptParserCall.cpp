@@ -83,6 +83,7 @@ TOperand TParser::SymbolOperand(const TSymbol& s, const std::string& name, const
       return op;
     case TSymbol::skProc:
       if (!Ctx) ErrorAt(at, "Constant expression expected");
+      if (s.Overloads.size() > 1) return CallOverloaded(s, at, routine);
       if (routine && Tok.Kind != TTok::LParen && !CalledForItsResult(s.ProcInfo->Sig, routine))
         return RoutineValue(s.ProcInfo, at);
       return CallProc(s.ProcInfo, at);

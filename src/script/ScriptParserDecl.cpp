@@ -760,7 +760,9 @@ TParser::TProcHeading TParser::ProcHeading() {
     if (h.Sig.Result->Kind == TTypeKind::Void) Error("Function result type expected");
   }
   Expect(TTok::Semi);
-  while (IsCallingDirective(Tok)) {
+  for (;;) {
+    if (Tok.Kind == TTok::Ident && UpperName(Tok.Text) == "OVERLOAD") h.Overload = true;
+    else if (!IsCallingDirective(Tok)) break;
     Next();
     Expect(TTok::Semi);
   }
@@ -775,24 +777,42 @@ void TParser::ProcDeclaration() {
   TSignature& sig = h.Sig;
   TScriptProc* proc = nullptr;
   const TSymbol* existing = S.Find(up);
-  if (existing && existing->Kind == TSymbol::skProc && !existing->ProcInfo->Defined) {
-    proc = existing->ProcInfo;
-    if (!(sig.Params.empty() && !sig.Result) && !SameSignature(sig, proc->Sig))
-      ErrorAt(at, "Declaration of '" + name + "' differs from previous declaration");
-  } else {
-    if (existing && existing->Kind != TSymbol::skIntrinsic && existing->Kind != TSymbol::skNative)
+  TSymbol* routines = existing && existing->Kind == TSymbol::skProc ? &S.Globals[up] : nullptr;
+  if (routines) {
+    // The body of a forward declaration: the one of this signature (or the only one, its parameters
+    // left out).
+    const std::vector<TScriptProc*> all = routines->Overloads.empty() ? std::vector<TScriptProc*>{routines->ProcInfo}
+                                                                      : routines->Overloads;
+    for (TScriptProc* p : all)
+      if (!p->Defined && (SameSignature(sig, p->Sig) || (all.size() == 1 && sig.Params.empty() && !sig.Result))) proc = p;
+    if (!proc && !h.Overload) {
+      if (all.size() == 1 && !all[0]->Defined) ErrorAt(at, "Declaration of '" + name + "' differs from previous declaration");
       ErrorAt(at, "Identifier redeclared: '" + name + "'");
+    }
+    if (!proc)
+      for (TScriptProc* p : all)
+        if (SameSignature(sig, p->Sig)) ErrorAt(at, "Identifier redeclared: '" + name + "'");
+  } else if (existing && existing->Kind != TSymbol::skIntrinsic && existing->Kind != TSymbol::skNative) {
+    ErrorAt(at, "Identifier redeclared: '" + name + "'");
+  }
+  if (!proc) {
     S.Procs.emplace_back();
     proc = &S.Procs.back();
     proc->Name = name;
     proc->Sig = sig;
     proc->Line = at.Line;
     proc->Col = at.Col;
-    proc->Index = NewProcIndex(name);
-    TSymbol sym{TSymbol::skProc};
-    sym.ProcInfo = proc;
-    sym.Name = name;
-    S.Globals[up] = sym;
+    // Overloads after the first are not exported: the host finds a routine by its name.
+    proc->Index = NewProcIndex(routines ? "" : name);
+    if (routines) {
+      if (routines->Overloads.empty()) routines->Overloads.push_back(routines->ProcInfo);
+      routines->Overloads.push_back(proc);
+    } else {
+      TSymbol sym{TSymbol::skProc};
+      sym.ProcInfo = proc;
+      sym.Name = name;
+      S.Globals[up] = sym;
+    }
   }
   if (Tok.Kind == TTok::kwFORWARD) {
     Next();

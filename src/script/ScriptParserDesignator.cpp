@@ -320,11 +320,11 @@ TOperand TParser::CallResult(const TSignature& sig, int base) {
   return RegOp(sig.Result, base, true);
 }
 
-TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
+TOperand TParser::CallProc(TScriptProc* proc, const TToken& at, std::vector<TOperand>* preArgs) {
   const TSourceAt position(*this, at);
   const int base = CallWindow(proc->Sig);
   if (proc->Captured.empty()) {
-    ArgumentsInto(proc->Sig, base, 1, nullptr, at);
+    ArgumentsInto(proc->Sig, base, 1, preArgs, at);
   } else {
     // A nested routine: the declared arguments, then a reference to each variable it sees, found by
     // name where the call is (a variable of the enclosing routine, or a reference passed on to us).
@@ -343,6 +343,84 @@ TOperand TParser::CallProc(TScriptProc* proc, const TToken& at) {
   }
   B().Emit(OP_CALL, base, proc->Index);
   return CallResult(proc->Sig, base);
+}
+
+namespace {
+// How well an argument fits a parameter: 4 the very type, 3 an integer type holding all the argument's
+// values, 2 the same kind of value, 1 a conversion, 0 not at all (a var parameter takes no conversion).
+int Fit(const TOperand& arg, const TParam& p, bool compatible) {
+  const TType* a = arg.Type;
+  const TType* t = p.Type;
+  if (!a) return 0;
+  const bool byRef = p.Mode == TParamMode::Var || p.Mode == TParamMode::Out;
+  if (p.OpenArray && t->Kind == TTypeKind::DynArray) {
+    if ((a->Kind != TTypeKind::Array && a->Kind != TTypeKind::DynArray) || !a->Elem) return 0;
+    return a->Elem == t->Elem ? 4 : a->Elem->Kind == t->Elem->Kind ? 2 : 0;
+  }
+  if (a == t) return 4;
+  if (a->Kind == TTypeKind::Int && t->Kind == TTypeKind::Int) return a->Low >= t->Low && a->High <= t->High ? 3 : 2;
+  if (a->Kind == t->Kind && a->Kind != TTypeKind::Record && a->Kind != TTypeKind::Array &&
+      a->Kind != TTypeKind::Enum && a->Kind != TTypeKind::Proc && a->Kind != TTypeKind::Class)
+    return 2;
+  return !byRef && compatible ? 1 : 0;
+}
+}  // namespace
+
+// A call of an overloaded routine: the arguments come first, their types choose the routine.
+TOperand TParser::CallOverloaded(const TSymbol& s, const TToken& at, TType* routine) {
+  const std::vector<TScriptProc*>& all = s.Overloads;
+  if (routine && Tok.Kind != TTok::LParen) {
+    for (TScriptProc* p : all)
+      if (routine->Kind == TTypeKind::Proc && SameSignature(p->Sig, *routine->Sig)) return RoutineValue(p, at);
+    if (!CalledForItsResult(all[0]->Sig, routine)) return RoutineValue(all[0], at);
+  }
+  // An argument is read as the first routine with a parameter there would read it: "[...]" as its open
+  // array, a routine's name as its procedural value.
+  auto paramAt = [&](size_t k, auto wanted) -> const TParam* {
+    for (TScriptProc* p : all)
+      if (k < p->Sig.Params.size() && wanted(p->Sig.Params[k])) return &p->Sig.Params[k];
+    return nullptr;
+  };
+  std::vector<TOperand> args;
+  if (Accept(TTok::LParen)) {
+    if (Tok.Kind != TTok::RParen) {
+      do {
+        const size_t k = args.size();
+        const TParam* open = paramAt(k, [](const TParam& p) { return p.OpenArray && p.Type->Kind == TTypeKind::DynArray; });
+        const TParam* proc = paramAt(k, [](const TParam& p) { return p.Type->Kind == TTypeKind::Proc; });
+        if (open && Tok.Kind == TTok::LBrack) {
+          Next();
+          args.push_back(ConstructArray(open->Type));
+        } else {
+          args.push_back(ValueFor(proc ? proc->Type : nullptr));
+        }
+      } while (Accept(TTok::Comma));
+    }
+    Expect(TTok::RParen);
+  }
+  TScriptProc* best = nullptr;
+  int bestScore = -1;
+  bool tie = false;
+  for (TScriptProc* p : all) {
+    const auto& params = p->Sig.Params;
+    if (args.size() > params.size() || (args.size() < params.size() && !params[args.size()].HasDefault)) continue;
+    int score = 0;
+    for (size_t k = 0; k < args.size() && score >= 0; ++k) {
+      const int fit = Fit(args[k], params[k], args[k].Type && Compatible(args[k].Type, params[k].Type));
+      score = fit == 0 ? -1 : score + fit;
+    }
+    if (score < 0) continue;
+    if (score > bestScore) {
+      best = p;
+      bestScore = score;
+      tie = false;
+    } else if (score == bestScore) {
+      tie = true;
+    }
+  }
+  if (!best) ErrorAt(at, "There is no overloaded version of '" + s.Name + "' that can be called with these arguments");
+  if (tie) ErrorAt(at, "Ambiguous overloaded call to '" + s.Name + "'");
+  return CallProc(best, at, &args);
 }
 
 // A call through a procedural value: the executor checks that the value holds a routine of this

@@ -142,6 +142,7 @@ struct TSymbol {
   bool ByRef = false;        // Local: a var parameter (the register holds a reference)
   bool ReadOnly = false;     // Local, Global: a typed constant, a const parameter or a handler's object
   TScriptProc* ProcInfo = nullptr;  // Proc
+  std::vector<TScriptProc*> Overloads;  // Proc: every routine of the name, when there are several
   TSignature Sig;            // HostFunction
   std::string Name;          // as declared
   TIntrinsic Intrinsic = TIntrinsic::Length;

@@ -338,6 +338,10 @@ const TErrorCase CompileErrors[] = {
      "[Error] (3:3): Assignments to open arrays are not possible"},
     {"procedure P(X: Integer = 5; Y: Integer); begin end;\nbegin end.", "[Error] (1:39): Default value required for 'Y'"},
     {"procedure P(X: Integer; Y: Integer = 1); begin end;\nbegin\n  P;\nend.", "[Error] (3:3): Not enough actual parameters"},
+    {"procedure P(X: Integer); overload; begin end;\nprocedure P(S: string); overload; begin end;\nbegin\n  P(1.5);\nend.",
+     "[Error] (4:3): There is no overloaded version of 'P' that can be called with these arguments"},
+    {"procedure P(X: Integer); overload; begin end;\nprocedure P(Y: Integer); overload; begin end;\nbegin end.",
+     "[Error] (2:11): Identifier redeclared: 'P'"},
     {"var C: Char;\nbegin\n  if C in ['0'..'ab'] then ;\nend.", "[Error] (3:17): Ordinal type required"},
 };
 
