@@ -199,6 +199,7 @@ private:
   void HintSet(const TOperand& l);
   TType* FSetHint = nullptr;
   TOperand Binary(TTok op, TOperand l, TOperand r, const TToken& at);
+  TOperand EmitBinary(uint8_t code, TType* result, TOperand& a, TOperand& b);
   TOperand Compare(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand InTest(TOperand l);
   bool SetOperatorFollows() const;

@@ -234,6 +234,17 @@ TOperand TParser::Negate(TOperand v) {
   return RegOp(t, reg, true);
 }
 
+// Result := A op B in a new temporary of Result's type.
+TOperand TParser::EmitBinary(uint8_t code, TType* result, TOperand& a, TOperand& b) {
+  const int ra = Load(a);
+  const int rb = Load(b);
+  FreeOp(a);
+  FreeOp(b);
+  const int reg = B().Temp(Cell(result));
+  B().Emit(code, reg, ra, rb);
+  return RegOp(result, reg, true);
+}
+
 TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   const TSourceAt position(*this, at);
   if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
@@ -246,15 +257,7 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   TType* rt = r.Type;
   if (!lt || !rt || lt->Kind == TTypeKind::Void || rt->Kind == TTypeKind::Void) ErrorAt(at, "Expression expected");
   const bool bothConst = l.Mode == TOperand::omConst && r.Mode == TOperand::omConst;
-  auto emit3 = [&](uint8_t code, TType* result, TOperand& a, TOperand& b) {
-    const int ra = Load(a);
-    const int rb = Load(b);
-    FreeOp(a);
-    FreeOp(b);
-    const int reg = B().Temp(Cell(result));
-    B().Emit(code, reg, ra, rb);
-    return RegOp(result, reg, true);
-  };
+  auto emit3 = [&](uint8_t code, TType* result, TOperand& a, TOperand& b) { return EmitBinary(code, result, a, b); };
   // Strings and characters: concatenation.
   if (op == TTok::Plus && IsStringLike(lt) && IsStringLike(rt)) {
     if (bothConst) {

@@ -119,13 +119,7 @@ TOperand TParser::SetBinary(TTok op, TOperand l, TOperand r, const TToken& at) {
   const bool wide = IsWideSet(t);
   const uint8_t code = op == TTok::Plus ? (wide ? OP_WUNI : OP_OR)
                        : op == TTok::Minus ? (wide ? OP_WDIF : OP_ANDN) : (wide ? OP_WMUL : OP_AND);
-  const int ra = Load(l);
-  const int rb = Load(r);
-  FreeOp(l);
-  FreeOp(r);
-  const int reg = B().Temp(Cell(t));
-  B().Emit(code, reg, ra, rb);
-  return RegOp(t, reg, true);
+  return EmitBinary(code, t, l, r);
 }
 
 // "=", "<>", and "<=" / ">=" (subset / superset).
