@@ -252,6 +252,16 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       pick(base, group(*e));
       break;
     }
+    case OP_AGETF: case OP_ASETF: {
+      const bool get = in.Op == OP_AGETF;
+      const TCellType* e = elemOf(get ? in.B : in.A, 0, false);
+      const TArrayType* rec = e ? ArrayOf(*e) : nullptr;
+      const TCellType& value = reg(get ? in.A : in.C);
+      if (!rec || rec->Kind != TArrayType::Record || in.Pad >= rec->Items.size() || rec->Items[in.Pad] != value ||
+          group(value) != gP)
+        return Fail("field type mismatch");
+      break;
+    }
     case OP_REFR:
       if (in.B >= p.LocalCount || reg(in.A).Target() != reg(in.B) || reg(in.B).Kind == K::Ref)
         return Fail("bad register reference");

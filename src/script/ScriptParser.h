@@ -78,6 +78,8 @@ struct TOperand {
   uint8_t CmpOp = 0;  // Cmp: OP_JEQ .. OP_JGE, true when the comparison holds
   std::shared_ptr<TOperand> Base;  // StrChar: the string's location
   bool Assignable = false;
+  // Elem whose element is a record: the operand is this plain field of it, read and written in place.
+  int Field = -1;
 };
 
 class TParser {
@@ -249,6 +251,8 @@ private:
   std::vector<TWriteBack> FWriteBacks;
   std::vector<size_t> FCallMarks;  // per call being compiled (CallWindow to CallResult): its first write-back
   void CopyInByte(TOperand& element, int reg);
+  // AGETF into register A, or ASETF of register C.
+  void EmitField(uint8_t op, int a, const TOperand& element, int c = 0);
   void WriteBack(size_t mark);  // after a call, what its arguments since Mark copied in
   TOperand ConstOp(TType* t, int64_t i);
   TOperand NoValue() {  // what a procedure call yields

@@ -46,6 +46,12 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
         if (k == op.Type->Fields.size()) ErrorAt(nameAt, "Unknown identifier '" + name + "'");
         TType* ft = op.Type->Fields[k].Type;
         const bool assignable = op.Assignable;
+        if (op.Mode == TOperand::omElem && op.Field < 0 && op.Index >= 0 && k <= UINT8_MAX &&
+            !IsManagedKind(Cell(ft).Kind)) {
+          op.Type = ft;
+          op.Field = static_cast<int>(k);
+          continue;
+        }
         // A variable's register is used in place: every access reads the record it holds then.
         const bool direct = op.Mode == TOperand::omReg && !op.Temp;
         const int rec = direct ? op.Reg : LoadTemp(op);

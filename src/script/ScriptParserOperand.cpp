@@ -86,6 +86,7 @@ void TParser::LoadInto(TOperand& op, int reg) {
         return;
       }
       if (op.Mode == TOperand::omRefReg) B().Emit(OP_RGET, reg, op.Reg);
+      else if (op.Field >= 0) EmitField(OP_AGETF, reg, op);
       else if (op.Index < 0) B().Emit(OP_AGETK, reg, op.Reg, static_cast<int>(op.ConstIndex));
       else B().Emit(OP_AGET, reg, op.Reg, op.Index);
       break;
@@ -153,6 +154,7 @@ int TParser::LoadTemp(TOperand& op) {
     const int reg = B().Temp(Cell(op.Type));
     if (op.Mode == TOperand::omGlobal) B().Emit(OP_GGET, reg, op.Global);
     else if (op.Mode == TOperand::omRefReg) B().Emit(OP_RGET, reg, op.Reg);
+    else if (op.Field >= 0) EmitField(OP_AGETF, reg, op);
     else if (op.Index < 0) B().Emit(OP_AGETK, reg, op.Reg, static_cast<int>(op.ConstIndex));
     else B().Emit(OP_AGET, reg, op.Reg, op.Index);
     TType* t = op.Type;
@@ -297,13 +299,23 @@ void TParser::MakeRef(TOperand& loc, int reg, const TToken& at) {
     case TOperand::omGlobal: B().Emit(OP_REFG, reg, loc.Global); break;
     case TOperand::omElem:
       if (!loc.Assignable) ErrorAt(at, "Variable required");
-      if (G.Prog.Types[B().TypeOf(loc.Reg).Sub].Bytes) CopyInByte(loc, reg);
+      if (loc.Field >= 0) {  // the record first, then its field
+        const int rec = B().Temp(G.Prog.Types[B().TypeOf(loc.Reg).Sub].Items[0]);
+        B().Emit(OP_AGET, rec, loc.Reg, loc.Index);
+        B().Emit(OP_REFAK, reg, rec, loc.Field);
+        B().Free(rec);
+      } else if (G.Prog.Types[B().TypeOf(loc.Reg).Sub].Bytes) CopyInByte(loc, reg);
       else if (loc.Index < 0) B().Emit(OP_REFAK, reg, loc.Reg, static_cast<int>(loc.ConstIndex));
       else B().Emit(OP_REFA, reg, loc.Reg, loc.Index);
       break;
     default: ErrorAt(at, "Variable required");
   }
   FreeOp(loc);
+}
+
+void TParser::EmitField(uint8_t op, int a, const TOperand& element, int c) {
+  const size_t at = op == OP_AGETF ? B().Emit(op, a, element.Reg, element.Index) : B().Emit(op, element.Reg, element.Index, c);
+  B().P.Code[at].Pad = static_cast<uint8_t>(element.Field);
 }
 
 void TParser::CopyInByte(TOperand& element, int reg) {
@@ -359,6 +371,7 @@ void TParser::Store(TOperand& target, TOperand value) {
         r = Load(value);
       }
       if (target.Mode == TOperand::omRefReg) B().Emit(OP_RSET, target.Reg, r);
+      else if (target.Field >= 0) EmitField(OP_ASETF, target.Reg, target, r);
       else if (target.Index < 0) B().Emit(OP_ASETK, target.Reg, static_cast<int>(target.ConstIndex), r);
       else B().Emit(OP_ASET, target.Reg, target.Index, r);
       break;

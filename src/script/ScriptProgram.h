@@ -12,6 +12,7 @@
 // these generic moves, element and global accesses into kind-specific executor instructions); k signed 16-bit
 // immediate; i 32-bit immediate in B:C; j relative 24-bit jump in Pad:C; n signed 24-bit immediate in Pad:C; K/D/T int/float/string constant; g
 // global; Y type; L class; c small code; - unused. Custom checks for calls and typed element access.
+// AGETF/ASETF read or write field Pad of the record at an array's index in place.
 // CALLI calls the routine an int register holds (its index + 1; 0 is nil) with C parameters; AVIEW shares
 // a static array as an open array (dynamic type, same elements).
 #define SCRIPT_OPCODES(X)                                                                     \
@@ -46,7 +47,7 @@
   X(RAISE, "O--") X(RERAISE, "O--") X(ENDFIN, "IOc") X(HALT, "---")                                       \
   X(MULK, "IIn") X(MULLK, "IIn") X(DIVK, "IIn") X(DIVLK, "IIn") X(MODK, "IIn") X(MODLK, "IIn") \
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
-  X(SHRLK, "IIn") X(CALLI, "xIc") X(AVIEW, "AA-")
+  X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(CALLI, "xIc") X(AVIEW, "AA-")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,

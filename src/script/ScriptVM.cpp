@@ -750,6 +750,18 @@ L_ASET_B: { BYTE_ELEM(RA.A, RB.I) e = static_cast<uint8_t>(RC.I); NEXT; }
 L_AGETK_B: { BYTE_ELEM(RB.A, in->SC()) RA.I = e; NEXT; }
 L_ASETK_B: { BYTE_ELEM(RA.A, in->SB()) e = static_cast<uint8_t>(RC.I); NEXT; }
 #undef BYTE_ELEM
+L_AGETF: {
+  ELEM(RB.A, RC.I)
+  if (!e.A) THROW(TScriptError::NilObject, "Access violation: nil reference");
+  RA = e.A->Items[in->Pad];
+  NEXT;
+}
+L_ASETF: {
+  ELEM(RA.A, RB.I)
+  if (!e.A) THROW(TScriptError::NilObject, "Access violation: nil reference");
+  e.A->Items[in->Pad] = RC;
+  NEXT;
+}
 L_AGET_P: { ELEM(RB.A, RC.I) RA = e; NEXT; }
 L_AGET_S: { ELEM(RB.A, RC.I) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
 L_AGET_A: { ELEM(RB.A, RC.I) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }
