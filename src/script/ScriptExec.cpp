@@ -138,7 +138,8 @@ bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, T
     std::visit(
         [&](const auto& v) {
           using T = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, int64_t>) { cell.I = v; have = TValueKind::Int; }
+          if constexpr (std::is_same_v<T, int32_t>) { cell.I = v; have = TValueKind::Int; }
+          else if constexpr (std::is_same_v<T, int64_t>) { cell.I = v; have = TValueKind::Int; }
           else if constexpr (std::is_same_v<T, bool>) { cell.I = v ? 1 : 0; have = TValueKind::Int; }
           else if constexpr (std::is_same_v<T, char>) { cell.I = static_cast<uint8_t>(v); have = TValueKind::Int; }
           else if constexpr (std::is_same_v<T, double>) { cell.F = static_cast<float>(v); have = TValueKind::Float; }

@@ -34,8 +34,10 @@ std::string CheckInstructionCount(const std::string& text) {
 // "Grant(Amount: Integer; Why: string)": the routine as declared, for messages.
 std::string Declaration(const std::string& proc, const std::vector<TScriptParamInfo>& params) {
   std::string s = proc + "(";
-  for (size_t i = 0; i < params.size(); ++i)
-    s += (i ? "; " : "") + std::string(params[i].ByReference ? "var " : "") + params[i].Name + ": " + params[i].TypeName;
+  for (size_t i = 0; i < params.size(); ++i) {
+    const TScriptParamInfo& p = params[i];
+    s += (i ? "; " : "") + std::string(p.ByReference ? "var " : "") + p.Name + ": " + p.TypeName;
+  }
   return s + ")";
 }
 
