@@ -1008,6 +1008,10 @@ L_ENDFIN: {
   if (action == faRaising) {
     exc = RB;
     RB = TValue{{0}, nullptr};
+    if (exc.O && IsFreed(exc.O)) {  // the finally block freed the exception it was running for
+      exc = TValue{{0}, nullptr};
+      THROW(TScriptError::NilObject, "Access violation: object was freed");
+    }
     if (!Delivered.empty() && exc.O) Undeliver(exc.O);
     goto L_UNWIND;
   }

@@ -392,6 +392,8 @@ const TRuntimeCase RuntimeErrors[] = {
      "Nil object: Access violation: object was freed"},
     {"var L: TStringList; begin L := TStringList.Create; try L.Delete(5); finally L.Free; end; end.", TScriptError::Exception,
      "Exception: List index out of bounds (5)"},
+    {"var E: Exception; begin E := Exception.Create('x'); try raise E; finally E.Free; end; end.",
+     TScriptError::NilObject, "Nil object: Access violation: object was freed"},
     {"begin while True do ; end.", TScriptError::InstructionLimit, "Instruction limit of 100000000 exceeded"},
     {"procedure R(N: Integer); begin R(N + 1); end; begin R(0); end.", TScriptError::CallDepth, "Call depth limit exceeded"},
     {"procedure R(N: Integer); var A, B, C, D, E, F, G, H, I, J, K, L, M, O, P, Q: string; begin R(N + 1); end;"
