@@ -50,12 +50,13 @@ void TParser::AssignmentOrCall() {
   TOperand target;
   if (Ctx->Proc && Ctx->Proc->Sig.Result && UpperName(Tok.Text) == UpperName(Ctx->Proc->Name)) {
     // Assigning to the function's name sets its result.
+    const std::string name = Tok.Text;
     Next();
     if (Tok.Kind == TTok::Assign) {
       target = RegOp(Ctx->Proc->Sig.Result, 0, false);
       target.Assignable = true;
     } else {
-      target = Postfix(CallProc(Ctx->Proc, at));
+      target = Postfix(Identifier(name, at));  // a call: of this routine or of another overload
     }
   } else {
     const TLexer targetLex = Lex;

@@ -59,6 +59,22 @@ function Twice(X: Integer): Integer; begin Result := X * 2; end;
 function Apply(F: TIntFunc; X: Integer): Integer; overload; begin Result := F(X); end;
 function Apply(F: TIntFunc; const S: string): string; overload; begin Result := IntToStr(F(Length(S))); end;
 
+var
+  Calls: Integer;
+
+function Note(X: Integer): Integer; overload;
+begin
+  Inc(Calls);
+  Result := X;
+end;
+
+function Note(const S: string): Integer; overload;
+begin
+  Note(Length(S));
+  Note(Length(S) * 2);
+  Result := Calls;
+end;
+
 function Total(X: Integer): Integer; overload; forward;
 function Total(X, Y: Integer): Integer; overload; forward;
 
@@ -97,4 +113,5 @@ begin
   WriteLn(IntToStr(I) + IntToStr(J) + S + T);
   WriteLn(IntToStr(Apply(Twice, 5)) + ' ' + Apply(Twice, 'four'));
   WriteLn(IntToStr(Total(5)) + ' ' + IntToStr(Total(5, 6)));
+  WriteLn(IntToStr(Note('abc')) + ' ' + IntToStr(Calls));
 end.
