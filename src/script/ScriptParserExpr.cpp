@@ -368,6 +368,13 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
       return RegOp(t, reg, true);
     }
   }
+  if (r.Mode == TOperand::omConst && (op == TTok::kwAND || op == TTok::kwOR || op == TTok::kwXOR)) {
+    const int ra = Load(l);
+    FreeOp(l);
+    const int reg = B().Temp(Cell(t));
+    B().Emit(op == TTok::kwAND ? OP_ANDC : op == TTok::kwOR ? OP_ORC : OP_XORC, reg, ra, G.IntConst(r.K.I));
+    return RegOp(t, reg, true);
+  }
   uint8_t code;
   switch (op) {
     case TTok::Plus: code = wide ? OP_ADDL : OP_ADD; break;

@@ -47,7 +47,7 @@
   X(RAISE, "O--") X(RERAISE, "O--") X(ENDFIN, "IOc") X(HALT, "---")                                       \
   X(MULK, "IIn") X(MULLK, "IIn") X(DIVK, "IIn") X(DIVLK, "IIn") X(MODK, "IIn") X(MODLK, "IIn") \
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
-  X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(CALLI, "xIc") X(AVIEW, "AA-")
+  X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,

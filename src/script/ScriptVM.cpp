@@ -102,7 +102,15 @@ inline bool SameWindow(const TProc& callee, const TProc& caller, uint16_t base, 
 
 // Releases a leaving frame's managed registers (leaving them null).
 inline void ReleaseManaged(const TProc* p, TValue* base) {
-  for (uint16_t r : p->Managed) ReleaseCell(base[r], p->Registers[r].Kind);
+  for (uint16_t r : p->Managed) {
+    TValue& v = base[r];
+    if (p->Registers[r].Kind != TValueKind::Ref) {
+      ReleaseCell(v, p->Registers[r].Kind);
+    } else {  // a var parameter's reference: it holds an array only when it points into one
+      if (v.X) ReleaseArr(static_cast<TArrObj*>(v.X));
+      v = TValue{{0}, nullptr};
+    }
+  }
 }
 
 // A frame's globals kept in its registers (THome): written back before it calls or leaves, read again
@@ -410,6 +418,10 @@ L_SHRK: RA.I = I32(static_cast<uint32_t>(RB.I) >> (IMM & 31)); NEXT;
 L_SHLLK: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) << (IMM & 63)); NEXT;
 L_SHRLK: RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) >> (IMM & 63)); NEXT;
 #undef IMM
+// Masks beyond the immediate's range come from the constant table.
+L_ANDC: RA.I = RB.I & P.Ints[in->C]; NEXT;
+L_ORC: RA.I = RB.I | P.Ints[in->C]; NEXT;
+L_XORC: RA.I = RB.I ^ P.Ints[in->C]; NEXT;
 L_NEG: RA.I = I32(0 - static_cast<uint64_t>(RB.I)); NEXT;
 L_NEGL: RA.I = static_cast<int64_t>(0 - static_cast<uint64_t>(RB.I)); NEXT;
 L_NOT: RA.I = ~RB.I; NEXT;

@@ -237,9 +237,12 @@ const TProgramCase Programs[] = {
      " WriteLn(IntToStr(X shl 3) + ' ' + IntToStr(X shr 28) + ' ' + IntToStr(X div 16777216) + ' ' + IntToStr(X mod 8000000) + ' ' +"
      "  IntToStr(X * 100000) + ' ' + IntToStr(X div 1) + ' ' + IntToStr(X mod 1) + ' ' + IntToStr(X div -1) + ' ' + IntToStr(X mod -1));"
      " WriteLn(IntToStr(L * 3) + ' ' + IntToStr(L div 7) + ' ' + IntToStr(L mod 7) + ' ' + IntToStr(L shl 2) + ' ' +"
-     "  IntToStr(L shr 60) + ' ' + IntToStr(L and 4095) + ' ' + IntToStr(L xor 1) + ' ' + IntToStr(L div -1000)); end.",
+     "  IntToStr(L shr 60) + ' ' + IntToStr(L and 4095) + ' ' + IntToStr(L xor 1) + ' ' + IntToStr(L div -1000));"
+     " WriteLn(IntToStr(X and $FFFFFF) + ' ' + IntToStr(X or $1000000) + ' ' + IntToStr(X xor $7FFFFFFF) + ' ' +"
+     "  IntToStr(L and $FFFFFFFFFF) + ' ' + IntToStr($FFFFFF and X)); end.",
      "-7000 -7000 -333 333 -6 -6 24 24 -999 -1004\n-8000 15 0 -1000 -100000000 -1000 0 1000 0\n"
-     "-15000000000 -714285714 -2 -20000000000 15 3584 -4999999999 5000000\n"},
+     "-15000000000 -714285714 -2 -20000000000 15 3584 -4999999999 5000000\n"
+     "16776216 -1000 -2147482649 1094511627776 16776216\n"},
     {"ArraysKeptAsBytes",
      "type TDay = (Mon, Tue, Wed); TRow = record Marks: array of Boolean; end;"
      "var A, B: array of Byte; F: array of Boolean; C: array of Char; D: array of TDay; M: array of array of Byte;"

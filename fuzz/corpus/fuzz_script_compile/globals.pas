@@ -10,6 +10,7 @@ procedure Operators; begin
   X := -1000; L := -5000000000;
   WriteLn(IntToStr(X * 7) + ' ' + IntToStr(7 * X) + ' ' + IntToStr(X div 3) + ' ' + IntToStr(X div -3) + ' ' + IntToStr(X mod 7) + ' ' + IntToStr(X mod -7) + ' ' + IntToStr(X and 255) + ' ' + IntToStr(255 and X) + ' ' + IntToStr(X or 9) + ' ' + IntToStr(X xor 12));
   WriteLn(IntToStr(X shl 3) + ' ' + IntToStr(X shr 28) + ' ' + IntToStr(X div 16777216) + ' ' + IntToStr(X mod 8000000) + ' ' + IntToStr(X * 100000) + ' ' + IntToStr(X div 1) + ' ' + IntToStr(X mod 1) + ' ' + IntToStr(X div -1) + ' ' + IntToStr(X mod -1));
+  WriteLn(IntToStr(X and $FFFFFF) + ' ' + IntToStr(X or $1000000) + ' ' + IntToStr(L and $FFFFFFFFFF));
   WriteLn(IntToStr(L * 3) + ' ' + IntToStr(L div 7) + ' ' + IntToStr(L mod 7) + ' ' + IntToStr(L shl 2) + ' ' + IntToStr(L shr 60) + ' ' + IntToStr(L and 4095) + ' ' + IntToStr(L xor 1) + ' ' + IntToStr(L div -1000));
 end;
 begin
