@@ -1025,6 +1025,8 @@ L_ENDFIN: {
       THROW(TScriptError::NilObject, "Access violation: object was freed");
     }
     if (!Delivered.empty() && exc.O) Undeliver(exc.O);
+    // Only damaged byte code frees the exception inside the finally block that passes it on.
+    if (exc.O && IsFreed(exc.O)) THROW(TScriptError::NilObject, "Access violation: object was freed");
     goto L_UNWIND;
   }
   if (action >= faFirstLeave && action - faFirstLeave < in->C) {
@@ -1080,7 +1082,7 @@ L_UNWIND:
     TScriptClass* base = Importer ? Importer->FindClass("Exception") : nullptr;
     result.Code = TScriptError::Exception;
     result.Message = "Exception";
-    if (exc.O && base && exc.X && static_cast<TScriptClass*>(exc.X)->InheritsFrom(base)) {
+    if (exc.O && !IsFreed(exc.O) && base && exc.X && static_cast<TScriptClass*>(exc.X)->InheritsFrom(base)) {
       auto* e = static_cast<TScriptException*>(static_cast<TObject*>(exc.O));
       result.Code = e->Code;
       result.Message = e->Message();
