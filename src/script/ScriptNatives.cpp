@@ -74,11 +74,12 @@ int64_t ParseInt(const std::string& s, bool& ok, bool wide = false) {
   return static_cast<int64_t>(neg ? 0 - v : v);
 }
 
-std::string FloatText(double v) {
+// FloatToStr's text: 15 significant digits (10 for a Single).
+std::string FloatText(double v, int digits = 15) {
   if (std::isnan(v)) return "NAN";
   if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15G", v);
+  std::snprintf(buf, sizeof buf, "%.*G", digits, v);
   std::string s = buf;
   const size_t e = s.find('E');
   if (e != std::string::npos) {  // Delphi writes 1E20 and 1.5E-7
@@ -139,6 +140,7 @@ void BoolToWords(TValue* a, TValue* r) {
   SetStr(r, a[0].I ? "True" : "False");
 }
 void FloatToStr(TValue* a, TValue* r) { SetStr(r, WithDecimal(FloatText(a[0].F))); }
+void FloatToStrSingle(TValue* a, TValue* r) { SetStr(r, WithDecimal(FloatText(a[0].F, 10))); }
 void StrToFloatDef(TValue* a, TValue* r) {
   if (!ParseFloat(Str(a[0]), r->F)) r->F = a[1].F;
 }
@@ -324,7 +326,11 @@ void Randomize(TValue*, TValue*) {}
 void AssertFailed(TValue* a, TValue*) { throw Exception(Str(a[0])); }
 // Write, WriteLn and Str: one value as text, right-aligned in a width (-1 none).
 void WriteInt(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(std::to_string(a[0].I), a[1].I)); }
-void WriteReal(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Real(a[0].F, a[1].I, a[2].I)); }
+void WriteReal(TValue* a, TValue* r) {
+  const auto kind = a[3].I == ScriptWriteText::rSingle ? ScriptWriteText::rSingle
+                    : a[3].I == ScriptWriteText::rExtended ? ScriptWriteText::rExtended : ScriptWriteText::rDouble;
+  SetStr(r, ScriptWriteText::Real(a[0].F, a[1].I, a[2].I, kind));
+}
 void WriteStr(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(Str(a[0]), a[1].I)); }
 void WriteBool(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(a[0].I ? "TRUE" : "FALSE", a[1].I)); }
 // An enumeration's value by its name (Names lists them, one per line), filled out to the width on the
@@ -532,10 +538,11 @@ const TNative Natives[] = {
     {"ARCCOS", "FF", ScriptStdRoutines::ArcCos},        {"HYPOT", "FFF", ScriptStdRoutines::Hypot},
     {"SIGN", "IF", ScriptStdRoutines::Sign},            {"INRANGE", "BIII", ScriptStdRoutines::InRange},
     {"ENSURERANGE", "IIII", ScriptStdRoutines::EnsureRange},
-    {"!WRITEINT", "SII", WriteInt},     {"!WRITEREAL", "SFII", WriteReal},
+    {"!WRITEINT", "SII", WriteInt},     {"!WRITEREAL", "SFIII", WriteReal},
     {"!WRITESTR", "SSI", WriteStr},     {"!WRITEBOOL", "SBI", WriteBool},
     {"RANDOMIZE", "v", Randomize},      {"!ASSERTFAILED", "vS", AssertFailed},
     {"!WRITEENUM", "SISI", WriteEnum},  {"!VALREAL", "vSfi", ValReal},
+    {"!FLOATTOSTRSINGLE", "SF", FloatToStrSingle},
     {"!SETTINGC", "CI", SettingChar},   {"!SETTINGS", "SI", SettingText},
     {"!SETTINGI", "II", SettingNumber}, {"!PUTSETTINGC", "vIC", PutSettingChar},
     {"!PUTSETTINGS", "vIS", PutSettingText}, {"!PUTSETTINGI", "vII", PutSettingNumber},

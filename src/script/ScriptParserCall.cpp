@@ -165,6 +165,8 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
     args[3] = flags.Mode == TOperand::omConst ? ConstOp(S.Types.Int64, ConstBits(flags).Mask()) : std::move(flags);
     args[3].Type = S.Types.Int64;
   }
+  if (up == "FLOATTOSTR" && args.size() == 1 && args[0].Type == S.Types.Single)
+    return CallHelper("!FLOATTOSTRSINGLE", std::move(args), at);
   if (up == "VAL" && args.size() == 3 && args[1].Type && args[1].Type->Kind == TTypeKind::Float)
     return CallHelper("!VALREAL", std::move(args), at);
   // A 64-bit value prints all its digits, a 32-bit one its 32 bits (negative values included).
@@ -182,7 +184,7 @@ int64_t TParser::SizeOfType(const TType* t) const {
       return t == S.Types.Int64 || t == S.Types.QWord || (t->Wide && t->Convert != cvUInt32) ? 8 : 4;
     case TTypeKind::Bool: case TTypeKind::Char: return 1;
     case TTypeKind::Enum: return t->High > 255 ? 2 : 1;
-    case TTypeKind::Float: return 8;
+    case TTypeKind::Float: return t == S.Types.Single ? 4 : t == S.Types.Extended ? 10 : 8;
     case TTypeKind::String: return t->MaxLength > 0 ? t->MaxLength + 1 : 8;
     case TTypeKind::Variant: return 16;
     case TTypeKind::Set: {  // the bytes from the lowest member's to the highest's; three take four

@@ -50,9 +50,9 @@ void TCompilerState::AddBuiltins() {
   type("string", T.String);
   type("AnsiString", T.String);
   type("ShortString", T.String);  // made a string[255] where it is named
-  type("Single", T.Float);
+  type("Single", T.Single);
   type("Double", T.Float);
-  type("Extended", T.Float);
+  type("Extended", T.Extended);
   type("Real", T.Float);
   type("Variant", T.Variant);
   // The other names Delphi and Free Pascal give these types.

@@ -226,7 +226,7 @@ TOperand TParser::Negate(TOperand v) {
     const int64_t n = static_cast<int64_t>(0 - static_cast<uint64_t>(v.K.I));
     return ConstOp(n >= INT32_MIN && n <= INT32_MAX ? S.Types.Integer : S.Types.Int64, n);
   }
-  TType* t = v.Type->Kind == TTypeKind::Float ? S.Types.Float : ArithType(v.Type, v.Type);
+  TType* t = v.Type->Kind == TTypeKind::Float ? v.Type : ArithType(v.Type, v.Type);
   const int r = Load(v);
   const int reg = B().Temp(Cell(t));
   B().Emit(t->Kind == TTypeKind::Float ? OP_FNEG : (t->Wide ? OP_NEGL : OP_NEG), reg, r);
@@ -285,6 +285,10 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   if (real) {
     if (op != TTok::Plus && op != TTok::Minus && op != TTok::Star && op != TTok::Slash)
       ErrorAt(at, "Operator not applicable to this operand type");
+    // Single with Single (or an integer) stays Single; Extended with any real is Extended.
+    TType* result = lt == S.Types.Extended || rt == S.Types.Extended ? S.Types.Extended
+                    : (lt == S.Types.Single || rt == S.Types.Single) && lt->Kind != rt->Kind ? S.Types.Single
+                    : lt == S.Types.Single && rt == S.Types.Single ? S.Types.Single : S.Types.Float;
     l = Coerce(std::move(l), S.Types.Float, nullptr);
     r = Coerce(std::move(r), S.Types.Float, nullptr);
     if (bothConst) {
@@ -292,10 +296,11 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
       if (op == TTok::Slash && b == 0) ErrorAt(at, "Division by zero");
       TOperand c = ConstOp(S.Types.Float, 0);
       c.K.F = op == TTok::Plus ? a + b : op == TTok::Minus ? a - b : op == TTok::Star ? a * b : a / b;
-      return c;
+      return Coerce(std::move(c), result, nullptr);
     }
-    return emit3(op == TTok::Plus ? OP_FADD : op == TTok::Minus ? OP_FSUB : op == TTok::Star ? OP_FMUL : OP_FDIV,
-                 S.Types.Float, l, r);
+    TOperand v = emit3(op == TTok::Plus ? OP_FADD : op == TTok::Minus ? OP_FSUB : op == TTok::Star ? OP_FMUL : OP_FDIV,
+                       S.Types.Float, l, r);
+    return Coerce(std::move(v), result, nullptr);
   }
   TType* t = ArithType(lt, rt);
   const bool wide = t->Wide;

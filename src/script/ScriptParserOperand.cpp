@@ -229,6 +229,20 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
     FreeOp(op);
     return RegOp(to, reg, true);
   }
+  if (to == S.Types.Single && from != to && IsNumeric(from)) {  // a Single holds single precision
+    if (op.Mode == TOperand::omConst) {
+      op = Coerce(std::move(op), S.Types.Float, context);
+      op.K.F = static_cast<double>(static_cast<float>(op.K.F));
+      op.Type = op.K.Type = to;
+      return op;
+    }
+    TOperand d = Coerce(std::move(op), S.Types.Float, context);
+    const int v = Load(d);
+    const int reg = B().Temp(Cell(to));
+    B().Emit(OP_F2SGL, reg, v);
+    FreeOp(d);
+    return RegOp(to, reg, true);
+  }
   if (op.Mode == TOperand::omConst) {
     if (to->Kind == TTypeKind::Float && from->Kind == TTypeKind::Int) {
       op.K.F = static_cast<double>(op.K.I);

@@ -23,7 +23,12 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
     args.push_back(std::move(value));
     if (extra.Mode != TOperand::omNone) args.push_back(std::move(extra));
     args.push_back(std::move(width));
-    if (std::string(helper) == "!WRITEREAL") args.push_back(std::move(decimals));
+    if (std::string(helper) == "!WRITEREAL") {
+      args.push_back(std::move(decimals));
+      const ScriptWriteText::TReal kind = t == T.Single ? ScriptWriteText::rSingle
+                                          : t == T.Extended ? ScriptWriteText::rExtended : ScriptWriteText::rDouble;
+      args.push_back(ConstOp(T.Integer, kind));
+    }
     return CallHelper(helper, std::move(args), at);
   };
   if (t->Kind == TTypeKind::Variant) {

@@ -44,7 +44,7 @@
   X(GGET, "xg-") X(GSET, "xg-")                                                               \
   X(VBOX, "Vx-") X(VUNBOX, "xV-")                                                             \
   X(CALL, "x--") X(CALLH, "x--") X(CALLN, "x--") X(RET, "---")                               \
-  X(RAISE, "O--") X(RERAISE, "O--") X(ENDFIN, "IOc") X(HALT, "---")                                       \
+  X(RAISE, "O--") X(RERAISE, "O--") X(ENDFIN, "IOc") X(HALT, "---") X(F2SGL, "FF-")                                       \
   X(MULK, "IIn") X(MULLK, "IIn") X(DIVK, "IIn") X(DIVLK, "IIn") X(MODK, "IIn") X(MODLK, "IIn") \
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
   X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-")

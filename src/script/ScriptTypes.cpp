@@ -92,6 +92,10 @@ TTypeTable::TTypeTable() {
   Boolean = ordinal(TTypeKind::Bool, "Boolean", 0, 1, cvBool, false);
   Char = ordinal(TTypeKind::Char, "Char", 0, 255, cvUInt8, false);
   Float = New(TTypeKind::Float, "Double");
+  // Single values are kept rounded to single precision; Extended ones are Doubles. Both write as
+  // Free Pascal writes them.
+  Single = New(TTypeKind::Float, "Single");
+  Extended = New(TTypeKind::Float, "Extended");
   String = New(TTypeKind::String, "string");
   Variant = New(TTypeKind::Variant, "Variant");
   Nil = New(TTypeKind::Nil, "nil");

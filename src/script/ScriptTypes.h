@@ -163,7 +163,7 @@ struct TScriptProc {
 
 // Owns the types and symbols of one compilation plus the built-in types, which persist.
 struct TTypeTable {
-  TType *Integer, *Int64, *QWord, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *Float, *String,
+  TType *Integer, *Int64, *QWord, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *Float, *Single, *Extended, *String,
       *Variant, *Nil, *Void, *ConstArray, *Root, *CharSet, *ReplaceFlag, *ReplaceFlags;
   std::deque<TType> Types;  // stable addresses
   std::deque<TClassType> Classes;

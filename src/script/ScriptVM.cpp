@@ -516,6 +516,7 @@ L_FDIV:
   NEXT;
 L_FNEG: RA.F = -RB.F; NEXT;
 L_I2F: RA.F = static_cast<double>(RB.I); NEXT;
+L_F2SGL: RA.F = static_cast<double>(static_cast<float>(RB.F)); NEXT;
 L_FEQ: RA.I = RB.F == RC.F; NEXT;
 L_FNE: RA.I = RB.F != RC.F; NEXT;
 L_FLT: RA.I = RB.F < RC.F; NEXT;

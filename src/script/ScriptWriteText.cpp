@@ -14,10 +14,11 @@ constexpr int MaxWidth = 1 << 16;  // a script's width cannot ask for more paddi
 
 // Count significant digits of |Value| and the power of ten of the first one. Up to 15 digits are
 // rounded from the value's 15-digit form, halves up, as Pascal's Write does (2.675 gives 2.68 at two
-// decimals); more come from its 17-digit form, zeros after that.
-std::string Digits(double value, int count, int& exponent) {
+// decimals); more come from its 17-digit form (an Extended's from up to 20 exact digits of its Double),
+// zeros after that.
+std::string Digits(double value, int count, int& exponent, TReal kind) {
   char buf[64];
-  const int source = count <= 15 ? 15 : 17;
+  const int source = count <= 15 ? 15 : kind == rExtended ? std::min(count, 20) : 17;
   std::snprintf(buf, sizeof buf, "%.*e", source - 1, std::fabs(value));
   std::string digits = std::string(1, buf[0]) + std::string(buf + 2, static_cast<size_t>(source - 1));
   exponent = std::atoi(std::strchr(buf, 'e') + 1);
@@ -49,12 +50,12 @@ std::string Digits(double value, int count, int& exponent) {
   return digits;
 }
 
-std::string Fixed(double value, int decimals) {
+std::string Fixed(double value, int decimals, TReal kind) {
   int exponent = 0;
   char probe[32];
   std::snprintf(probe, sizeof probe, "%.14e", std::fabs(value));
   const int first = value == 0 ? 0 : std::atoi(std::strchr(probe, 'e') + 1);
-  std::string digits = value == 0 ? std::string() : Digits(value, first + 1 + decimals, exponent);
+  std::string digits = value == 0 ? std::string() : Digits(value, first + 1 + decimals, exponent, kind);
   if (digits.empty()) exponent = first;
   // Digits hold the figures from 10^Exponent down to 10^-Decimals.
   std::string intPart, fracPart;
@@ -71,12 +72,12 @@ std::string Fixed(double value, int decimals) {
   return (value < 0 ? "-" : "") + intPart + (decimals > 0 ? "." + fracPart : "");
 }
 
-std::string Scientific(double value, int decimals) {
+std::string Scientific(double value, int decimals, int exponentDigits, TReal kind) {
   int exponent = 0;
   std::string digits = value == 0 ? std::string(static_cast<size_t>(decimals + 1), '0')
-                                  : Digits(value, decimals + 1, exponent);
+                                  : Digits(value, decimals + 1, exponent, kind);
   char exp[16];
-  std::snprintf(exp, sizeof exp, "E%c%03d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  std::snprintf(exp, sizeof exp, "E%c%0*d", exponent < 0 ? '-' : '+', exponentDigits, std::abs(exponent));
   return std::string(std::signbit(value) ? "-" : " ") + digits.substr(0, 1) + "." + digits.substr(1) + exp;
 }
 
@@ -91,13 +92,16 @@ std::string Padded(std::string text, int64_t width, bool onTheRight) {
   return text;
 }
 
-std::string Real(double value, int64_t width, int64_t decimals) {
+std::string Real(double value, int64_t width, int64_t decimals, TReal kind) {
   if (std::isnan(value)) return Padded("Nan", width);
   if (std::isinf(value)) return Padded(value > 0 ? "+Inf" : "-Inf", width);
-  if (decimals >= 0 && width != NoWidth) return Padded(Fixed(value, static_cast<int>(std::min<int64_t>(decimals, 300))), width);
-  // Sign, one digit, the point, the decimals and "E+000": what the width leaves, at least one decimal.
-  const int64_t room = width == NoWidth ? 16 : std::clamp<int64_t>(width - 8, 1, 16);
-  return Padded(Scientific(value, static_cast<int>(room)), width);
+  if (decimals >= 0 && width != NoWidth) return Padded(Fixed(value, static_cast<int>(std::min<int64_t>(decimals, 300)), kind), width);
+  // Sign, one digit, the point, the decimals and "E+00": what the width leaves, at least one decimal.
+  // Single: 9 decimals, a 2-digit exponent; Double: 16 and 3; Extended: 20 and 4.
+  const int most = kind == rSingle ? 9 : kind == rDouble ? 16 : 20;
+  const int exponentDigits = kind == rSingle ? 2 : kind == rDouble ? 3 : 4;
+  const int64_t room = width == NoWidth ? most : std::clamp<int64_t>(width - 5 - exponentDigits, 1, most);
+  return Padded(Scientific(value, static_cast<int>(room), exponentDigits, kind), width);
 }
 
 }  // namespace ScriptWriteText

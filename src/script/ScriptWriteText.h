@@ -10,6 +10,8 @@ namespace ScriptWriteText {
 constexpr int64_t NoWidth = -1;  // "X" alone (a real then takes its full scientific form)
 
 std::string Padded(std::string text, int64_t width, bool onTheRight = false);
-std::string Real(double value, int64_t width, int64_t decimals);  // decimals < 0: scientific
+// The real type a value is written as: its digits and the width of its exponent.
+enum TReal : uint8_t { rSingle, rDouble, rExtended };
+std::string Real(double value, int64_t width, int64_t decimals, TReal kind = rDouble);  // decimals < 0: scientific
 
 }  // namespace ScriptWriteText
