@@ -336,14 +336,14 @@ void WriteBool(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(a[0].I 
 // An enumeration's value by its name (Names lists them, one per line), filled out to the width on the
 // right, as Free Pascal writes them.
 void WriteEnum(TValue* a, TValue* r) {
-  const std::string& names = Str(a[1]);
+  const std::string& names = Str(a[2]);
   size_t at = 0;
   for (int64_t k = 0; k < a[0].I && at != std::string::npos; ++k) {
     at = names.find('\n', at);
     if (at != std::string::npos) ++at;
   }
   std::string name = a[0].I < 0 || at == std::string::npos ? std::to_string(a[0].I) : names.substr(at, names.find('\n', at) - at);
-  SetStr(r, ScriptWriteText::Padded(std::move(name), a[2].I, true));
+  SetStr(r, ScriptWriteText::Padded(std::move(name), a[1].I, true));
 }
 void TryStrToInt(TValue* a, TValue* r) {
   bool ok;
@@ -541,7 +541,7 @@ const TNative Natives[] = {
     {"!WRITEINT", "SII", WriteInt},     {"!WRITEREAL", "SFIII", WriteReal},
     {"!WRITESTR", "SSI", WriteStr},     {"!WRITEBOOL", "SBI", WriteBool},
     {"RANDOMIZE", "v", Randomize},      {"!ASSERTFAILED", "vS", AssertFailed},
-    {"!WRITEENUM", "SISI", WriteEnum},  {"!VALREAL", "vSfi", ValReal},
+    {"!WRITEENUM", "SIIS", WriteEnum},  {"!VALREAL", "vSfi", ValReal},
     {"!FLOATTOSTRSINGLE", "SF", FloatToStrSingle},
     {"!SETTINGC", "CI", SettingChar},   {"!SETTINGS", "SI", SettingText},
     {"!SETTINGI", "II", SettingNumber}, {"!PUTSETTINGC", "vIC", PutSettingChar},

@@ -18,17 +18,12 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
   }
   TType* t = v.Type;
   if (hasDecimals && t->Kind != TTypeKind::Float) ErrorAt(at, "Illegal use of ':'");
+  // The helper's arguments: the value, the width, then what else it needs.
   std::vector<TOperand> args;
-  auto call = [&](const char* helper, TOperand value, TOperand extra) {
+  auto call = [&](const char* helper, TOperand value, std::vector<TOperand> extra = {}) {
     args.push_back(std::move(value));
-    if (extra.Mode != TOperand::omNone) args.push_back(std::move(extra));
     args.push_back(std::move(width));
-    if (std::string(helper) == "!WRITEREAL") {
-      args.push_back(std::move(decimals));
-      const ScriptWriteText::TReal kind = t == T.Single ? ScriptWriteText::rSingle
-                                          : t == T.Extended ? ScriptWriteText::rExtended : ScriptWriteText::rDouble;
-      args.push_back(ConstOp(T.Integer, kind));
-    }
+    for (auto& e : extra) args.push_back(std::move(e));
     return CallHelper(helper, std::move(args), at);
   };
   if (t->Kind == TTypeKind::Variant) {
@@ -37,19 +32,27 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
   }
   if (IsStringLike(t)) {
     v = Coerce(std::move(v), T.String, nullptr);
-    return hasWidth ? call("!WRITESTR", std::move(v), TOperand()) : v;
+    return hasWidth ? call("!WRITESTR", std::move(v)) : v;
   }
-  if (t->Kind == TTypeKind::Float)
-    return call("!WRITEREAL", Coerce(std::move(v), T.Float, nullptr), TOperand());
-  if (IsIntLike(t)) return call("!WRITEINT", std::move(v), TOperand());
-  if (t->Kind == TTypeKind::Bool) return call("!WRITEBOOL", std::move(v), TOperand());
+  if (t->Kind == TTypeKind::Float) {
+    const ScriptWriteText::TReal kind = t == T.Single ? ScriptWriteText::rSingle
+                                        : t == T.Extended ? ScriptWriteText::rExtended : ScriptWriteText::rDouble;
+    std::vector<TOperand> extra;
+    extra.push_back(std::move(decimals));
+    extra.push_back(ConstOp(T.Integer, kind));
+    return call("!WRITEREAL", Coerce(std::move(v), T.Float, nullptr), std::move(extra));
+  }
+  if (IsIntLike(t)) return call("!WRITEINT", std::move(v));
+  if (t->Kind == TTypeKind::Bool) return call("!WRITEBOOL", std::move(v));
   if (t->Kind == TTypeKind::Enum) {
     TType* e = t->Elem ? t->Elem : t;  // a subrange writes its enumeration's names
     TOperand names = ConstOp(T.String, 0);
     for (const auto& n : e->EnumNames) names.K.S += n + "\n";
     v.Type = T.Integer;  // the same cell, read as its ordinal
     if (v.Mode == TOperand::omConst) v.K.Type = T.Integer;
-    return call("!WRITEENUM", std::move(v), std::move(names));
+    std::vector<TOperand> extra;
+    extra.push_back(std::move(names));
+    return call("!WRITEENUM", std::move(v), std::move(extra));
   }
   ErrorAt(at, "Illegal type in Write/Writeln statement");
 }
