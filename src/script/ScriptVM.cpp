@@ -874,6 +874,8 @@ L_ENTER: {
   Stack.Frames[Stack.FrameCount++] = TFrame{proc, ip, R};
   proc = callee;
   R = nb;
+  // The result cell starts empty; a value damaged byte code left in it is released, not lost.
+  if (IsManagedKind(callee->Registers[0].Kind)) ReleaseCell(R[0], callee->Registers[0].Kind);
   R[0] = TValue{{0}, nullptr};
   const size_t first = callee->ParamCount + 1u;
   if (callee->HasManaged && callee->Registers.size() > first)

@@ -407,6 +407,39 @@ TEST_F(THostFixture, UnsetVarReferenceFailsTheRun) {
   EXPECT_GT(loaded, 0);
 }
 
+// The result cell of a call starts empty: a string damaged byte code put there before the call is
+// released, not lost (the bytes scripts hold come back to where they were).
+TEST_F(THostFixture, AValueLeftInACallsResultCellIsReleased) {
+  ASSERT_TRUE(Host.Compiler.Compile(
+      "type TF = function: string;\n"
+      "function G: string; begin Result := 'g' + IntToStr(1); end;\n"
+      "var S: string; F: TF;\n"
+      "begin F := G; S := G() + F(); end."));
+  TProgram good;
+  std::string error;
+  ASSERT_TRUE(good.Deserialize(Host.Compiler.Output(), error)) << error;
+  size_t calls = 0;
+  for (size_t pc = 0; pc < good.Procs[good.MainProc].Code.size(); ++pc) {
+    const TInstr call = good.Procs[good.MainProc].Code[pc];
+    if (call.Op != OP_CALL && call.Op != OP_CALLI) continue;
+    ++calls;
+    TProgram bad = good;
+    bad.Strings.push_back("a string in the way of the result");
+    TInstr load{};
+    load.Op = OP_LOADS;
+    load.A = call.A;
+    load.B = static_cast<uint16_t>(bad.Strings.size() - 1);
+    auto& code = bad.Procs[good.MainProc].Code;
+    code.insert(code.begin() + static_cast<long>(pc), load);  // the main block has no jumps to move
+    const int64_t before = ScriptHeapBytes;
+    ASSERT_TRUE(Host.Exec.LoadData(bad.Serialize())) << Host.Exec.ErrorText();
+    EXPECT_TRUE(Host.Exec.RunMain()) << Host.Exec.ErrorText();
+    Host.Exec.Clear();
+    EXPECT_EQ(ScriptHeapBytes, before) << OpcodeNames[call.Op];
+  }
+  EXPECT_EQ(calls, 2u);
+}
+
 // A procedural value is a number in an integer cell, so damaged byte code can put any number there: a
 // call through one that names no routine, or a routine of another signature, ends the run; a static
 // array is shared as an open array only with the same element type.
