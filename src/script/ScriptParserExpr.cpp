@@ -332,22 +332,26 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
     if (!wide) v = static_cast<int32_t>(v);
     return ConstOp(t, v);
   }
+  // An operator with a constant operand: the other operand in a register, the constant in the
+  // instruction (or its table), so nothing is reloaded each time.
+  auto withConstant = [&](TOperand& x, const auto& emit) {
+    const int rx = Load(x);
+    FreeOp(x);
+    const int reg = B().Temp(Cell(t));
+    emit(reg, rx);
+    return RegOp(t, reg, true);
+  };
   if ((op == TTok::Plus || op == TTok::Minus) && r.Mode == TOperand::omConst &&
       Fits16(op == TTok::Minus ? static_cast<int64_t>(0 - static_cast<uint64_t>(r.K.I)) : r.K.I)) {
-    const int ra = Load(l);
-    FreeOp(l);
-    const int reg = B().Temp(Cell(t));
-    B().Emit(wide ? OP_ADDLK : OP_ADDK, reg, ra, static_cast<uint16_t>(static_cast<int16_t>(op == TTok::Minus ? 0 - r.K.I : r.K.I)));
-    return RegOp(t, reg, true);
+    return withConstant(l, [&](int reg, int ra) {
+      B().Emit(wide ? OP_ADDLK : OP_ADDK, reg, ra, static_cast<uint16_t>(static_cast<int16_t>(op == TTok::Minus ? 0 - r.K.I : r.K.I)));
+    });
   }
   if (op == TTok::Plus && l.Mode == TOperand::omConst && Fits16(l.K.I)) {
-    const int rb = Load(r);
-    FreeOp(r);
-    const int reg = B().Temp(Cell(t));
-    B().Emit(wide ? OP_ADDLK : OP_ADDK, reg, rb, static_cast<uint16_t>(static_cast<int16_t>(l.K.I)));
-    return RegOp(t, reg, true);
+    return withConstant(r, [&](int reg, int rb) {
+      B().Emit(wide ? OP_ADDLK : OP_ADDK, reg, rb, static_cast<uint16_t>(static_cast<int16_t>(l.K.I)));
+    });
   }
-  // The other operators with a constant that fits the instruction: no register reloaded each time.
   const bool commutes = op == TTok::Star || op == TTok::kwAND || op == TTok::kwOR || op == TTok::kwXOR;
   if (commutes && l.Mode == TOperand::omConst && r.Mode != TOperand::omConst) std::swap(l, r);
   if (r.Mode == TOperand::omConst && r.K.I >= ScriptLimits::MinJump && r.K.I <= ScriptLimits::MaxJump) {
@@ -365,20 +369,13 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
       case TTok::kwSHR: code = wide ? OP_SHRLK : OP_SHRK; break;
       default: break;
     }
-    if (code && !(divides && (k == 0 || k == -1))) {
-      const int ra = Load(l);
-      FreeOp(l);
-      const int reg = B().Temp(Cell(t));
-      B().EmitImm24(code, reg, ra, static_cast<int32_t>(k));
-      return RegOp(t, reg, true);
-    }
+    if (code && !(divides && (k == 0 || k == -1)))
+      return withConstant(l, [&](int reg, int ra) { B().EmitImm24(code, reg, ra, static_cast<int32_t>(k)); });
   }
   if (r.Mode == TOperand::omConst && (op == TTok::kwAND || op == TTok::kwOR || op == TTok::kwXOR)) {
-    const int ra = Load(l);
-    FreeOp(l);
-    const int reg = B().Temp(Cell(t));
-    B().Emit(op == TTok::kwAND ? OP_ANDC : op == TTok::kwOR ? OP_ORC : OP_XORC, reg, ra, G.IntConst(r.K.I));
-    return RegOp(t, reg, true);
+    return withConstant(l, [&](int reg, int ra) {
+      B().Emit(op == TTok::kwAND ? OP_ANDC : op == TTok::kwOR ? OP_ORC : OP_XORC, reg, ra, G.IntConst(r.K.I));
+    });
   }
   uint8_t code;
   switch (op) {
