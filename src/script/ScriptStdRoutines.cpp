@@ -104,12 +104,6 @@ void EndsStr(TValue* a, TValue* r) {
   r->I = s.size() >= sub.size() && s.compare(s.size() - sub.size(), sub.size(), sub) == 0;
 }
 
-// BoolToStr(B) gives '-1' or '0', as Delphi's; BoolToStr(B, True) the words.
-void BoolToStr(TValue* a, TValue* r) { SetStr(r, a[0].I ? "-1" : "0"); }
-void BoolToStrText(TValue* a, TValue* r) {
-  SetStr(r, a[1].I ? (a[0].I ? "True" : "False") : (a[0].I ? "-1" : "0"));
-}
-
 void Ceil(TValue* a, TValue* r) { IntegerResult(r, std::ceil(Real(a[0]))); }
 void Floor(TValue* a, TValue* r) { IntegerResult(r, std::floor(Real(a[0]))); }
 void Log10(TValue* a, TValue* r) { RealResult(r, std::log10(Real(a[0]))); }

@@ -15,8 +15,6 @@ void PosEx(TValue* a, TValue* r);
 void ContainsStr(TValue* a, TValue* r);
 void StartsStr(TValue* a, TValue* r);
 void EndsStr(TValue* a, TValue* r);
-void BoolToStr(TValue* a, TValue* r);
-void BoolToStrText(TValue* a, TValue* r);
 void Ceil(TValue* a, TValue* r);
 void Floor(TValue* a, TValue* r);
 void Log10(TValue* a, TValue* r);
