@@ -738,8 +738,20 @@ L_SETLEN: {
       for (size_t i = n; i < old; ++i) ReleaseCell(a->Items[i], item.Kind);
     a->Items.resize(n);
   } else {
+    if (ScriptHeapBytes + static_cast<int64_t>((n - old) * sizeof(TValue)) > heapCeiling) goto L_MEMORY;
     a->Items.resize(n, TValue{{0}, nullptr});
-    for (size_t i = old; i < static_cast<size_t>(n); ++i) InitCell(a->Items[i], item, P.Types);
+    for (size_t i = old; i < static_cast<size_t>(n); ++i) {
+      InitCell(a->Items[i], item, P.Types);
+      // Elements that are static arrays or records are allocations of their own: the budget may run
+      // out among them, and the array is then left as it was.
+      if (ScriptHeapBytes > heapCeiling) {
+        for (size_t j = old; j <= i; ++j) ReleaseCell(a->Items[j], item.Kind);
+        a->Items.resize(old);
+        a->Items.shrink_to_fit();
+        a->Recharge();
+        goto L_MEMORY;
+      }
+    }
   }
   a->Recharge();
   CHARGE(static_cast<size_t>(n) * sizeof(TValue));
@@ -1028,8 +1040,6 @@ L_ENDFIN: {
       THROW(TScriptError::NilObject, "Access violation: object was freed");
     }
     if (!Delivered.empty() && exc.O) Undeliver(exc.O);
-    // Only damaged byte code frees the exception inside the finally block that passes it on.
-    if (exc.O && IsFreed(exc.O)) THROW(TScriptError::NilObject, "Access violation: object was freed");
     goto L_UNWIND;
   }
   if (action >= faFirstLeave && action - faFirstLeave < in->C) {

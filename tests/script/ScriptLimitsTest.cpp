@@ -110,6 +110,13 @@ const TRunawayCase Runaways[] = {
      "var A: array of array of Integer; I: Integer; begin SetLength(A, 1000000);"
      " for I := 0 to High(A) do SetLength(A[I], 1000); end.",
      TScriptError::OutOfMemory},
+    // Each record is an allocation of its own: the budget holds before and while they are made.
+    {"ManyRecordsInOneSetLength",
+     "type R = record A: array[0..99] of Integer; end; var X: array of R; begin SetLength(X, 8000000); end.",
+     TScriptError::OutOfMemory},
+    {"LargeRecordsInOneSetLength",
+     "type R = record A: array[0..9999] of Integer; end; var X: array of R; begin SetLength(X, 100000); end.",
+     TScriptError::OutOfMemory},
     {"ObjectsNeverFreed", "var L: TStringList; begin while True do L := TStringList.Create; end.", TScriptError::OutOfMemory},
     {"ExceptionsKeptByLeavingTheirHandler",
      "var I: Integer; begin for I := 1 to 100000000 do try raise Exception.Create('x'); except Continue; end; end.",
