@@ -275,6 +275,9 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       if (ArrayOf(reg(in.B))->Bytes) return Fail("reference into an array of bytes");
       break;
     }
+    case OP_RADDK: case OP_RADDLK:
+      if (reg(in.A).RefKind != K::Int) return Fail("increment through a reference to no integer");
+      break;
     case OP_SAPPS: case OP_SAPPC:
       if (reg(in.A).RefKind != K::Str) return Fail("append to a cell that is no string");
       break;

@@ -434,6 +434,16 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         Expect(TTok::Comma);
         amount = Expression();
       }
+      // Inc/Dec of an Integer or Int64 var parameter by a small constant: one instruction through the reference.
+      if (!set && a.Mode == TOperand::omRefReg && (a.Type == T.Integer || a.Type == T.Int64) &&
+          amount.Mode == TOperand::omConst && amount.Type->Kind == TTypeKind::Int) {
+        const int64_t step = which == TIntrinsic::Inc ? amount.K.I : static_cast<int64_t>(0 - static_cast<uint64_t>(amount.K.I));
+        if (Fits16(step)) {
+          B().Emit(a.Type == T.Int64 ? OP_RADDLK : OP_RADDK, a.Reg, static_cast<uint16_t>(static_cast<int16_t>(step)));
+          FreeOp(a);
+          break;
+        }
+      }
       TOperand rd = a;
       rd.Temp = rd.IndexTemp = false;
       TOperand v;

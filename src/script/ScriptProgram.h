@@ -14,7 +14,8 @@
 // global; Y type; L class; c small code; - unused. Custom checks for calls and typed element access.
 // AGETF/ASETF read or write field Pad of the record at an array's index in place.
 // CALLI calls the routine an int register holds (its index + 1; 0 is nil) with C parameters; AVIEW shares
-// a static array as an open array (dynamic type, same elements).
+// a static array as an open array (dynamic type, same elements). RADDK/RADDLK add a constant to the
+// Integer/Int64 a reference register points at (Inc and Dec of a var parameter).
 #define SCRIPT_OPCODES(X)                                                                     \
   X(MOV, "xx-") X(CLONE, "AA-")                                                              \
   X(CLR, "x--") X(LOADI, "Ii") X(LOADK, "IK-") X(LOADF, "FD-") X(LOADS, "ST-")               \
@@ -47,7 +48,8 @@
   X(RAISE, "O--") X(RERAISE, "O--") X(ENDFIN, "IOc") X(HALT, "---") X(F2SGL, "FF-")                                       \
   X(MULK, "IIn") X(MULLK, "IIn") X(DIVK, "IIn") X(DIVLK, "IIn") X(MODK, "IIn") X(MODLK, "IIn") \
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
-  X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-")
+  X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-") \
+  X(RADDK, "Rk-") X(RADDLK, "Rk-")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,

@@ -497,3 +497,34 @@ TEST_F(THostFixture, DamagedProceduralValuesAndOpenArraysNeverRunAstray) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inc of a var parameter adds through the reference in place: damaged byte code that points the
+// instruction at a reference to a string, or at a register that is no reference, is refused.
+TEST_F(THostFixture, IncrementsThroughReferencesReachOnlyIntegers) {
+  ASSERT_TRUE(Host.Compiler.Compile(
+      "procedure Bump(var I: Integer; var S: string; N: Integer); begin Inc(I); S := S + 'x'; end;\n"
+      "var K: Integer; T: string; begin Bump(K, T, 1); WriteLn(IntToStr(K) + T); end."));
+  TProgram good;
+  std::string error;
+  ASSERT_TRUE(good.Deserialize(Host.Compiler.Output(), error)) << error;
+  ASSERT_TRUE(Host.Exec.LoadData(good.Serialize()));
+  ASSERT_TRUE(Host.Exec.RunMain()) << Host.Exec.ErrorText();
+  size_t increments = 0;
+  for (TProc& proc : good.Procs) {
+    for (size_t pc = 0; pc < proc.Code.size(); ++pc) {
+      if (proc.Code[pc].Op != OP_RADDK) continue;
+      ++increments;
+      for (uint16_t r = 0; r < proc.Registers.size(); ++r) {
+        if (proc.Registers[r] == proc.Registers[proc.Code[pc].A]) continue;
+        TProgram bad = good;
+        bad.Procs[static_cast<size_t>(&proc - good.Procs.data())].Code[pc].A = r;
+        EXPECT_FALSE(Host.Exec.LoadData(bad.Serialize())) << "register " << r;
+      }
+    }
+  }
+  EXPECT_EQ(increments, 1u);
+}
+
+}  // namespace

@@ -243,6 +243,18 @@ const TProgramCase Programs[] = {
      "-7000 -7000 -333 333 -6 -6 24 24 -999 -1004\n-8000 15 0 -1000 -100000000 -1000 0 1000 0\n"
      "-15000000000 -714285714 -2 -20000000000 15 3584 -4999999999 5000000\n"
      "16776216 -1000 -2147482649 1094511627776 16776216\n"},
+    // Inc and Dec of var parameters by constants go through the reference in one instruction: 32-bit
+    // Integers wrap as Integer arithmetic does, Int64 in 64 bits, other ordinals and large steps as before.
+    {"IncAndDecThroughVarParameters",
+     "var G: Integer; A: array[0..1] of Integer; W: Int64; B: Byte;"
+     "procedure Bump(var I: Integer; var L: Int64; var E: Byte);"
+     "begin Inc(I); Inc(I, 5); Dec(I, 3); Dec(I); Inc(L, 1000); Dec(L, 32768); Inc(L, -7); Inc(E, 200);"
+     " Inc(I, 40000); Dec(L, 100000); end;"
+     "begin G := 2147483647; W := 9223372036854775807; B := 100; Bump(G, W, B);"
+     " WriteLn(IntToStr(G) + ' ' + IntToStr(W) + ' ' + IntToStr(B));"
+     " A[1] := -5; W := -1; Bump(A[1], W, B); WriteLn(IntToStr(A[0]) + ' ' + IntToStr(A[1]) + ' ' + IntToStr(W) + ' ' +"
+     " IntToStr(B)); end.",
+     "-2147443647 9223372036854644032 44\n0 39997 -131776 244\n"},
     {"ArraysKeptAsBytes",
      "type TDay = (Mon, Tue, Wed); TRow = record Marks: array of Boolean; end;"
      "var A, B: array of Byte; F: array of Boolean; C: array of Char; D: array of TDay; M: array of array of Byte;"
