@@ -97,80 +97,170 @@ void TLexer::Advance() {
   }
 }
 
-bool TLexer::SkipBlanks(std::string& error) {
+// At '{' or "(*": moves past the comment; a directive's text after the '$' comes back in Directive.
+bool TLexer::SkipComment(std::string_view& directive, bool& isDirective, TLexError& error) {
+  const int line = FLine, col = FCol;
+  const bool brace = Peek() == '{';
+  Advance();
+  if (!brace) Advance();
+  const size_t start = FPos;
+  while (FPos < FSrc.size() && (brace ? Peek() != '}' : !(Peek() == '*' && Peek(1) == ')'))) Advance();
+  if (FPos >= FSrc.size()) {
+    error = {"Unterminated comment", line, col};
+    return false;
+  }
+  isDirective = FSrc[start] == '$';
+  if (isDirective) directive = FSrc.substr(start + 1, FPos - start - 1);
+  Advance();
+  if (!brace) Advance();
+  return true;
+}
+
+bool TLexer::Directive(std::string_view body, int line, int col, TLexError& error) {
+  const TDirectives::TResult r = FDirectives.Apply(body, line, col, FSymbols);
+  if (r.Outcome == TDirectives::TOutcome::Error) {
+    error = {r.Message, line, col};
+    return false;
+  }
+  return r.Outcome == TDirectives::TOutcome::Go || SkipInactive(error);
+}
+
+// The text of a conditional branch not taken: only comments, directives, strings and line ends count,
+// so it need not be valid Pascal; lines and columns stay counted.
+bool TLexer::SkipInactive(TLexError& error) {
+  while (FPos < FSrc.size()) {
+    const char c = Peek();
+    if (c == '/' && Peek(1) == '/') {
+      while (FPos < FSrc.size() && Peek() != '\n') Advance();
+    } else if (c == '{' || (c == '(' && Peek(1) == '*')) {
+      const int line = FLine, col = FCol;
+      std::string_view body;
+      bool isDirective = false;
+      if (!SkipComment(body, isDirective, error)) return false;
+      if (!isDirective) continue;
+      const TDirectives::TResult r = FDirectives.Skipped(body, FSymbols);
+      if (r.Outcome == TDirectives::TOutcome::Error) {
+        error = {r.Message, line, col};
+        return false;
+      }
+      if (r.Outcome == TDirectives::TOutcome::Go) return true;
+    } else if (c == '\'') {
+      Advance();
+      while (FPos < FSrc.size() && Peek() != '\'' && Peek() != '\n') Advance();
+      if (Peek() == '\'') Advance();
+    } else {
+      Advance();
+    }
+  }
+  return true;  // the conditional left open is reported at the end of the text
+}
+
+bool TLexer::SkipBlanks(TLexError& error) {
   for (;;) {
     const char c = Peek();
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
       Advance();
     } else if (c == '/' && Peek(1) == '/') {
       while (FPos < FSrc.size() && Peek() != '\n') Advance();
-    } else if (c == '{') {
-      while (FPos < FSrc.size() && Peek() != '}') Advance();
-      if (FPos >= FSrc.size()) {
-        error = "Unterminated comment";
-        return false;
-      }
-      Advance();
-    } else if (c == '(' && Peek(1) == '*') {
-      Advance();
-      Advance();
-      while (FPos < FSrc.size() && !(Peek() == '*' && Peek(1) == ')')) Advance();
-      if (FPos >= FSrc.size()) {
-        error = "Unterminated comment";
-        return false;
-      }
-      Advance();
-      Advance();
+    } else if (c == '{' || (c == '(' && Peek(1) == '*')) {
+      const int line = FLine, col = FCol;
+      std::string_view body;
+      bool isDirective = false;
+      if (!SkipComment(body, isDirective, error)) return false;
+      if (isDirective && !Directive(body, line, col, error)) return false;
     } else {
       return true;
     }
   }
 }
 
-TToken TLexer::Next() {
+// ^M is the character Ctrl+M (13) where a value may stand, as in 'Line'^M^J; elsewhere '^' points.
+bool TLexer::IsControlChar() const {
+  const char c = Peek(1);
+  return Peek() == '^' && ((c >= '@' && c <= '_') || (c >= 'a' && c <= 'z')) && !IsIdentStart(Peek(2)) &&
+         !IsDigit(Peek(2));
+}
+
+bool TLexer::ControlCharFollows() const {
+  if (!IsControlChar()) return false;
+  switch (FPrev) {
+    case TTok::Str: case TTok::Assign: case TTok::LParen: case TTok::Comma: case TTok::LBrack:
+    case TTok::Plus: case TTok::Eq: case TTok::Ne: case TTok::Lt: case TTok::Gt: case TTok::Le: case TTok::Ge:
+    case TTok::Colon: case TTok::DotDot:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The digits after a '$', '%' or '&' prefix.
+void TLexer::Number(TToken& t, int radix) {
+  Advance();
+  const int bits = radix == 16 ? 4 : radix == 8 ? 3 : 1;
+  uint64_t v = 0;
+  for (;;) {
+    const char h = Peek();
+    const int d = IsDigit(h) ? h - '0' : (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F') ? (h | 0x20) - 'a' + 10 : 99;
+    if (d >= radix) break;
+    if (v >> (64 - bits)) {
+      t.Kind = TTok::Bad;
+      t.Text = "Integer constant too large";
+      return;
+    }
+    v = (v << bits) | static_cast<uint64_t>(d);
+    Advance();
+  }
+  t.Kind = TTok::Int;
+  t.Int = static_cast<int64_t>(v);
+}
+
+TToken TLexer::Scan() {
   TToken t;
-  std::string error;
+  TLexError error;
   const bool ok = SkipBlanks(error);
   t.Line = FLine;
   t.Col = FCol;
   if (!ok) {
     t.Kind = TTok::Bad;
-    t.Text = error;
+    t.Text = error.Message;
+    t.Line = error.Line;
+    t.Col = error.Col;
     return t;
   }
-  if (FPos >= FSrc.size()) return t;
+  if (FPos >= FSrc.size()) {
+    if (const auto open = FDirectives.Unterminated(t.Line, t.Col)) {
+      t.Kind = TTok::Bad;
+      t.Text = open->Message;
+    }
+    return t;
+  }
   const char c = Peek();
-  if (IsIdentStart(c)) {
-    // An identifier never spans a line: scan it directly and move the column once.
-    const size_t start = FPos;
+  if (IsIdentStart(c) || (c == '&' && IsIdentStart(Peek(1)))) {
+    // An identifier never spans a line: scan it directly and move the column once. &begin is a name.
+    const bool escaped = c == '&';
+    const size_t start = FPos + (escaped ? 1 : 0);
     size_t end = start + 1;
     while (end < FSrc.size() && (IsIdentStart(FSrc[end]) || IsDigit(FSrc[end]))) ++end;
+    FCol += static_cast<int>(end - FPos);
     FPos = end;
-    FCol += static_cast<int>(end - start);
     t.Text.assign(FSrc.data() + start, end - start);
-    t.Kind = KeywordOf(t.Text);
+    t.Kind = escaped ? TTok::Ident : KeywordOf(t.Text);
     return t;
   }
-  if (IsDigit(c) || (c == '$' && IsHex(Peek(1)))) {
+  if (c == '$' && IsHex(Peek(1))) {
+    Number(t, 16);
+    return t;
+  }
+  if (c == '%' && (Peek(1) == '0' || Peek(1) == '1')) {
+    Number(t, 2);
+    return t;
+  }
+  if (c == '&' && Peek(1) >= '0' && Peek(1) <= '7') {
+    Number(t, 8);
+    return t;
+  }
+  if (IsDigit(c)) {
     const size_t start = FPos;
-    if (c == '$') {
-      Advance();
-      uint64_t v = 0;
-      while (IsHex(Peek())) {
-        const char h = Peek();
-        const int d = IsDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10;
-        if (v >> 60) {
-          t.Kind = TTok::Bad;
-          t.Text = "Integer constant too large";
-          return t;
-        }
-        v = v * 16 + d;
-        Advance();
-      }
-      t.Kind = TTok::Int;
-      t.Int = static_cast<int64_t>(v);
-      return t;
-    }
     while (IsDigit(Peek())) Advance();
     bool real = false;
     if (Peek() == '.' && IsDigit(Peek(1))) {
@@ -209,11 +299,15 @@ TToken TLexer::Next() {
     t.Int = static_cast<int64_t>(v);
     return t;
   }
-  if (c == '\'' || c == '#') {
-    // A string is a run of quoted pieces and #codes: 'It''s'#13#10'done'
+  if (c == '\'' || c == '#' || ControlCharFollows()) {
+    // A string is a run of quoted pieces, #codes and ^letters: 'It''s'#13#10'done'^M^J
     t.Kind = TTok::Str;
-    while (Peek() == '\'' || Peek() == '#') {
-      if (Peek() == '\'') {
+    while (Peek() == '\'' || Peek() == '#' || IsControlChar()) {
+      if (Peek() == '^') {
+        t.Text += static_cast<char>(Peek(1) & 0x1F);
+        Advance();
+        Advance();
+      } else if (Peek() == '\'') {
         Advance();
         for (;;) {
           if (FPos >= FSrc.size() || Peek() == '\n') {

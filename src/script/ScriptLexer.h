@@ -1,9 +1,12 @@
 #pragma once
-// Tokens of the dialect: case-insensitive identifiers and keywords, {…} (*…*) // comments, $hex,
-// #13 character codes, '' inside strings.
+// Tokens of the dialect: case-insensitive identifiers and keywords (&name: a keyword used as a name),
+// {…} (*…*) // comments with the compiler directives in them, $hex, %binary and &octal numbers, #13 and
+// ^M character codes, '' inside strings.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "ScriptDirectives.h"
 
 #define SCRIPT_KEYWORDS(X)                                                                          \
   X(AND) X(ARRAY) X(AS) X(BEGIN) X(CASE) X(CLASS) X(CONST) X(CONSTRUCTOR) X(DIV) X(DO) X(DOWNTO)   \
@@ -33,16 +36,37 @@ class TLexer {
 public:
   explicit TLexer(std::string_view source) : FSrc(source) {}
   // Reads the next token; a malformed one comes back as TTok::Bad with the reason in Text.
-  TToken Next();
+  TToken Next() {
+    TToken t = Scan();
+    FPrev = t.Kind;
+    return t;
+  }
+  // Where {$IF} expressions find the program's constants and types; none by default.
+  void SetSymbols(const TDirectiveSymbols* symbols) { FSymbols = symbols; }
+  const TDirectives& Directives() const { return FDirectives; }
 
 private:
+  struct TLexError {
+    std::string Message;
+    int Line = 0, Col = 0;
+  };
+  TToken Scan();
   char Peek(size_t ahead = 0) const { return FPos + ahead < FSrc.size() ? FSrc[FPos + ahead] : '\0'; }
   void Advance();
-  bool SkipBlanks(std::string& error);
+  bool SkipBlanks(TLexError& error);
+  bool SkipComment(std::string_view& directive, bool& isDirective, TLexError& error);
+  bool Directive(std::string_view body, int line, int col, TLexError& error);
+  bool SkipInactive(TLexError& error);
+  bool IsControlChar() const;
+  bool ControlCharFollows() const;
+  void Number(TToken& t, int radix);
 
   std::string_view FSrc;
   size_t FPos = 0;
   int FLine = 1, FCol = 1;
+  TTok FPrev = TTok::Eof;
+  TDirectives FDirectives;
+  const TDirectiveSymbols* FSymbols = nullptr;
 };
 
 const char* TokenName(TTok t);

@@ -267,8 +267,22 @@ private:
   TOperand ArrayIndex(TOperand arr, const TToken& at);
   TCellType Cell(TType* t) { return G.Cell(t); }
 
+  // What {$IF} expressions see of the declarations compiled so far.
+  class TIfSymbols : public TDirectiveSymbols {
+  public:
+    explicit TIfSymbols(const TParser& parser) : P(parser) {}
+    std::optional<TDirectiveValue> Constant(const std::string& upper) const override;
+    bool Declared(const std::string& upper) const override { return Find(upper) != nullptr; }
+    std::optional<int64_t> SizeOfType(const std::string& upper) const override;
+
+  private:
+    const TSymbol* Find(const std::string& upper) const;
+    const TParser& P;
+  };
+
   TCompilerState& S;
   TProgramBuilder& G;
+  TIfSymbols FIfSymbols{*this};
   TLexer Lex;
   TToken Tok;
   TToken Prev;

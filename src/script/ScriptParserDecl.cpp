@@ -142,7 +142,43 @@ TClassType* TCompilerState::FindClass(const std::string& name) const {
 }
 
 TParser::TParser(TCompilerState& state, TProgramBuilder& program, const std::string& source)
-    : S(state), G(program), Lex(source) {}
+    : S(state), G(program), Lex(source) {
+  Lex.SetSymbols(&FIfSymbols);
+}
+
+const TSymbol* TParser::TIfSymbols::Find(const std::string& upper) const {
+  if (P.Ctx) {
+    auto it = P.Ctx->Locals.find(upper);
+    if (it != P.Ctx->Locals.end()) return &it->second;
+  }
+  return P.S.Find(upper);
+}
+
+std::optional<TDirectiveValue> TParser::TIfSymbols::Constant(const std::string& upper) const {
+  const TSymbol* s = Find(upper);
+  if (!s || s->Kind != TSymbol::skConst || !s->Type) return std::nullopt;
+  TDirectiveValue v;
+  switch (s->Type->Kind) {
+    case TTypeKind::Int: case TTypeKind::Char: case TTypeKind::Enum:
+      v.Kind = TDirectiveValue::vkInt;
+      v.Int = s->Value.I;
+      return v;
+    case TTypeKind::Bool:
+      v.Kind = TDirectiveValue::vkBool;
+      v.Int = s->Value.I != 0;
+      return v;
+    case TTypeKind::String:
+      v.Str = s->Value.S;
+      return v;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<int64_t> TParser::TIfSymbols::SizeOfType(const std::string& upper) const {
+  const TSymbol* s = Find(upper);
+  if (!s || s->Kind != TSymbol::skType || !s->Type) return std::nullopt;
+  return P.SizeOfType(s->Type);
+}
 
 void TParser::Next() {
   Prev.Line = Tok.Line;  // only its position is used
