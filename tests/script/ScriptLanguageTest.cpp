@@ -372,6 +372,21 @@ const TErrorCase CompileErrors[] = {
     {"procedure P(X: Integer); overload; begin end;\nprocedure P(Y: Integer); overload; begin end;\nbegin end.",
      "[Error] (2:11): Identifier redeclared: 'P'"},
     {"var C: Char;\nbegin\n  if C in ['0'..'ab'] then ;\nend.", "[Error] (3:17): Ordinal type required"},
+    // Conditional compilation: what is left open or closes nothing is reported where it stands; positions
+    // after skipped text stay right.
+    {"begin\n  {$IFDEF FPC}\n  WriteLn(1);\nend.", "[Error] (2:3): $ENDIF expected for this $IFDEF"},
+    {"begin\n  {$IF defined(NONE)} x {$ELSE}\nend.", "[Error] (2:3): $ENDIF expected for this $IF"},
+    {"begin\n  WriteLn(1);\n  (*$ENDIF*)\nend.", "[Error] (3:3): $ENDIF without $IF"},
+    {"begin\n{$IFDEF FPC} {$ELSE} {$ELSE} {$ENDIF}\nend.", "[Error] (2:22): $ELSE after $ELSE"},
+    {"{$IFDEF NONE}\n  it's not Pascal {\n  }\n{$ENDIF} begin\n  X := 1;\nend.", "[Error] (5:3): Unknown identifier 'X'"},
+    {"{$IF 1 = 'a'}{$ENDIF}\nbegin end.", "[Error] (1:1): Incompatible types in $IF expression: a string compared with a number"},
+    {"{$IF Undefined = 0}{$ENDIF}\nbegin end.", "[Error] (1:1): Incompatible types in $IF expression: a string compared with a number"},
+    {"{$IF 1 +}{$ENDIF}\nbegin end.", "[Error] (1:1): Invalid $IF expression: end of file found"},
+    {"{$IF 'text'}{$ENDIF}\nbegin end.", "[Error] (1:1): $IF expression must be Boolean, not a string"},
+    {"{$IFDEF}{$ENDIF}\nbegin end.", "[Error] (1:1): Identifier expected after $IFDEF"},
+    {"begin\n  {$I common.inc}\nend.", "[Error] (2:3): Include files are not supported in scripts: {$I common.inc}"},
+    {"{$INCLUDE common.inc}\nbegin end.", "[Error] (1:1): Include files are not supported in scripts: {$INCLUDE common.inc}"},
+    {"begin\n  {$IFDEF FPC} WriteLn(1); { unterminated\nend.", "[Error] (2:28): Unterminated comment"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {
