@@ -71,7 +71,7 @@ struct TOperand {
   bool Temp = false;
   int Index = -1;  // Elem, Prop: index register (-1: ConstIndex or none); Cmp: right register
   bool IndexTemp = false;
-  bool HasConstIndex = false;
+  bool HasConstIndex = false;  // StrChar: the length byte S[0] of a string[N]
   int64_t ConstIndex = 0;
   int Global = -1;
   const TProperty* Prop = nullptr;

@@ -155,6 +155,7 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
   if (parens) Expect(TTok::RParen);
   if (up == "COPY" && !args.empty() && args[0].Type && args[0].Type->Kind == TTypeKind::DynArray)
     return CopyArray(args, at);
+  if (up == "COPY" && args.size() == 2) args.push_back(ConstOp(S.Types.Int64, INT32_MAX));  // to the end
   for (int i = chosen; i < NativeCount && up == Natives[i].Name; ++i)
     if (std::strlen(Natives[i].Signature) == args.size() + 1) {
       chosen = i;
@@ -200,7 +201,7 @@ int64_t TParser::SizeOfType(const TType* t) const {
         const bool aggregate = f.Type->Kind == TTypeKind::Record || f.Type->Kind == TTypeKind::Array ||
                                (f.Type->Kind == TTypeKind::Set && fs > 4);
         const int64_t a = aggregate ? 8 : std::min<int64_t>(fs, 8);
-        const int64_t fa = a <= 1 ? 1 : a <= 2 ? 2 : a <= 4 ? 4 : 8;
+        const int64_t fa = t->Packed || a <= 1 ? 1 : a <= 2 ? 2 : a <= 4 ? 4 : 8;
         size = (size + fa - 1) / fa * fa + fs;
         align = std::max(align, fa);
       }
@@ -364,6 +365,11 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       if (t->Kind == TTypeKind::Array) {
         const int64_t v = which == TIntrinsic::Length ? t->High - t->Low + 1 : which == TIntrinsic::High ? t->High : t->Low;
         result = ConstOp(which == TIntrinsic::Length ? T.Integer : (t->IndexType ? t->IndexType : T.Integer), v);
+        FreeOp(a);
+        break;
+      }
+      if (which != TIntrinsic::Length && t->Kind == TTypeKind::String && t->MaxLength > 0) {  // string[N]: 0..N
+        result = ConstOp(T.Integer, which == TIntrinsic::High ? t->MaxLength : 0);
         FreeOp(a);
         break;
       }

@@ -491,16 +491,23 @@ TType* TParser::FindType(const std::string& name) {
 TType* TParser::Type() {
   const TNesting nesting(*this, "Types nested too deeply");
   Mark();
-  // Packing changes nothing for a script's values.
+  // Packing changes nothing for a script's values, only a record's SizeOf.
+  bool packed = false;
   if (Tok.Kind == TTok::Ident && (UpperName(Tok.Text) == "PACKED" || UpperName(Tok.Text) == "BITPACKED")) {
     Next();
     if (Tok.Kind != TTok::kwRECORD && Tok.Kind != TTok::kwARRAY && Tok.Kind != TTok::kwSET)
       Error("'record' or 'array' expected");
+    packed = true;
   }
   switch (Tok.Kind) {
     case TTok::LParen: Next(); return EnumType("");
     case TTok::kwARRAY: Next(); return ArrayType();
-    case TTok::kwRECORD: Next(); return RecordType();
+    case TTok::kwRECORD: {
+      Next();
+      TType* t = RecordType();
+      t->Packed = packed;
+      return t;
+    }
     case TTok::kwSET: {
       Next();
       Expect(TTok::kwOF);

@@ -79,9 +79,16 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
           c.Mode = TOperand::omStrChar;
           c.Type = S.Types.Char;
           c.Assignable = op.Assignable;
+          // S[0] of a string[N] is its length byte: read as Chr(Length(S)), written as SetLength.
+          const bool lengthByte = op.Type->MaxLength > 0 && idx.Mode == TOperand::omConst && idx.K.I == 0;
           c.Base = std::make_shared<TOperand>(std::move(op));
-          c.Index = LoadTemp(idx);
-          c.IndexTemp = true;
+          if (lengthByte) {
+            c.HasConstIndex = true;
+            FreeOp(idx);
+          } else {
+            c.Index = LoadTemp(idx);
+            c.IndexTemp = true;
+          }
           op = std::move(c);
         } else if (op.Type->Kind == TTypeKind::Class) {
           const TProperty* p = op.Type->Class->FindDefault();

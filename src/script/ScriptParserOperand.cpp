@@ -2,6 +2,8 @@
 // references for var parameters.
 #include "ScriptParser.h"
 
+#include <utility>
+
 using namespace ScriptParse;
 
 TOperand TParser::ConstOp(TType* t, int64_t i) {
@@ -106,7 +108,8 @@ void TParser::LoadInto(TOperand& op, int reg) {
     }
     case TOperand::omStrChar: {
       const int s = Load(*op.Base);
-      B().Emit(OP_SGETC, reg, s, op.Index);
+      if (op.HasConstIndex) B().Emit(OP_SLEN, reg, s);
+      else B().Emit(OP_SGETC, reg, s, op.Index);
       break;
     }
     case TOperand::omProp: {
@@ -400,6 +403,13 @@ void TParser::Store(TOperand& target, TOperand value) {
     case TOperand::omStrChar: {
       // The string is read, changed (copy on write) and written back to where it lives.
       TOperand& base = *target.Base;
+      if (target.HasConstIndex) {
+        std::vector<TOperand> args;
+        args.push_back(std::exchange(base, TOperand()));
+        args.push_back(Coerce(Cast(S.Types.Integer, std::exchange(value, TOperand())), S.Types.Int64, nullptr));
+        CallHelper("!SETLENGTH", std::move(args), Prev);
+        break;
+      }
       const int c = Load(value);
       if (base.Mode == TOperand::omReg) {
         B().Emit(OP_SSETC, base.Reg, target.Index, c);

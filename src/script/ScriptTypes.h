@@ -42,6 +42,7 @@ struct TType {
   std::shared_ptr<const TSignature> Sig;
   // An open array parameter ("array of T"): elements are reached in place, the whole is never assigned.
   bool Open = false;
+  bool Packed = false;  // a packed record: SizeOf without alignment
 
   bool IsOrdinal() const {
     return Kind == TTypeKind::Int || Kind == TTypeKind::Bool || Kind == TTypeKind::Char || Kind == TTypeKind::Enum;
