@@ -177,7 +177,7 @@ bool TLexer::SkipBlanks(TLexError& error) {
 // ^M is the character Ctrl+M (13) where a value may stand, as in 'Line'^M^J; elsewhere '^' points.
 bool TLexer::IsControlChar() const {
   const char c = Peek(1);
-  return Peek() == '^' && ((c >= '@' && c <= '_') || (c >= 'a' && c <= 'z')) && !IsIdentStart(Peek(2)) &&
+  return Peek() == '^' && ((c >= '?' && c <= '_') || (c >= 'a' && c <= 'z')) && !IsIdentStart(Peek(2)) &&
          !IsDigit(Peek(2));
 }
 
@@ -186,7 +186,7 @@ bool TLexer::ControlCharFollows() const {
   switch (FPrev) {
     case TTok::Str: case TTok::Assign: case TTok::LParen: case TTok::Comma: case TTok::LBrack:
     case TTok::Plus: case TTok::Eq: case TTok::Ne: case TTok::Lt: case TTok::Gt: case TTok::Le: case TTok::Ge:
-    case TTok::Colon: case TTok::DotDot:
+    case TTok::Colon: case TTok::DotDot: case TTok::Semi: case TTok::kwOF:  // case labels: of ^A: ...; ^B:
       return true;
     default:
       return false;
@@ -304,7 +304,8 @@ TToken TLexer::Scan() {
     t.Kind = TTok::Str;
     while (Peek() == '\'' || Peek() == '#' || IsControlChar()) {
       if (Peek() == '^') {
-        t.Text += static_cast<char>(Peek(1) & 0x1F);
+        const char c = Peek(1);
+        t.Text += static_cast<char>((c >= 'a' && c <= 'z' ? c - 32 : c) ^ 0x40);  // ^? is 127
         Advance();
         Advance();
       } else if (Peek() == '\'') {
