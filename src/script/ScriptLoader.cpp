@@ -381,10 +381,19 @@ bool TVerifier::CheckProc(TProc& p) {
         l.Line > INT32_MAX || l.Col > INT32_MAX)
       return Fail("bad line table");
   }
-  p.Managed.clear();
-  for (size_t r = 1; r < p.Registers.size(); ++r)
-    if (IsManagedKind(p.Registers[r].Kind)) p.Managed.push_back(static_cast<uint16_t>(r));
-  p.HasManaged = !p.Managed.empty() || IsManagedKind(p.Registers[0].Kind);
+  p.Pointers.clear();
+  p.ClearFrom = p.ClearTo = 0;
+  p.HasManaged = IsManagedKind(p.Registers[0].Kind);
+  for (size_t r = 1; r < p.Registers.size(); ++r) {
+    const K k = p.Registers[r].Kind;
+    if (!IsManagedKind(k) && k != K::Obj) continue;
+    p.Pointers.push_back({static_cast<uint16_t>(r), k});
+    p.HasManaged = p.HasManaged || IsManagedKind(k);
+    if (r <= p.ParamCount) continue;
+    if (p.ClearTo == 0) p.ClearFrom = static_cast<uint16_t>(r);
+    p.ClearTo = static_cast<uint16_t>(r + 1);
+  }
+  p.HasHomes = !p.Homes.empty();
   return true;
 }
 

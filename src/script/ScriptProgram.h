@@ -152,8 +152,18 @@ struct TProc {
   std::vector<TSourcePos> Lines;
   // The source position of instruction Pc; null when it has none.
   const TSourcePos* PositionOf(size_t pc) const;
-  std::vector<uint16_t> Managed;  // registers to release on exit (computed by the loader)
-  bool HasManaged = false;
+  // Computed by the loader: the registers above 0 that hold pointers (strings, arrays, variants,
+  // references, objects), ascending. A frame keeps them valid: it clears those above its parameters
+  // when it starts, releases the managed ones when it leaves, and clears those above a call window
+  // when the call returns (the callee's frame overlapped them).
+  struct TPointerReg {
+    uint16_t Reg;
+    TValueKind Kind;
+  };
+  std::vector<TPointerReg> Pointers;
+  uint16_t ClearFrom = 0, ClearTo = 0;  // the registers a frame clears when it starts
+  bool HasManaged = false;              // a managed register or result: the frame releases when it leaves
+  bool HasHomes = false;
 };
 
 struct TProgram {

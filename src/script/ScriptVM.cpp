@@ -31,9 +31,6 @@ struct TThreadStack {
   // Frames of every run on this thread; each run may nest MaxCallDepth deep, all runs together twice that.
   std::vector<TFrame> Frames = std::vector<TFrame>(2 * ScriptLimits::MaxCallDepth + 2);
   size_t FrameCount = 0;
-  // Cells below this may hold values a frame without managed registers left behind (it does not
-  // clear its registers when it returns); a frame with managed registers clears them on return to it.
-  TValue* DirtyTop = nullptr;
   int Reentry = 0;
   TThreadStack() {
     const size_t bytes = sizeof(TValue) * ScriptLimits::StackCells;
@@ -100,17 +97,32 @@ inline bool SameWindow(const TProc& callee, const TProc& caller, uint16_t base, 
   return true;
 }
 
-// Releases a leaving frame's managed registers (leaving them null).
+// Releases a leaving frame's managed registers (leaving them null). Its references go too, so none
+// outlives the cells it points at.
 inline void ReleaseManaged(const TProc* p, TValue* base) {
-  for (uint16_t r : p->Managed) {
-    TValue& v = base[r];
-    if (p->Registers[r].Kind != TValueKind::Ref) {
-      ReleaseCell(v, p->Registers[r].Kind);
-    } else {  // a var parameter's reference: it holds an array only when it points into one
-      if (v.X) ReleaseArr(static_cast<TArrObj*>(v.X));
-      v = TValue{{0}, nullptr};
+  for (const TProc::TPointerReg& r : p->Pointers) {
+    TValue& v = base[r.Reg];
+    switch (r.Kind) {
+      case TValueKind::Obj: continue;  // the frame does not own it
+      case TValueKind::Ref:  // a var parameter's reference: it holds an array only when it points into one
+        if (v.X) ReleaseArr(static_cast<TArrObj*>(v.X));
+        break;
+      default: ReleaseCell(v, r.Kind); break;
     }
+    v = TValue{{0}, nullptr};
   }
+}
+
+// A callee's frame starts at a caller's call window and may reach over the caller's registers above
+// the window: the caller releases its values there before the call, and clears what the callee left
+// there when control comes back (by a return or an exception).
+inline void ReleaseAboveWindow(const TProc* p, TValue* base, size_t keep) {
+  for (auto r = p->Pointers.rbegin(); r != p->Pointers.rend() && r->Reg > keep; ++r)
+    ReleaseCell(base[r->Reg], r->Kind);
+}
+inline void ClearAboveWindow(const TProc* p, TValue* base, size_t keep) {
+  for (auto r = p->Pointers.rbegin(); r != p->Pointers.rend() && r->Reg > keep; ++r)
+    base[r->Reg] = TValue{{0}, nullptr};
 }
 
 // A frame's globals kept in its registers (THome): written back before it calls or leaves, read again
@@ -120,13 +132,6 @@ inline void StoreHomes(const TProc* p, const TValue* base, TValue* globals) {
 }
 inline void LoadHomes(const TProc* p, TValue* base, const TValue* globals) {
   for (const THome& h : p->Homes) base[h.Reg] = globals[h.Global];
-}
-
-// Clears the cells a returning or unwound frame (and those it called) may have left, from From up.
-inline void ClearAbove(TValue* from, TValue* end) {
-  if (Stack.DirtyTop > end) end = Stack.DirtyTop;
-  if (end > from) std::memset(static_cast<void*>(from), 0, sizeof(TValue) * static_cast<size_t>(end - from));
-  Stack.DirtyTop = nullptr;
 }
 
 class TInterpreter {
@@ -295,9 +300,9 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
   TScriptError fatal = TScriptError::None;
   std::string fatalMessage;
 #define STORE_HOMES \
-  if (!proc->Homes.empty()) StoreHomes(proc, R, S.Globals.data())
+  if (proc->HasHomes) StoreHomes(proc, R, S.Globals.data())
 #define LOAD_HOMES \
-  if (!proc->Homes.empty()) LoadHomes(proc, R, S.Globals.data())
+  if (proc->HasHomes) LoadHomes(proc, R, S.Globals.data())
   LOAD_HOMES;
 
 #define NEXT              \
@@ -803,8 +808,8 @@ L_ASETK_P: { ELEM(RA.A, in->SB()) e = RC; NEXT; }
 L_ASETK_S: { ELEM(RA.A, in->SB()) RetainStr(RC.S); ReleaseStr(e.S); e.S = RC.S; NEXT; }
 L_ASETK_A: { ELEM(RA.A, in->SB()) if (RC.A) ++RC.A->RefCount; ReleaseArr(e.A); e.A = RC.A; NEXT; }
 L_ASETK_V: { ELEM(RA.A, in->SB()) if (RC.V) ++RC.V->RefCount; ReleaseVar(e.V); e.V = RC.V; NEXT; }
-L_REFR: ReleaseCell(RA, TValueKind::Ref); RA.R = &RB; NEXT;
-L_REFG: ReleaseCell(RA, TValueKind::Ref); RA.R = &S.Globals[in->B]; NEXT;
+L_REFR: if (RA.X) ReleaseArr(static_cast<TArrObj*>(RA.X)); RA.R = &RB; RA.X = nullptr; NEXT;
+L_REFG: if (RA.X) ReleaseArr(static_cast<TArrObj*>(RA.X)); RA.R = &S.Globals[in->B]; RA.X = nullptr; NEXT;
 L_REFA: {
   ELEM(RB.A, RC.I)
   ++a->RefCount;  // the reference keeps its array alive
@@ -879,41 +884,33 @@ L_ENTER: {
   }
   if (budget < 0) goto L_LIMIT;
   STORE_HOMES;
-  if (proc->HasManaged) {
-    // The callee's frame takes the cells above its arguments; whatever the caller kept there goes.
-    const size_t keep = static_cast<size_t>(in->A) + callee->ParamCount;
-    for (auto r = proc->Managed.rbegin(); r != proc->Managed.rend() && *r > keep; ++r)
-      ReleaseCell(R[*r], proc->Registers[*r].Kind);
-  }
+  ReleaseAboveWindow(proc, R, static_cast<size_t>(in->A) + callee->ParamCount);
   Stack.Frames[Stack.FrameCount++] = TFrame{proc, ip, R};
   proc = callee;
   R = nb;
   // The result cell starts empty; a value damaged byte code left in it is released, not lost.
   if (IsManagedKind(callee->Registers[0].Kind)) ReleaseCell(R[0], callee->Registers[0].Kind);
   R[0] = TValue{{0}, nullptr};
-  const size_t first = callee->ParamCount + 1u;
-  if (callee->HasManaged && callee->Registers.size() > first)
-    std::memset(static_cast<void*>(R + first), 0, sizeof(TValue) * (callee->Registers.size() - first));
+  if (callee->ClearTo)
+    std::memset(static_cast<void*>(R + callee->ClearFrom), 0, sizeof(TValue) * (callee->ClearTo - callee->ClearFrom));
   LOAD_HOMES;
   ip = callee->Code.data();
   NEXT;
 }
 L_RET: {
   STORE_HOMES;
-  TValue* end = R + proc->Registers.size();
   if (proc->HasManaged) ReleaseManaged(proc, R);
   if (Stack.FrameCount == entryDepth) {
-    ClearAbove(R + 1, end);
     FreeDelivered();
     result.Code = TScriptError::None;
     return true;
   }
   const TFrame& f = Stack.Frames[--Stack.FrameCount];
-  if (f.Proc->HasManaged) ClearAbove(R + 1, end);
-  else if (end > Stack.DirtyTop) Stack.DirtyTop = end;
+  const size_t keep = static_cast<size_t>(f.Ret[-1].A) + proc->ParamCount;
   proc = f.Proc;
   ip = f.Ret;
   R = f.Base;
+  ClearAboveWindow(proc, R, keep);
   LOAD_HOMES;
   NEXT;
 }
@@ -1081,15 +1078,16 @@ L_UNWIND:
         NEXT;
       }
     }
-    // An unwound frame: its cells (and what its callees left) are cleared for the frame below.
+    // An unwound frame: released, and what it left over its caller's registers cleared.
     STORE_HOMES;
     ReleaseManaged(proc, R);
-    ClearAbove(R + 1, R + proc->Registers.size());
     if (Stack.FrameCount == entryDepth) break;
     const TFrame& f = Stack.Frames[--Stack.FrameCount];
+    const size_t keep = static_cast<size_t>(f.Ret[-1].A) + proc->ParamCount;
     proc = f.Proc;
     R = f.Base;
     in = f.Ret - 1;  // the call instruction
+    ClearAboveWindow(proc, R, keep);
     LOAD_HOMES;
   }
   {
@@ -1134,11 +1132,12 @@ L_FATAL:
   STORE_HOMES;  // the frames below stored theirs when they called
   for (;;) {
     ReleaseManaged(proc, R);
-    ClearAbove(R + 1, R + proc->Registers.size());
     if (Stack.FrameCount == entryDepth) break;
-    --Stack.FrameCount;
-    proc = Stack.Frames[Stack.FrameCount].Proc;
-    R = Stack.Frames[Stack.FrameCount].Base;
+    const TFrame& f = Stack.Frames[--Stack.FrameCount];
+    const size_t keep = static_cast<size_t>(f.Ret[-1].A) + proc->ParamCount;
+    proc = f.Proc;
+    R = f.Base;
+    ClearAboveWindow(proc, R, keep);
   }
   FreeDelivered();
   return fatal == TScriptError::None;
