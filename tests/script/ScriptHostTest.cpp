@@ -528,3 +528,29 @@ TEST_F(THostFixture, IncrementsThroughReferencesReachOnlyIntegers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frames of different routines take the same cells one after another. An object variable read before
+// it is written is nil, never the bits another frame left there (here an object's class beside an
+// integer written over the object), which a method call would take for an object.
+TEST_F(THostFixture, AnObjectVariableNeverStartsWithAnotherFramesLeftovers) {
+  TDoor front("front");
+  List.Doors = {&front};
+  const TRunOutcome r = RunWithList(
+      "procedure Keep(L: TDoorList); var A, B, C: TDoor; begin A := L['front']; B := A; C := A; end;\n"
+      "procedure Spoil; var A, B, C: Integer; begin A := 12345; B := 23456; C := 34567; end;\n"
+      "var Seen: Integer;\n"
+      "procedure Probe; var A, B, C: TDoor; begin\n"
+      "  if A <> nil then A.Knock(1); if B <> nil then B.Knock(1); if C <> nil then C.Knock(1);\n"
+      "  if (A = nil) and (B = nil) and (C = nil) then Inc(Seen); end;\n"
+      "procedure Steps(L: TDoorList); var K: Integer;\n"
+      "begin for K := 1 to 3 do case K of 1: Keep(L); 2: Spoil; 3: Probe; end; end;\n"
+      "procedure Main(L: TDoorList); begin Steps(L); WriteLn(IntToStr(Seen)); end;\n"
+      "begin end.");
+  ASSERT_TRUE(r.Ran) << r.Messages;
+  EXPECT_EQ(r.Output, "1\n");
+  EXPECT_EQ(front.Knocks(), 0);
+}
+
+}  // namespace
