@@ -346,7 +346,11 @@ TEST_F(MapFormTest, PlayTestStartsTheGameAndReportsItsFailure) {
   ASSERT_EQ(Log->Errors.size(), errors + 1);
   const std::string& error = Log->Errors.back();
   EXPECT_NE(error.find("The game ended with an error (exit code 1)."), std::string::npos) << error;
-  EXPECT_NE(error.find("Error loading project file"), std::string::npos) << error;
+  // Below the exit code stand the game's last lines, whatever made it fail (the fixture's project is
+  // not on disk when this test runs alone; earlier tests of the same run may have saved one).
+  const size_t output = error.find("\n\n");
+  ASSERT_NE(output, std::string::npos) << error;
+  EXPECT_NE(error.find("PlayTarnvale", output), std::string::npos) << error;
   EXPECT_TRUE(Page->PlayTest().Arguments().contains("--cheats"));
   EXPECT_EQ(Saved(Page->Document()), before);
   EXPECT_EQ(Page->ActionPlayTest->shortcut(), QKeySequence(Qt::Key_F5));
