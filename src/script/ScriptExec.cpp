@@ -108,6 +108,7 @@ int TScriptExec::FindProc(const std::string& name) const {
 bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, TScriptArg* result) {
   TExecState& s = *FState;
   SetError(TScriptError::None, "", 0, 0);
+  FExitCode = 0;
   if (!s.Loaded || procIndex < 0 || static_cast<size_t>(procIndex) >= s.Prog.Procs.size()) {
     SetError(TScriptError::ParameterMismatch, "No such procedure", procIndex, 0);
     return false;
@@ -167,6 +168,7 @@ bool TScriptExec::CallProc(int procIndex, const std::vector<TScriptArg>& args, T
   ++s.Running;
   TRunResult r;
   const bool ok = RunProc(*this, procIndex, base, r);
+  FExitCode = ok ? r.ExitCode : 0;
   --s.Running;
   --StackReentry();
   SetStackTop(savedTop);

@@ -79,6 +79,8 @@ public:
   int ErrorCol() const { return FErrorCol; }
   // The description of the error code and message, e.g. "Exception: Invalid class typecast".
   std::string ErrorText() const;
+  // What Halt(N) or ExitCode gave the last run or call that completed; 0 when it set none.
+  int32_t ExitCode() const { return FExitCode; }
 
   // Instructions one run or call may execute before it ends with TScriptError::InstructionLimit.
   // Zero: no limit. Copying, comparing and scanning count one instruction per few bytes touched.
@@ -104,6 +106,7 @@ private:
   std::string FErrorMessage;
   int FErrorProc = 0, FErrorPos = 0;
   int FErrorLine = 0, FErrorCol = 0;
+  int32_t FExitCode = 0;
   int64_t FInstructionLimit;
   int64_t FMemoryLimit;
 };

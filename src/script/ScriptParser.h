@@ -174,6 +174,8 @@ private:
   // of any), so a routine's name or a procedural variable stands for itself rather than for a call.
   TOperand Designator(TType* routine = nullptr);
   TOperand Identifier(const std::string& name, const TToken& at, TType* routine = nullptr);
+  const TSymbol& ExitCodeVariable();
+  bool FUsesExitCode = false;
   TOperand SymbolOperand(const TSymbol& s, const std::string& name, const std::string& up, const TToken& at,
                          TType* routine = nullptr);
   TOperand Postfix(TOperand op, TType* routine = nullptr);

@@ -41,8 +41,20 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at, TType* r
     const TToken memberAt = Here();
     return Identifier(ExpectIdent(), memberAt, routine);
   }
+  if (!found && up == "EXITCODE") found = &ExitCodeVariable();
   if (!found) ErrorAt(at, "Unknown identifier '" + name + "'");
   return SymbolOperand(*found, name, up, at, routine);
+}
+
+// ExitCode, the exit code a program ends with unless Halt gives another: a global of its own, made
+// when a script first names it (one it declares itself is just a variable).
+const TSymbol& TParser::ExitCodeVariable() {
+  TSymbol sym{TSymbol::skGlobal};
+  sym.Type = S.Types.Integer;
+  sym.Index = G.AddGlobal(sym.Type);
+  sym.Name = "ExitCode";
+  FUsesExitCode = true;
+  return S.Globals["EXITCODE"] = sym;
 }
 
 // What a name stands for in an expression. Outside a procedure (constant expressions) only constants
@@ -329,16 +341,16 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     B().PatchListHere(holds);
     return NoValue();
   }
-  if (which == TIntrinsic::Halt) {  // Halt [(ExitCode)]: the code is evaluated; the run ends without error
+  if (which == TIntrinsic::Halt) {  // Halt [(ExitCode)]: the run ends without error, with that exit code (0)
     if (!Ctx) ErrorAt(at, "Statement expected");
+    TOperand code = ConstOp(S.Types.Integer, 0);
     if (Accept(TTok::LParen)) {
-      TOperand code = Expression();
+      code = Expression();
       if (!IsIntLike(code.Type)) ErrorAt(at, "Incompatible types");
-      Load(code);
-      FreeOp(code);
       Expect(TTok::RParen);
     }
-    B().Emit(OP_HALT);
+    B().Emit(OP_HALTC, LoadTemp(code));
+    FreeOp(code);
     return NoValue();
   }
   if (which == TIntrinsic::Str) {

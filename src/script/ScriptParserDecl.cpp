@@ -263,6 +263,11 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
       if (!(allowNoEnd && Tok.Kind == TTok::Eof)) Expect(TTok::kwEND);
     }
     B().PatchListHere(Ctx->Exits);
+    if (FUsesExitCode) {
+      TOperand code = SymbolOperand(S.Globals["EXITCODE"], "ExitCode", "EXITCODE", Here());
+      B().Emit(OP_HALTC, LoadTemp(code));
+      FreeOp(code);
+    }
     B().Emit(OP_RET);
     B().Finish();
     Ctx = nullptr;

@@ -15,7 +15,8 @@
 // AGETF/ASETF read or write field Pad of the record at an array's index in place.
 // CALLI calls the routine an int register holds (its index + 1; 0 is nil) with C parameters; AVIEW shares
 // a static array as an open array (dynamic type, same elements). RADDK/RADDLK add a constant to the
-// Integer/Int64 a reference register points at (Inc and Dec of a var parameter).
+// Integer/Int64 a reference register points at (Inc and Dec of a var parameter). HALTC ends the run as
+// HALT does, with the exit code in register A.
 #define SCRIPT_OPCODES(X)                                                                     \
   X(MOV, "xx-") X(CLONE, "AA-")                                                              \
   X(CLR, "x--") X(LOADI, "Ii") X(LOADK, "IK-") X(LOADF, "FD-") X(LOADS, "ST-")               \
@@ -49,7 +50,7 @@
   X(MULK, "IIn") X(MULLK, "IIn") X(DIVK, "IIn") X(DIVLK, "IIn") X(MODK, "IIn") X(MODLK, "IIn") \
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
   X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-") \
-  X(RADDK, "Rk-") X(RADDLK, "Rk-")
+  X(RADDK, "Rk-") X(RADDLK, "Rk-") X(HALTC, "I--")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,

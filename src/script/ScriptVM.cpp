@@ -1110,6 +1110,9 @@ L_UNWIND:
     return false;
   }
 
+L_HALTC:
+  result.ExitCode = static_cast<int32_t>(RA.I);
+  goto L_HALT;
 L_HALT:  // Halt: the run ends here, without error and without running the finally blocks on the way
   fatal = TScriptError::None;
   goto L_FATAL;

@@ -84,6 +84,7 @@ struct TRunResult {
   TScriptError Code = TScriptError::None;
   std::string Message;
   int Proc = 0, Pos = 0;
+  int32_t ExitCode = 0;  // Halt's
 };
 // Runs procedure Proc of Exec's program; register 0 is at Base, the parameters are in place.
 bool RunProc(TScriptExec& exec, int proc, TValue* base, TRunResult& result);

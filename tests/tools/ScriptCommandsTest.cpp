@@ -118,6 +118,31 @@ TEST_F(ScriptRunTool, ARuntimeErrorSaysWhereInTheSourceItHappened) {
   EXPECT_NE(run.Err.find(" (line 4, column 3)\n"), std::string::npos) << run.Err;
 }
 
+TEST_F(ScriptRunTool, HaltAndExitCodeGiveTheProcessExitCode) {
+  struct TCase {
+    const char* Source;
+    int ExitCode;
+    const char* Out;
+  };
+  const TCase cases[] = {
+      {"procedure Fail(N: Integer); begin WriteLn('failed'); Halt(N); end;\n"
+       "begin try Fail(3); finally WriteLn('finally'); end; WriteLn('after'); end.", 3, "failed\n"},
+      {"begin WriteLn('a'); ExitCode := 3; Halt; end.", 0, "a\n"},
+      {"begin ExitCode := 5; WriteLn('b'); end.", 5, "b\n"},
+      {"procedure P; begin ExitCode := 6; Exit; end; begin P; end.", 6, ""},
+      {"begin ExitCode := 5; Halt(300); end.", 255, ""},
+      {"var I: Int64; begin I := -255; Halt(I); end.", 1, ""},
+      {"var ExitCode: Integer; begin ExitCode := 4; end.", 0, ""},
+      {"begin Halt(0); WriteLn('not reached'); end.", 0, ""},
+  };
+  for (const TCase& c : cases) {
+    const std::string file = Put(c.Source).string();
+    const TToolRunApart run = RunToolApart("tarnvale", {"script", "run", QString::fromStdString(file)});
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Source << "\n" << run.Err;
+    EXPECT_EQ(run.Out, c.Out) << c.Source;
+  }
+}
+
 TEST_F(ScriptRunTool, DeepNestingIsACompilerMessageNotACrash) {
   const std::string file = Put("var I: Integer; begin I := " + std::string(19000, '-') + "1; end.").string();
   const TToolRunApart run = RunToolApart("tarnvale", {"script", "run", QString::fromStdString(file)});

@@ -41,6 +41,10 @@ std::string Declaration(const std::string& proc, const std::vector<TScriptParamI
   return s + ")";
 }
 
+// Halt(N) as a process's exit status, as Free Pascal's programs give it: above 255 is 255, below 0 is
+// the low byte.
+int ProcessExitCode(int32_t code) { return code > 255 ? 255 : code & 0xFF; }
+
 bool SameName(std::string_view a, std::string_view b) { return CompareAsciiBytes<true>(a, b) == 0; }
 
 // A whole number in decimal or, as in the language, hexadecimal after '$'.
@@ -178,6 +182,7 @@ int ScriptRun(const std::vector<std::string>& Args) {
     Importer.Function("Write", [](const std::string& S) { std::cout << S; });
   };
   bool completed;
+  int32_t exitCode = 0;
   {
     std::unique_ptr<TScript> script = GameHost().ScriptEngine->CreateScript("Test", source);
     if (auto* pascal = dynamic_cast<TPascalScript*>(script.get()))
@@ -186,9 +191,10 @@ int ScriptRun(const std::vector<std::string>& Args) {
     else completed = CallWithArguments(*script, options.Call[0], {options.Call.begin() + 1, options.Call.end()});
     std::cout.flush();
     for (const auto& line : script->Messages()) std::cerr << line << "\n";
+    if (auto* pascal = dynamic_cast<TPascalScript*>(script.get())) exitCode = pascal->Exec().ExitCode();
   }
   StopEngine();
-  return completed ? 0 : 1;
+  return completed ? ProcessExitCode(exitCode) : 1;
 }
 
 const TCommandRegistration Registration({"script run", SUsage,
@@ -196,7 +202,8 @@ const TCommandRegistration Registration({"script run", SUsage,
                                          "PROC with the arguments ARG... (numbers, True/False, characters, "
                                          "strings, enumeration names, as PROC declares them); Write and WriteLn print "
                                          "to stdout, the script's messages go to stderr. N instructions at most "
-                                         "(default the game's 100000000; 0: no limit).",
+                                         "(default the game's 100000000; 0: no limit). Exits with the code Halt(N) or ExitCode gives, "
+                                         "1 when the script fails.",
                                          ScriptRun});
 
 }  // namespace
