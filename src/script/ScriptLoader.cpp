@@ -230,7 +230,14 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
         return Fail("array copy between different element types");
       break;
     }
+    case OP_ACAT: {
+      const TArrayType* t = ArrayOf(reg(in.A));
+      if (!t || t->Kind != TArrayType::Dynamic || reg(in.A) != reg(in.B) || reg(in.A) != reg(in.C))
+        return Fail("array concatenation of different types");
+      break;
+    }
     case OP_ACUT:
+    case OP_ADEL:
     case OP_SETLEN: {
       const TArrayType* t = ArrayOf(reg(in.A));
       if (!t || t->Kind != TArrayType::Dynamic) return Fail("dynamic array expected");

@@ -184,6 +184,7 @@ private:
   // An expression that goes where a value of type Want is stored or passed.
   TOperand ValueFor(TType* want) {
     FWantRoutine = want && want->Kind == TTypeKind::Proc ? want : nullptr;
+    if (want && want->Kind == TTypeKind::DynArray && !want->Open) FSetHint = want;
     return Expression();
   }
   // ---- sets (ScriptParserSets.cpp) ----
@@ -200,7 +201,7 @@ private:
   TOperand SetContains(TOperand elem, TOperand set);
   TOperand SetWith(TOperand set, TOperand elem, bool include);
   // The set type a constructor met next should take (the other operand's, the assigned variable's).
-  void HintSet(const TOperand& l);
+  void HintSet(const TOperand& l);  // also a dynamic array's type, for an array constructor
   TType* FSetHint = nullptr;
   TOperand Binary(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand EmitBinary(uint8_t code, TType* result, TOperand& a, TOperand& b);
@@ -219,6 +220,9 @@ private:
   TOperand CallNative(int index, std::vector<TOperand>& args, const TToken& at);
   int64_t SizeOfType(const TType* t) const;
   TOperand CopyArray(std::vector<TOperand>& args, const TToken& at);
+  // ---- dynamic arrays (ScriptParserArrays.cpp) ----
+  void SetLengthRows(int arr, TType* t, const std::vector<int>& lengths, size_t dim, const TToken& at);
+  TOperand ArrayInsertDelete(bool insert, std::vector<TOperand>& args, const TToken& at);
   TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name
   TOperand SettingOperand(int field, const TToken& at);
   TOperand SettingAccess(const TOperand& setting, TOperand* value);  // reads, or writes Value
@@ -238,6 +242,7 @@ private:
   // ---- operands ----
   int Load(TOperand& op);                   // the register holding the value (may be a variable's)
   int LoadTemp(TOperand& op);               // a temporary holding the value
+  int LoadCopy(TOperand& op);               // the same, a record or static array cloned (kept apart)
   void LoadInto(TOperand& op, int reg);     // emits the value into Reg
   void FreeOp(TOperand& op);
   TOperand Coerce(TOperand op, TType* to, const char* context);

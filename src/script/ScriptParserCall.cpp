@@ -167,6 +167,10 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
   if (parens) Expect(TTok::RParen);
   if (up == "COPY" && !args.empty() && args[0].Type && args[0].Type->Kind == TTypeKind::DynArray)
     return CopyArray(args, at);
+  if ((up == "INSERT" || up == "DELETE") && args.size() > 1) {
+    const TOperand& arr = args[up == "INSERT" ? 1 : 0];
+    if (arr.Type && arr.Type->Kind == TTypeKind::DynArray) return ArrayInsertDelete(up == "INSERT", args, at);
+  }
   if (up == "COPY" && args.size() == 2) args.push_back(ConstOp(S.Types.Int64, INT32_MAX));  // to the end
   for (int i = chosen; i < NativeCount && up == Natives[i].Name; ++i)
     if (std::strlen(Natives[i].Signature) == args.size() + 1) {
@@ -425,17 +429,26 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       }
       if (a.Type->Kind != TTypeKind::DynArray || a.Type->Open) ErrorAt(at, "Incompatible types");
       if (!a.Assignable) ErrorAt(at, "Variable required");
-      const int rn = Load(n);
+      const int rn = LoadTemp(n);
+      std::vector<int> rows;  // the lengths of the inner dimensions: SetLength(A, 3, 4)
+      std::vector<TOperand> inner;
+      while (Accept(TTok::Comma)) {
+        inner.push_back(Coerce(Expression(), T.Int64, nullptr));
+        rows.push_back(LoadTemp(inner.back()));
+      }
       if (a.Mode == TOperand::omReg) {
         B().Emit(OP_SETLEN, a.Reg, rn);
+        if (!rows.empty()) SetLengthRows(a.Reg, a.Type, rows, 0, at);
       } else {
         TOperand rd = a;
         rd.Temp = rd.IndexTemp = false;
         const int t = LoadTemp(rd);
         B().Emit(OP_SETLEN, t, rn);
+        if (!rows.empty()) SetLengthRows(t, a.Type, rows, 0, at);
         Store(a, RegOp(a.Type, t, false));
         B().Free(t);
       }
+      for (TOperand& r : inner) FreeOp(r);
       FreeOp(n);
       FreeOp(a);
       break;
@@ -626,8 +639,11 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     }
     case TIntrinsic::Concat:
       result = std::move(a);
-      while (Accept(TTok::Comma)) result = Binary(TTok::Plus, std::move(result), Expression(), at);
-      if (!ScriptParse::IsStringLike(result.Type)) ErrorAt(at, "Incompatible types");
+      while (Accept(TTok::Comma)) {
+        HintSet(result);
+        result = Binary(TTok::Plus, std::move(result), Expression(), at);
+      }
+      if (!ScriptParse::IsStringLike(result.Type) && result.Type->Kind != TTypeKind::DynArray) ErrorAt(at, "Incompatible types");
       break;
     case TIntrinsic::CharInSet:
       if (a.Type->Kind != TTypeKind::Char) ErrorAt(at, "Incompatible types");

@@ -527,7 +527,7 @@ TOperand TParser::ConstructArray(TType* arrayType) {
       TOperand v = ValueFor(elem);
       if (elem->Kind == TTypeKind::Variant && v.Type->Kind == TTypeKind::Char) v = Coerce(std::move(v), S.Types.String, nullptr);
       v = Coerce(std::move(v), elem, nullptr);
-      const int r = LoadTemp(v);
+      const int r = LoadCopy(v);
       items.push_back(RegOp(elem, r, true));
     } while (Accept(TTok::Comma));
   }

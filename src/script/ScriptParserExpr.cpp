@@ -186,7 +186,10 @@ TOperand TParser::Factor() {
       if (!IsNumeric(op.Type)) Error("Number expected");
       return op;
     }
-    case TTok::LBrack: Next(); return SetConstructor(setHint);
+    case TTok::LBrack:
+      Next();
+      if (setHint && setHint->Kind == TTypeKind::DynArray) return ConstructArray(setHint);
+      return SetConstructor(setHint);
     case TTok::Ident: return Designator(routine);
     case TTok::At: return AddressOf(at);
     default: ErrorAt(at, "Expression expected");
@@ -269,6 +272,10 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
     l = Coerce(std::move(l), S.Types.String, nullptr);
     r = Coerce(std::move(r), S.Types.String, nullptr);
     return emit3(OP_SCAT, S.Types.String, l, r);
+  }
+  if (op == TTok::Plus && lt->Kind == TTypeKind::DynArray && rt->Kind == TTypeKind::DynArray) {
+    if (Cell(lt) != Cell(rt)) ErrorAt(at, "Incompatible types: '" + TypeName(lt) + "' and '" + TypeName(rt) + "'");
+    return emit3(OP_ACAT, lt->Open ? rt : lt, l, r);
   }
   if (lt->Kind == TTypeKind::Set && rt->Kind == TTypeKind::Set &&
       (op == TTok::Plus || op == TTok::Minus || op == TTok::Star))

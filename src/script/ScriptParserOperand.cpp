@@ -144,6 +144,15 @@ int TParser::Load(TOperand& op) {
   return reg;
 }
 
+int TParser::LoadCopy(TOperand& op) {
+  if (!op.Type->IsValueArray()) return LoadTemp(op);
+  const int reg = B().Temp(Cell(op.Type));
+  LoadInto(op, reg);
+  FreeOp(op);
+  op = RegOp(op.Type, reg, true);
+  return reg;
+}
+
 int TParser::LoadTemp(TOperand& op) {
   if (op.Mode == TOperand::omReg && op.Temp) return op.Reg;
   if (op.Mode == TOperand::omReg) {

@@ -43,7 +43,8 @@ TOperand TParser::SetConst(TType* t, const TBits& bits) {
 TBits TParser::ConstBits(const TOperand& op) { return TBits::FromText(op.K.S); }
 
 void TParser::HintSet(const TOperand& l) {
-  FSetHint = l.Type && l.Type->Kind == TTypeKind::Set && l.Type->Elem ? l.Type : nullptr;
+  const TType* t = l.Type;
+  FSetHint = t && ((t->Kind == TTypeKind::Set && t->Elem) || (t->Kind == TTypeKind::DynArray && !t->Open)) ? l.Type : nullptr;
 }
 
 // A set value of one set type as another: constants are cut to the target's range; a value moves

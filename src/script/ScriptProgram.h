@@ -16,7 +16,9 @@
 // CALLI calls the routine an int register holds (its index + 1; 0 is nil) with C parameters; AVIEW shares
 // a static array as an open array (dynamic type, same elements). RADDK/RADDLK add a constant to the
 // Integer/Int64 a reference register points at (Inc and Dec of a var parameter). HALTC ends the run as
-// HALT does, with the exit code in register A.
+// HALT does, with the exit code in register A. ACAT makes a new dynamic array of B's elements followed
+// by C's (all three of one type); ADEL removes C elements from index B of a dynamic array nobody else
+// holds (nothing when B is outside it).
 #define SCRIPT_OPCODES(X)                                                                     \
   X(MOV, "xx-") X(CLONE, "AA-")                                                              \
   X(CLR, "x--") X(LOADI, "Ii") X(LOADK, "IK-") X(LOADF, "FD-") X(LOADS, "ST-")               \
@@ -50,7 +52,7 @@
   X(MULK, "IIn") X(MULLK, "IIn") X(DIVK, "IIn") X(DIVLK, "IIn") X(MODK, "IIn") X(MODLK, "IIn") \
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
   X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-") \
-  X(RADDK, "Rk-") X(RADDLK, "Rk-") X(HALTC, "I--")
+  X(RADDK, "Rk-") X(RADDLK, "Rk-") X(HALTC, "I--") X(ACAT, "AAA") X(ADEL, "AII")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,

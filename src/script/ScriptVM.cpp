@@ -706,6 +706,57 @@ L_ACUT: {
   }
   NEXT;
 }
+L_ACAT: {
+  const TArrObj* first = RB.A;
+  const TArrObj* second = RC.A;
+  const size_t n1 = first ? first->Length() : 0, n2 = second ? second->Length() : 0;
+  if (n1 + n2 > static_cast<size_t>(ScriptLimits::MaxArrayLength))
+    THROW(TScriptError::RangeError, Format("Invalid array length (%d)", static_cast<int64_t>(n1 + n2)));
+  const int type = proc->Registers[in->A].Sub;
+  TArrObj* c = n1 + n2 ? NewArray(P.Types, type, 0) : nullptr;
+  if (c) {  // as in ACOPY, either side may keep its elements as bytes (an open array of a static one)
+    if (c->Packed) c->Bytes.resize(n1 + n2);
+    else c->Items.resize(n1 + n2, TValue{{0}, nullptr});
+    c->Recharge();
+    const TCellType& item = P.Types[type].Items[0];
+    size_t at = 0;
+    for (const TArrObj* from : {first, second}) {
+      if (!from) continue;
+      for (size_t i = 0, n = from->Length(); i < n; ++i, ++at) {
+        if (c->Packed) c->Bytes[at] = from->Packed ? from->Bytes[i] : static_cast<uint8_t>(from->Items[i].I);
+        else if (from->Packed) c->Items[at].I = from->Bytes[i];
+        else CopyCellInto(c->Items[at], from->Items[i], item);
+      }
+    }
+    CHARGE(c->DataBytes());
+  }
+  ReleaseArr(RA.A);
+  RA.A = c;
+  HEAP_CHECK;
+  NEXT;
+}
+L_ADEL: {
+  TArrObj* a = RA.A;
+  const int64_t size = a ? static_cast<int64_t>(a->Length()) : 0;
+  const int64_t start = RB.I;
+  if (start < 0 || start >= size || RC.I <= 0) NEXT;
+  const int64_t count = std::min<int64_t>(RC.I, size - start);
+  const TValueKind kind = a->Type->Items[0].Kind;
+  CHARGE(a->DataBytes());
+  if (a->Packed) {
+    a->Bytes.erase(a->Bytes.begin() + start, a->Bytes.begin() + start + count);
+  } else {
+    if (IsManagedKind(kind))
+      for (int64_t i = start; i < start + count; ++i) ReleaseCell(a->Items[i], kind);
+    a->Items.erase(a->Items.begin() + start, a->Items.begin() + start + count);
+  }
+  a->Recharge();
+  if (a->Length() == 0) {
+    ReleaseArr(a);
+    RA.A = nullptr;
+  }
+  NEXT;
+}
 L_ALEN: RA.I = RB.A ? static_cast<int64_t>(RB.A->Length()) : 0; NEXT;
 L_SETLEN: {
   const int64_t n = RB.I;

@@ -372,6 +372,10 @@ const TErrorCase CompileErrors[] = {
     {"procedure P(X: Integer); overload; begin end;\nprocedure P(Y: Integer); overload; begin end;\nbegin end.",
      "[Error] (2:11): Identifier redeclared: 'P'"},
     {"var C: Char;\nbegin\n  if C in ['0'..'ab'] then ;\nend.", "[Error] (3:17): Ordinal type required"},
+    {"var A: array of Integer;\nbegin\n  SetLength(A, 2, 3);\nend.", "[Error] (3:3): Too many actual parameters"},
+    {"var A: array of Integer; B: array of string;\nbegin\n  A := A + B;\nend.",
+     "[Error] (3:8): Incompatible types: 'array of Integer' and 'array of string'"},
+    {"var A: array of Integer;\nbegin\n  A := A + ['x'];\nend.", "[Error] (3:8): Incompatible types: 'Integer' and 'Char'"},
     // Conditional compilation: what is left open or closes nothing is reported where it stands; positions
     // after skipped text stay right.
     {"begin\n  {$IFDEF FPC}\n  WriteLn(1);\nend.", "[Error] (2:3): $ENDIF expected for this $IFDEF"},
