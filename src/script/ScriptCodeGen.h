@@ -15,6 +15,7 @@
 struct TCompileError {
   int Line, Col;
   std::string Message;
+  bool InInstance = false;  // raised in a generic's instance: the position is in the generic's text
 };
 
 class TProgramBuilder {

@@ -18,7 +18,8 @@ constexpr int MaxProcs = 20000;
 constexpr int MaxConstants = 60000;
 constexpr int MaxTypes = 20000;
 constexpr int MaxImports = 20000;
-constexpr int MaxParams = 64;
+constexpr int MaxParams = 64;  // also type parameters of a generic
+constexpr int64_t MaxInstanceTokens = 4 * 1024 * 1024;  // tokens compiled again for generic instances
 constexpr int MaxHomes = 32;  // plain globals one procedure keeps in registers; the rest are read where they live
 constexpr int64_t MaxStaticArrayCells = 4 * 1024 * 1024;
 

@@ -2,7 +2,9 @@
 // The one-pass compiler: a recursive-descent parser that checks types as it goes and emits byte code
 // through the code generator. Declarations in ScriptParserDecl.cpp, statements in ScriptParserStmt.cpp,
 // expressions and standard routines in ScriptParserExpr.cpp.
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -50,7 +52,13 @@ struct TCompilerState {
   void ResetScript();    // forgets the last script, keeps the host's declarations
   TCompilerState();
   void AddBuiltins();
+  // The type parameters of the generic being instantiated, bound to its arguments: they hide all else.
+  std::unordered_map<std::string, TSymbol> TypeArgs;
   const TSymbol* Find(const std::string& upper) const {
+    if (!TypeArgs.empty()) {
+      auto a = TypeArgs.find(upper);
+      if (a != TypeArgs.end()) return &a->second;
+    }
     auto it = Globals.find(upper);
     if (it != Globals.end()) return &it->second;
     auto h = Host.find(upper);
@@ -144,6 +152,45 @@ private:
   void InitializeGlobal(int global, TType* type);
   void AggregateInto(int reg, TType* type);
   TOperand InitialValue(TType* type);
+
+  // ---- generics (ScriptParserGenerics.cpp) ----
+  // A generic type or routine keeps its text; each distinct list of type arguments compiles it again
+  // with the parameters bound to the arguments, once (the instance is cached).
+  struct TTypeParam {
+    std::string Name;
+    enum TConstraint : uint8_t { cnRecord, cnClass, cnConstructor, cnType };
+    std::vector<std::pair<TConstraint, TType*>> Constraints;  // cnType: the class the argument descends from
+  };
+  struct TGeneric {
+    TGeneric(const TLexer& text, const TToken& first) : Text(text), First(first) {}
+    std::string Name;
+    bool Routine = false;
+    std::vector<TTypeParam> Params;
+    TLexer Text;   // just past First
+    TToken First;  // a type's first token; a routine's "procedure" or "function"
+    int64_t Tokens = 0;  // the length of the text, charged to the compilation by each instance
+  };
+  std::unordered_map<std::string, std::deque<TGeneric>> FGenerics;  // upper-case name: one per arity
+  std::map<std::pair<const TGeneric*, std::vector<TType*>>, TType*> FTypeInstances;
+  std::map<std::pair<const TGeneric*, std::vector<TType*>>, TScriptProc*> FRoutineInstances;
+  int64_t FInstanceTokens = 0;
+  struct TReparse;
+  bool IsGenericType(const std::string& up) const;
+  bool GenericTypeFollows() const;     // at a generic type's name and "<"
+  bool GenericHeadingFollows() const;  // at "procedure" or "function", a name and "<"
+  const TGeneric* FindGeneric(const std::string& up, bool routine, size_t arity) const;
+  void GenericTypeDeclaration(const std::string& name, const TToken& at);
+  void GenericRoutineDeclaration(bool global);
+  std::vector<TTypeParam> TypeParameters();
+  std::vector<TType*> TypeArguments();
+  void CloseAngle();
+  int64_t SkipGenericText(bool routine);
+  TType* GenericTypeInstance(const std::string& name, const TToken& at);
+  TOperand GenericOperand(const std::string& name, const TToken& at, TType* routine);
+  TType* InstantiateType(const TGeneric& g, const std::vector<TType*>& args, const TToken& at);
+  TScriptProc* InstantiateRoutine(const TGeneric& g, const std::vector<TType*>& args, const TToken& at);
+  std::string InstanceName(const TGeneric& g, const std::vector<TType*>& args) const;
+  void CheckConstraints(const TGeneric& g, const std::vector<TType*>& args, const TToken& at);
 
   // ---- statements (ScriptParserStmt.cpp) ----
   void Statement();

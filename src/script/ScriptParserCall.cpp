@@ -33,6 +33,7 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at, TType* r
     auto it = Ctx->Locals.find(up);
     if (it != Ctx->Locals.end()) return SymbolOperand(it->second, name, up, at, routine);
   }
+  if (Tok.Kind == TTok::Lt && FGenerics.count(up)) return GenericOperand(name, at, routine);
   const TSymbol* found = S.Find(up);
   if (!found && Tok.Kind == TTok::Dot &&
       (up == "SYSTEM" || up == "SYSUTILS" || up == "MATH" || up == "STRUTILS" || up == "CLASSES")) {

@@ -296,7 +296,8 @@ void TParser::Declarations(bool global) {
       case TTok::kwVAR: Next(); VarSection(global); break;
       case TTok::kwPROCEDURE:
       case TTok::kwFUNCTION:
-        if (global) ProcDeclaration();
+        if (GenericHeadingFollows()) GenericRoutineDeclaration(global);
+        else if (global) ProcDeclaration();
         else NestedProcDeclaration();
         break;
       default: return;
@@ -426,6 +427,11 @@ void TParser::TypeSection() {
   while (Tok.Kind == TTok::Ident) {
     const TToken at = Here();
     const std::string name = ExpectIdent();
+    if (Tok.Kind == TTok::Lt) {
+      GenericTypeDeclaration(name, at);
+      Expect(TTok::Semi);
+      continue;
+    }
     Expect(TTok::Eq);
     TType* t = Tok.Kind == TTok::LParen ? (Next(), EnumType(name)) : Type();
     if (t->Name.empty()) t->Name = name;
@@ -488,6 +494,7 @@ TType* TParser::FindType(const std::string& name) {
     if (it != Ctx->Locals.end() && it->second.Kind == TSymbol::skType) return it->second.Type;
   }
   const TSymbol* g = S.Find(up);
+  if ((!g || g->Kind != TSymbol::skType) && IsGenericType(up)) Error("Type arguments expected for '" + name + "'");
   if (!g || g->Kind != TSymbol::skType) Error("Unknown type '" + name + "'");
   return g->Type;
 }
@@ -531,6 +538,10 @@ TType* TParser::Type() {
 }
 
 TType* TParser::SubrangeOrNamedType() {
+  if (GenericTypeFollows()) {
+    const TToken at = Here();
+    return GenericTypeInstance(ExpectIdent(), at);
+  }
   if (Tok.Kind == TTok::Ident) {
     const std::string up = UpperName(Tok.Text);
     bool isType = false;
@@ -801,6 +812,7 @@ TParser::TProcHeading TParser::ProcHeading() {
   h.At = Here();
   h.Name = ExpectIdent();
   h.Up = UpperName(h.Name);
+  if (Tok.Kind == TTok::Lt) TypeParameters();  // an instance of a generic routine: its parameters are bound
   h.Sig = Parameters(false);
   if (h.IsFunction) {
     Expect(TTok::Colon);

@@ -73,7 +73,7 @@ void TParser::AssignmentOrCall() {
       Store(target, ValueFor(target.Type));
     } catch (TCompileError& e) {
       // A value that does not fit the target is reported where the value starts.
-      if (e.Message.rfind("Incompatible types", 0) == 0) {
+      if (e.Message.rfind("Incompatible types", 0) == 0 && !e.InInstance) {
         e.Line = valueAt.Line;
         e.Col = valueAt.Col;
       }

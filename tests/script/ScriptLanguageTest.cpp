@@ -303,6 +303,15 @@ const TProgramCase Programs[] = {
      "  IntToStr(U[1].HP) + ' ' + IntToStr(U[0].Owner.Count));"
      " try I := 5; U[I].HP := 1; except on E: Exception do WriteLn(E.Message); end; L.Free; end.",
      "808 2.5 u17232 1\nIndex out of range (5)\n"},
+    {"GenericInstancesAreOneTypeAndOneRoutine",
+     "type TP<T> = record X: T; end; TA<T> = array of T; TF = function(const A, B: Integer): Integer;"
+     "function Max<T>(const A, B: T): T; begin if A > B then Max := A else Max := B; end;"
+     "function Fact<T>(N: T): T; begin if N <= 1 then Result := 1 else Result := N * Fact<T>(N - 1); end;"
+     "var A: TP<Integer>; B: TP<Integer>; L: TA<TP<Integer>>; F: TF;"
+     "procedure Fill(var X: TP<Integer>); begin X.X := 5; end;"
+     "begin Fill(A); B := A; SetLength(L, 1); L[0] := B; F := Max<Integer>;"
+     " WriteLn(L[0].X, ' ', F(2, 9), ' ', Max<Char>('q', 'c'), ' ', Fact<Int64>(20), ' ', SizeOf(TP<Int64>)); end.",
+     "5 9 q 2432902008176640000 8\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
@@ -391,6 +400,26 @@ const TErrorCase CompileErrors[] = {
     {"begin\n  {$I common.inc}\nend.", "[Error] (2:3): Include files are not supported in scripts: {$I common.inc}"},
     {"{$INCLUDE common.inc}\nbegin end.", "[Error] (1:1): Include files are not supported in scripts: {$INCLUDE common.inc}"},
     {"begin\n  {$IFDEF FPC} WriteLn(1); { unterminated\nend.", "[Error] (2:28): Unterminated comment"},
+    // Generics: an error inside an instance is reported in the generic's text and names the instance.
+    {"type TRec = record A: Integer; end;\nfunction Max<T>(const A, B: T): T;\nbegin\n  if A > B then Result := A;\nend;\n"
+     "var R: TRec;\nbegin\n  R := Max<TRec>(R, R);\nend.",
+     "[Error] (4:8): Incompatible types: 'TRec' and 'TRec' (in Max<TRec>)"},
+    {"type TP<K, V> = record Key: K; Value: V; end;\nvar P: TP<Integer>;\nbegin end.",
+     "[Error] (2:8): Wrong number of type arguments for 'TP'"},
+    {"type TP<T> = record X: T; end;\nvar P: TP;\nbegin end.", "[Error] (2:10): Type arguments expected for 'TP'"},
+    {"type TB<T: record> = record X: T; end;\nvar B: TB<string>;\nbegin end.",
+     "[Error] (2:8): Value type expected for 'T' of 'TB', but got 'string'"},
+    {"type TB<T: class> = record X: T; end;\nvar B: TB<Integer>;\nbegin end.",
+     "[Error] (2:8): Class type expected for 'T' of 'TB', but got 'Integer'"},
+    {"type TB<T: TStringList> = record X: T; end;\nvar B: TB<TObject>;\nbegin end.",
+     "[Error] (2:8): 'TStringList' or a descendant expected for 'T' of 'TB', but got 'TObject'"},
+    {"type TP<T> = record X: T; end;\n  TP<U> = array of U;\nbegin end.", "[Error] (2:3): Identifier redeclared: 'TP'"},
+    {"type TP<T, T> = record X: T; end;\nbegin end.", "[Error] (1:12): Duplicate identifier 'T'"},
+    {"procedure P;\ntype TP<T> = record X: T; end;\nbegin end;\nbegin end.",
+     "[Error] (2:8): Generic types must be declared at the global level"},
+    {"procedure F<T>(X: T); forward;\nbegin end.", "[Error] (1:23): Generic routines cannot be declared forward"},
+    {"function F<T>(X: T): T;\nbegin\n  Result := X + 1;\nend;\nbegin\n  WriteLn(F<string>('a'));\nend.",
+     "[Error] (3:13): Incompatible types: 'string' and 'Integer' (in F<string>)"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {

@@ -44,6 +44,9 @@ const TNestingCase Nestings[] = {
     {"SkippedConditionals", [](int n) { return "{$IFDEF NONE}" + Repeat("{$IF 1 = 1}", n) + Repeat("{$ENDIF}", n + 1) + "begin end."; }},
     {"IfExpressionParentheses", [](int n) { return "{$IF " + Repeat("(", n) + "1 = 1" + Repeat(")", n) + "}{$ENDIF} begin end."; }},
     {"IfExpressionNot", [](int n) { return "{$IF " + Repeat("not ", n) + "True}{$ENDIF} begin end."; }},
+    {"GenericArguments", [](int n) {
+       return "type TP<A, B> = record X: A; Y: B; end; var V: " + Repeat("TP<Integer, ", n) + "Integer" + Repeat(">", n) + "; begin end.";
+     }},
     {"TypedConstants", [](int n) {
        return "type T = " + Repeat("array[0..0] of ", n) + "Integer; const C: T = " + Repeat("(", n) + "0" + Repeat(")", n) + "; begin end.";
      }},
@@ -68,6 +71,23 @@ TEST_P(NestingTest, CompilesAtAHundredLevelsAndFailsCleanlyFarBeyond) {
 
 INSTANTIATE_TEST_SUITE_P(Constructs, NestingTest, ::testing::ValuesIn(Nestings),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A generic whose instance needs an instance of itself with larger arguments never ends by itself.
+TEST(GenericInstanceTest, InstancesWithoutEndFailWithAMessage) {
+  const char* const sources[] = {
+      "type TA<T> = array of T; TR<T> = record X: TR<TA<T>>; end; var V: TR<Integer>; begin end.",
+      "type TA<T> = array of T; procedure F<T>(X: T); var Y: TA<T>; begin F<TA<T>>(Y); end; begin F<Integer>(1); end.",
+      // Two instances per level would double with each one: the first path already ends the compilation.
+      "type TA<T> = array of T; TB<T> = record X: T; end;"
+      " procedure F<T>(X: T); var Y: TA<T>; Z: TB<T>; begin F<TA<T>>(Y); F<TB<T>>(Z); end; begin F<Integer>(1); end.",
+  };
+  for (const char* source : sources) {
+    TTestHost host;
+    const TRunOutcome r = host.Run(source);
+    EXPECT_FALSE(r.Compiled) << source;
+    EXPECT_NE(r.Messages.find("nested too deeply (in T"), std::string::npos) << r.Messages.substr(0, 300);
+  }
+}
 
 TEST(LongProcedureTest, CaseOfFiveThousandBranchesRuns) {
   std::string src = "procedure P(N: Integer); begin case N of ";

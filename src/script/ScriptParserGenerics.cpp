@@ -1,0 +1,350 @@
+// Generic types and routines. A declaration keeps its text; each distinct list of type arguments
+// compiles that text again with the type parameters bound to the arguments, and the instance is cached,
+// so TPair<Integer, string> names one type wherever it is written.
+#include "ScriptLimits.h"
+#include "ScriptParser.h"
+
+// While one lives, the parser reads a generic's text with the type parameters bound and no routine
+// around it; the text that named the instance comes back with its end.
+struct TParser::TReparse {
+  TParser& P;
+  TLexer Lex;
+  TToken Tok, Prev;
+  TProcContext* Ctx;
+  TType *WantRoutine, *SetHint;
+  int Line, Col;
+  std::unordered_map<std::string, TSymbol> TypeArgs;
+
+  TReparse(TParser& p, const TGeneric& g, const std::vector<TType*>& args)
+      : P(p), Lex(p.Lex), Tok(p.Tok), Prev(p.Prev), Ctx(p.Ctx), WantRoutine(p.FWantRoutine), SetHint(p.FSetHint),
+        Line(p.G.Line), Col(p.G.Col), TypeArgs(std::move(p.S.TypeArgs)) {
+    P.S.TypeArgs.clear();
+    for (size_t i = 0; i < args.size(); ++i) {
+      TSymbol s{TSymbol::skType};
+      s.Type = args[i];
+      s.Name = g.Params[i].Name;
+      P.S.TypeArgs[UpperName(s.Name)] = s;
+    }
+    P.Lex = g.Text;
+    P.Tok = g.First;
+    P.Ctx = nullptr;
+    P.FWantRoutine = P.FSetHint = nullptr;
+  }
+  ~TReparse() {
+    P.Lex = Lex;
+    P.Tok = Tok;
+    P.Prev = Prev;
+    P.Ctx = Ctx;
+    P.FWantRoutine = WantRoutine;
+    P.FSetHint = SetHint;
+    P.G.Line = Line;
+    P.G.Col = Col;
+    P.S.TypeArgs = std::move(TypeArgs);
+  }
+  TReparse(const TReparse&) = delete;
+  TReparse& operator=(const TReparse&) = delete;
+};
+
+namespace {
+// An error inside an instance says which instance it is (the innermost one, when they nest).
+void InInstance(TCompileError& e, const std::string& instance) {
+  constexpr size_t Shown = 100;  // instances that nest without end have names to match
+  if (e.InInstance) return;
+  e.InInstance = true;
+  e.Message += " (in " + (instance.size() > Shown ? instance.substr(0, Shown) + "..." : instance) + ")";
+}
+}  // namespace
+
+bool TParser::IsGenericType(const std::string& up) const {
+  auto it = FGenerics.find(up);
+  if (it == FGenerics.end()) return false;
+  for (const TGeneric& g : it->second)
+    if (!g.Routine) return true;
+  return false;
+}
+
+bool TParser::GenericTypeFollows() const {
+  if (Tok.Kind != TTok::Ident || FGenerics.empty() || !IsGenericType(UpperName(Tok.Text))) return false;
+  TLexer ahead = Lex;
+  return ahead.Next().Kind == TTok::Lt;
+}
+
+bool TParser::GenericHeadingFollows() const {
+  TLexer ahead = Lex;
+  return ahead.Next().Kind == TTok::Ident && ahead.Next().Kind == TTok::Lt;
+}
+
+const TParser::TGeneric* TParser::FindGeneric(const std::string& up, bool routine, size_t arity) const {
+  auto it = FGenerics.find(up);
+  if (it == FGenerics.end()) return nullptr;
+  for (const TGeneric& g : it->second)
+    if (g.Routine == routine && g.Params.size() == arity) return &g;
+  return nullptr;
+}
+
+// type params = "<" group {";" group} ">";  group = ident {"," ident} [":" constraint {"," constraint}]
+// constraint = "record" | "class" | "constructor" | class-type
+std::vector<TParser::TTypeParam> TParser::TypeParameters() {
+  Expect(TTok::Lt);
+  std::vector<TTypeParam> params;
+  do {
+    const size_t group = params.size();
+    do {
+      const TToken at = Here();
+      TTypeParam p;
+      p.Name = ExpectIdent();
+      for (const TTypeParam& other : params)
+        if (UpperName(other.Name) == UpperName(p.Name)) ErrorAt(at, "Duplicate identifier '" + p.Name + "'");
+      params.push_back(std::move(p));
+      if (params.size() > static_cast<size_t>(ScriptLimits::MaxParams)) ErrorAt(at, "Too many type parameters");
+    } while (Accept(TTok::Comma));
+    if (!Accept(TTok::Colon)) continue;
+    std::vector<std::pair<TTypeParam::TConstraint, TType*>> constraints;
+    do {
+      if (Accept(TTok::kwRECORD)) constraints.emplace_back(TTypeParam::cnRecord, nullptr);
+      else if (Accept(TTok::kwCLASS)) constraints.emplace_back(TTypeParam::cnClass, nullptr);
+      else if (Accept(TTok::kwCONSTRUCTOR)) constraints.emplace_back(TTypeParam::cnConstructor, nullptr);
+      else {
+        const TToken at = Here();
+        TType* t = FindType(ExpectIdent());
+        if (t->Kind != TTypeKind::Class) ErrorAt(at, "Class type expected");
+        constraints.emplace_back(TTypeParam::cnType, t);
+      }
+    } while (Accept(TTok::Comma));
+    for (size_t k = group; k < params.size(); ++k) params[k].Constraints = constraints;
+  } while (Accept(TTok::Semi));
+  CloseAngle();
+  return params;
+}
+
+// type args = "<" type {"," type} ">"
+std::vector<TType*> TParser::TypeArguments() {
+  Expect(TTok::Lt);
+  std::vector<TType*> args;
+  do {
+    args.push_back(Type());
+    if (args.size() > static_cast<size_t>(ScriptLimits::MaxParams)) Error("Too many type arguments");
+  } while (Accept(TTok::Comma));
+  CloseAngle();
+  return args;
+}
+
+// The ">" closing a list; in "TArr<Integer>= nil" the lexer read ">=", which leaves the "=".
+void TParser::CloseAngle() {
+  if (Tok.Kind == TTok::Ge) {
+    Tok.Kind = TTok::Eq;
+    ++Tok.Col;
+    return;
+  }
+  Expect(TTok::Gt);
+}
+
+// Skips a generic's text without compiling it, and says how many tokens it has: a type up to the ";"
+// that ends it (left for the caller), a routine through the ";" after its body. Blocks are matched
+// with their "end": records, classes with a body, begin, try and case statements (a case inside a
+// record ends with the record).
+int64_t TParser::SkipGenericText(bool routine) {
+  std::vector<TTok> blocks;
+  int brackets = 0;
+  int nested = 0;  // nested routines whose bodies are still to come
+  int64_t tokens = 0;
+  TTok prev = TTok::Eof;
+  if (!routine && Tok.Kind == TTok::kwCLASS) {
+    // "class of T", a forward "class;" and "class(TBase);" have no body.
+    TLexer ahead = Lex;
+    TToken t = ahead.Next();
+    if (t.Kind == TTok::LParen)
+      for (int depth = 1; depth > 0 && t.Kind != TTok::Eof && t.Kind != TTok::Bad;) {
+        t = ahead.Next();
+        depth += t.Kind == TTok::LParen ? 1 : t.Kind == TTok::RParen ? -1 : 0;
+        if (depth == 0) t = ahead.Next();
+      }
+    if (t.Kind != TTok::kwOF && t.Kind != TTok::Semi) blocks.push_back(TTok::kwCLASS);
+    prev = Tok.Kind;
+    Next();
+    ++tokens;
+  }
+  for (;; prev = Tok.Kind, Next(), ++tokens) {
+    const TTok k = Tok.Kind;
+    const bool top = blocks.empty() && brackets == 0;
+    switch (k) {
+      case TTok::Eof: Error("Unexpected end of file in a generic declaration");
+      case TTok::LParen:
+      case TTok::LBrack: ++brackets; break;
+      case TTok::RParen:
+      case TTok::RBrack: --brackets; break;
+      case TTok::kwCASE:
+        if (!blocks.empty() && blocks.back() == TTok::kwRECORD) break;
+        [[fallthrough]];
+      case TTok::kwRECORD:
+      case TTok::kwBEGIN:
+      case TTok::kwTRY:
+        blocks.push_back(k);
+        break;
+      case TTok::kwEND: {
+        if (blocks.empty()) Error("Unexpected 'end'");
+        const TTok opened = blocks.back();
+        blocks.pop_back();
+        if (routine && blocks.empty() && opened == TTok::kwBEGIN) {
+          if (nested > 0) {
+            --nested;
+            break;
+          }
+          Next();
+          Expect(TTok::Semi);
+          return tokens + 2;
+        }
+        break;
+      }
+      case TTok::kwPROCEDURE:
+      case TTok::kwFUNCTION:
+        if (routine && top && prev == TTok::Semi) ++nested;
+        break;
+      case TTok::kwFORWARD:
+        if (routine && top) Error("Generic routines cannot be declared forward");
+        break;
+      case TTok::Semi:
+        if (!routine && top) return tokens;
+        break;
+      default: break;
+    }
+  }
+}
+
+// A generic type: name "<" params ">" "=" type; the text is compiled by each instance.
+void TParser::GenericTypeDeclaration(const std::string& name, const TToken& at) {
+  if (Ctx) Error("Generic types must be declared at the global level");
+  std::vector<TTypeParam> params = TypeParameters();
+  Expect(TTok::Eq);
+  auto& same = FGenerics[UpperName(name)];
+  for (const TGeneric& other : same)
+    if (!other.Routine && other.Params.size() == params.size()) ErrorAt(at, "Identifier redeclared: '" + name + "'");
+  TGeneric g(Lex, Tok);
+  g.Name = name;
+  g.Params = std::move(params);
+  g.Tokens = SkipGenericText(false);
+  same.push_back(std::move(g));
+}
+
+// A generic routine: ("procedure" | "function") name "<" params ">" params [":" type] ";" body ";"
+void TParser::GenericRoutineDeclaration(bool global) {
+  if (!global) Error("Generic routines must be declared at the global level");
+  TGeneric g(Lex, Tok);
+  g.Routine = true;
+  Next();
+  const TToken at = Here();
+  g.Name = ExpectIdent();
+  g.Params = TypeParameters();
+  auto& same = FGenerics[UpperName(g.Name)];
+  for (const TGeneric& other : same)
+    if (other.Routine && other.Params.size() == g.Params.size()) ErrorAt(at, "Identifier redeclared: '" + g.Name + "'");
+  g.Tokens = SkipGenericText(true);
+  same.push_back(std::move(g));
+}
+
+std::string TParser::InstanceName(const TGeneric& g, const std::vector<TType*>& args) const {
+  std::string name = g.Name + "<";
+  for (size_t i = 0; i < args.size(); ++i) name += (i ? "," : "") + TypeName(args[i]);
+  return name + ">";
+}
+
+void TParser::CheckConstraints(const TGeneric& g, const std::vector<TType*>& args, const TToken& at) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const TType* a = args[i];
+    const std::string where = " for '" + g.Params[i].Name + "' of '" + g.Name + "', but got '" + TypeName(a) + "'";
+    for (const auto& [kind, base] : g.Params[i].Constraints) {
+      switch (kind) {
+        case TTypeParam::cnRecord:
+          if (a->Kind == TTypeKind::Class || a->Kind == TTypeKind::String || a->Kind == TTypeKind::DynArray ||
+              a->Kind == TTypeKind::Variant || a->Kind == TTypeKind::Nil)
+            ErrorAt(at, "Value type expected" + where);
+          break;
+        case TTypeParam::cnClass:
+        case TTypeParam::cnConstructor:
+          if (a->Kind != TTypeKind::Class) ErrorAt(at, "Class type expected" + where);
+          break;
+        case TTypeParam::cnType:
+          if (a->Kind != TTypeKind::Class || !a->Class->InheritsFrom(base->Class))
+            ErrorAt(at, "'" + TypeName(base) + "' or a descendant expected" + where);
+          break;
+      }
+    }
+  }
+}
+
+TType* TParser::GenericTypeInstance(const std::string& name, const TToken& at) {
+  const std::vector<TType*> args = TypeArguments();
+  const TGeneric* g = FindGeneric(UpperName(name), false, args.size());
+  if (!g) ErrorAt(at, "Wrong number of type arguments for '" + name + "'");
+  return InstantiateType(*g, args, at);
+}
+
+// name "<" types ">" in an expression: a routine's instance (called, or its value), or a type's.
+TOperand TParser::GenericOperand(const std::string& name, const TToken& at, TType* routine) {
+  const std::string up = UpperName(name);
+  const std::vector<TType*> args = TypeArguments();
+  if (const TGeneric* g = FindGeneric(up, true, args.size())) {
+    if (!Ctx) ErrorAt(at, "Constant expression expected");
+    TSymbol s{TSymbol::skProc};
+    s.ProcInfo = InstantiateRoutine(*g, args, at);
+    s.Name = name;
+    return SymbolOperand(s, name, up, at, routine);
+  }
+  const TGeneric* g = FindGeneric(up, false, args.size());
+  if (!g) ErrorAt(at, "Wrong number of type arguments for '" + name + "'");
+  TOperand op;
+  op.Mode = TOperand::omTypeRef;
+  op.Type = InstantiateType(*g, args, at);
+  return op;
+}
+
+TType* TParser::InstantiateType(const TGeneric& g, const std::vector<TType*>& args, const TToken& at) {
+  auto key = std::make_pair(&g, args);
+  auto it = FTypeInstances.find(key);
+  if (it != FTypeInstances.end()) return it->second;
+  CheckConstraints(g, args, at);
+  const std::string name = InstanceName(g, args);
+  const TNesting nesting(*this, "Generic instances nested too deeply");
+  FInstanceTokens += g.Tokens;
+  if (FInstanceTokens > ScriptLimits::MaxInstanceTokens) ErrorAt(at, "Generic instances too large");
+  TType* t = nullptr;
+  try {
+    const TReparse reparse(*this, g, args);
+    t = Type();
+    if (Tok.Kind != TTok::Semi) Error(std::string("';' expected but ") + TokenName(Tok.Kind) + " found");
+  } catch (TCompileError& e) {
+    InInstance(e, name);
+    throw;
+  }
+  if (t->Name.empty()) t->Name = name;
+  FTypeInstances.emplace(std::move(key), t);
+  return t;
+}
+
+TScriptProc* TParser::InstantiateRoutine(const TGeneric& g, const std::vector<TType*>& args, const TToken& at) {
+  auto key = std::make_pair(&g, args);
+  auto it = FRoutineInstances.find(key);
+  if (it != FRoutineInstances.end()) return it->second;
+  CheckConstraints(g, args, at);
+  const std::string name = InstanceName(g, args);
+  const TNesting nesting(*this, "Generic instances nested too deeply");
+  FInstanceTokens += g.Tokens;
+  if (FInstanceTokens > ScriptLimits::MaxInstanceTokens) ErrorAt(at, "Generic instances too large");
+  try {
+    const TReparse reparse(*this, g, args);
+    const TProcHeading h = ProcHeading();
+    S.Procs.emplace_back();
+    TScriptProc* proc = &S.Procs.back();
+    proc->Name = g.Name;  // the body assigns its result to the plain name
+    proc->Sig = h.Sig;
+    proc->Line = h.At.Line;
+    proc->Col = h.At.Col;
+    proc->Index = NewProcIndex("");
+    FRoutineInstances.emplace(std::move(key), proc);  // before the body, which may call itself
+    CompileBody(*proc);
+    return proc;
+  } catch (TCompileError& e) {
+    InInstance(e, name);
+    throw;
+  }
+}
