@@ -297,6 +297,7 @@ TToken TLexer::Scan() {
     }
     t.Kind = TTok::Int;
     t.Int = static_cast<int64_t>(v);
+    t.Text = text;  // as written: labels 10 and 010 differ
     return t;
   }
   if (c == '\'' || c == '#' || ControlCharFollows()) {

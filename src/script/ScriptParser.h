@@ -360,6 +360,31 @@ private:
   struct TWith {
     TOperand Object;  // Reg holding an object or record
   };
+  // A label of goto: where it stands, and the gotos that reached it before it was defined.
+  struct TLabel {
+    std::string Name;  // as declared
+    bool Defined = false;
+    size_t Target = 0;
+    std::vector<int> Blocks;  // the protected blocks around it
+    struct TJump {
+      size_t At;
+      std::vector<int> Blocks;
+      TToken From;
+    };
+    std::vector<TJump> Pending;
+  };
+  // ---- labels and goto (ScriptParserGoto.cpp) ----
+  static bool IsWord(const TToken& t, const char* upper);  // an identifier that reads as Upper
+  void LabelSection();
+  bool LabelFollows() const;
+  void LabelledStatement();
+  bool GotoFollows() const;
+  void GotoStatement();
+  void CheckLabels();
+  void EnterBlock() { Ctx->Blocks.push_back(++Ctx->BlockCount); }
+  void LeaveBlock() { Ctx->Blocks.pop_back(); }
+  std::vector<std::pair<std::string, TToken>> FMainLabels;  // declared before the main block has a context
+
   struct TProcContext {
     std::unique_ptr<TProcBuilder> B;
     std::unordered_map<std::string, TSymbol> Locals;
@@ -369,6 +394,10 @@ private:
     std::vector<TWith> Withs;
     std::vector<int> Handlers;  // exception registers of the enclosing except blocks
     std::vector<size_t> Exits;
+    std::unordered_map<std::string, TLabel> Labels;  // by upper-case name or number
+    // The try parts, except parts and finally parts around the code being compiled, innermost last.
+    std::vector<int> Blocks;
+    int BlockCount = 0;
     std::unordered_map<std::string, bool> Hidden;  // captured names a local declaration may shadow
     // Plain globals live in registers of this procedure (see THome). Not where a var parameter of a
     // plain type might refer to one of them: writes through it would miss the register.

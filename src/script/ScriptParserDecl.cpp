@@ -258,10 +258,12 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
     main.B->EndLocals();
     main.KeepsGlobals = true;
     Ctx = &main;
+    for (auto& [name, at] : FMainLabels) main.Labels[name].Name = at.Text;
     if (!(allowNoEnd && Tok.Kind == TTok::Eof)) {
       StatementList(TTok::kwEND, allowNoEnd ? TTok::Eof : TTok::kwEND);
       if (!(allowNoEnd && Tok.Kind == TTok::Eof)) Expect(TTok::kwEND);
     }
+    CheckLabels();
     B().PatchListHere(Ctx->Exits);
     if (FUsesExitCode) {
       TOperand code = SymbolOperand(S.Globals["EXITCODE"], "ExitCode", "EXITCODE", Here());
@@ -299,6 +301,11 @@ void TParser::Declarations(bool global) {
         if (GenericHeadingFollows()) GenericRoutineDeclaration(global);
         else if (global) ProcDeclaration();
         else NestedProcDeclaration();
+        break;
+      case TTok::Ident:
+        if (!IsWord(Tok, "LABEL")) return;
+        Next();
+        LabelSection();
         break;
       default: return;
     }
@@ -977,6 +984,7 @@ void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::strin
   Expect(TTok::kwBEGIN);
   StatementList(TTok::kwEND);
   Expect(TTok::kwEND);
+  CheckLabels();
   B().PatchListHere(ctx.Exits);
   B().Emit(OP_RET);
   B().Finish();

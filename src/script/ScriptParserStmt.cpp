@@ -18,7 +18,16 @@ void TParser::Statement() {
     case TTok::kwWITH: WithStatement(); break;
     case TTok::kwTRY: TryStatement(); break;
     case TTok::kwRAISE: RaiseStatement(); break;
-    case TTok::Ident: AssignmentOrCall(); break;
+    case TTok::Ident:
+      if (LabelFollows()) LabelledStatement();
+      else if (GotoFollows()) GotoStatement();
+      else AssignmentOrCall();
+      break;
+    case TTok::Int: LabelledStatement(); break;
+    case TTok::kwOUT: case TTok::kwFORWARD:
+      if (!LabelFollows()) Error("Statement expected but " + std::string(TokenName(Tok.Kind)) + " found");
+      LabelledStatement();
+      break;
     case TTok::Semi: case TTok::kwEND: case TTok::kwEXCEPT: case TTok::kwFINALLY: case TTok::kwUNTIL:
     case TTok::kwELSE: case TTok::Eof:
       break;  // the empty statement
@@ -429,7 +438,9 @@ void TParser::TryStatement() {
   const int exc = B().Temp(Cell(S.Types.Nil));
   Ctx->Tries.push_back(TTry{false, -1, exc, {}, {}});
   const size_t start = B().Here();
+  EnterBlock();
   StatementList(TTok::kwEXCEPT, TTok::kwFINALLY);
+  LeaveBlock();
   const size_t end = B().Here();
   TTry t = std::move(Ctx->Tries.back());
   Ctx->Tries.pop_back();
@@ -451,7 +462,9 @@ void TParser::TryStatement() {
     }
     B().PatchListHere(toFinally);
     h.Target = static_cast<uint32_t>(B().Here());
+    EnterBlock();
     StatementList(TTok::kwEND);
+    LeaveBlock();
     Expect(TTok::kwEND);
     B().Emit(OP_ENDFIN, action, exc, static_cast<int>(t.Pending.size()));
     std::vector<size_t> table;
@@ -475,6 +488,7 @@ void TParser::TryStatement() {
   B().P.Handlers.push_back(h);
   std::vector<size_t> done;
   Ctx->Handlers.push_back(exc);
+  EnterBlock();
   if (Tok.Kind == TTok::kwON) {
     while (Accept(TTok::kwON)) {
       std::string var;
@@ -525,6 +539,7 @@ void TParser::TryStatement() {
     StatementList(TTok::kwEND);
     B().Emit(OP_OFREE, exc);
   }
+  LeaveBlock();
   Ctx->Handlers.pop_back();
   Expect(TTok::kwEND);
   B().PatchListHere(done);

@@ -420,6 +420,18 @@ const TErrorCase CompileErrors[] = {
     {"procedure F<T>(X: T); forward;\nbegin end.", "[Error] (1:23): Generic routines cannot be declared forward"},
     {"function F<T>(X: T): T;\nbegin\n  Result := X + 1;\nend;\nbegin\n  WriteLn(F<string>('a'));\nend.",
      "[Error] (3:13): Incompatible types: 'string' and 'Integer' (in F<string>)"},
+    // goto: labels are declared, defined once, and never jumped to across a try, except or finally part.
+    {"label L;\nbegin\n  goto L;\nend.", "[Error] (3:3): Label used but not defined: 'L'"},
+    {"label L;\nbegin\n  L: ;\n  L: ;\nend.", "[Error] (4:3): Label already defined: 'L'"},
+    {"label 10, 10;\nbegin end.", "[Error] (1:11): Identifier redeclared: '10'"},
+    {"begin\n  goto M;\nend.", "[Error] (2:8): Label not declared: 'M'"},
+    {"label L;\nbegin\n  try\n    goto L;\n  finally\n  end;\n  L:\nend.",
+     "[Error] (4:5): Jump in or outside of an exception block"},
+    {"label L;\nbegin\n  goto L;\n  try\n  L: WriteLn(1);\n  except\n  end;\nend.",
+     "[Error] (3:3): Jump in or outside of an exception block"},
+    {"label L;\nbegin\n  try\n  L: WriteLn(1);\n  except\n    goto L;\n  end;\nend.",
+     "[Error] (6:5): Jump in or outside of an exception block"},
+    {"label L;\nprocedure P;\nbegin\n  goto L;\nend;\nbegin\n  L:\nend.", "[Error] (4:8): Label not declared: 'L'"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {
