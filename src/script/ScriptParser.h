@@ -169,6 +169,8 @@ private:
     TLexer Text;   // just past First
     TToken First;  // a type's first token; a routine's "procedure" or "function"
     int64_t Tokens = 0;  // the length of the text, charged to the compilation by each instance
+    bool Standard = false;  // declared by the compiler: a script's own declaration of the name hides it
+    bool Hidden = false;
   };
   std::unordered_map<std::string, std::deque<TGeneric>> FGenerics;  // upper-case name: one per arity
   std::map<std::pair<const TGeneric*, std::vector<TType*>>, TType*> FTypeInstances;
@@ -179,6 +181,7 @@ private:
   bool GenericTypeFollows() const;     // at a generic type's name and "<"
   bool GenericHeadingFollows() const;  // at "procedure" or "function", a name and "<"
   const TGeneric* FindGeneric(const std::string& up, bool routine, size_t arity) const;
+  void DeclareStandardGenerics();
   void GenericTypeDeclaration(const std::string& name, const TToken& at);
   void GenericRoutineDeclaration(bool global);
   std::vector<TTypeParam> TypeParameters();

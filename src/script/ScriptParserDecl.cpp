@@ -233,6 +233,7 @@ TParser::TProcContext& TParser::InitContext() {
 // program = ["program" ident ";"] ["uses" ident {"," ident} ";"] declarations
 //           ["begin" statements "end"] ["."]
 void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bool(const std::string&)>& uses) {
+  DeclareStandardGenerics();
   Next();
   if (Accept(TTok::kwPROGRAM)) {
     ExpectIdent();

@@ -78,8 +78,27 @@ const TParser::TGeneric* TParser::FindGeneric(const std::string& up, bool routin
   auto it = FGenerics.find(up);
   if (it == FGenerics.end()) return nullptr;
   for (const TGeneric& g : it->second)
-    if (g.Routine == routine && g.Params.size() == arity) return &g;
+    if (g.Routine == routine && g.Params.size() == arity && !g.Hidden) return &g;
   return nullptr;
+}
+
+namespace {
+// What System declares generically, as if a script had declared it first.
+constexpr std::string_view StandardGenerics = "type TArray<T> = array of T;";
+}  // namespace
+
+void TParser::DeclareStandardGenerics() {
+  const TLexer lex = Lex;
+  const TToken tok = Tok, prev = Prev;
+  Lex = TLexer(StandardGenerics);
+  Next();
+  Declarations(true);
+  if (Tok.Kind != TTok::Eof) Error("Standard generics do not parse");
+  for (auto& [name, same] : FGenerics)
+    for (TGeneric& g : same) g.Standard = true;
+  Lex = lex;
+  Tok = tok;
+  Prev = prev;
 }
 
 // type params = "<" group {";" group} ">";  group = ident {"," ident} [":" constraint {"," constraint}]
@@ -217,8 +236,11 @@ void TParser::GenericTypeDeclaration(const std::string& name, const TToken& at) 
   std::vector<TTypeParam> params = TypeParameters();
   Expect(TTok::Eq);
   auto& same = FGenerics[UpperName(name)];
-  for (const TGeneric& other : same)
-    if (!other.Routine && other.Params.size() == params.size()) ErrorAt(at, "Identifier redeclared: '" + name + "'");
+  for (TGeneric& other : same)
+    if (!other.Routine && other.Params.size() == params.size() && !other.Hidden) {
+      if (!other.Standard) ErrorAt(at, "Identifier redeclared: '" + name + "'");
+      other.Hidden = true;
+    }
   TGeneric g(Lex, Tok);
   g.Name = name;
   g.Params = std::move(params);
@@ -236,8 +258,11 @@ void TParser::GenericRoutineDeclaration(bool global) {
   g.Name = ExpectIdent();
   g.Params = TypeParameters();
   auto& same = FGenerics[UpperName(g.Name)];
-  for (const TGeneric& other : same)
-    if (other.Routine && other.Params.size() == g.Params.size()) ErrorAt(at, "Identifier redeclared: '" + g.Name + "'");
+  for (TGeneric& other : same)
+    if (other.Routine && other.Params.size() == g.Params.size() && !other.Hidden) {
+      if (!other.Standard) ErrorAt(at, "Identifier redeclared: '" + g.Name + "'");
+      other.Hidden = true;
+    }
   g.Tokens = SkipGenericText(true);
   same.push_back(std::move(g));
 }

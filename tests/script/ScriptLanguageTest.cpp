@@ -312,6 +312,10 @@ const TProgramCase Programs[] = {
      "begin Fill(A); B := A; SetLength(L, 1); L[0] := B; F := Max<Integer>;"
      " WriteLn(L[0].X, ' ', F(2, 9), ' ', Max<Char>('q', 'c'), ' ', Fact<Int64>(20), ' ', SizeOf(TP<Int64>)); end.",
      "5 9 q 2432902008176640000 8\n"},
+    {"StandardTArrayGivesWayToTheScriptsOwn",
+     "type TArray<T> = record X: T; end; TArray = array of string; var A: TArray<Integer>; B: TArray;"
+     " begin A.X := 3; SetLength(B, 2); WriteLn(A.X, Length(B)); end.",
+     "32\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
