@@ -46,33 +46,47 @@ std::string Lower(std::string s) {
 }
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-// An integer as Delphi's StrToInt reads it (decimal or $/0x hexadecimal), 32-bit or, when Wide, 64-bit.
-int64_t ParseInt(const std::string& s, bool& ok, bool wide = false) {
+// An integer as Free Pascal reads it: blanks, a sign, then decimal digits or a radix prefix ($, 0x or x
+// hexadecimal, & octal, % binary), 64-bit. On failure BadAt is the 1-based position of the character
+// that spoils the number (one past the end when the digits are missing).
+int64_t ParseInt(const std::string& s, bool& ok, size_t* badAt = nullptr) {
   ok = false;
   size_t i = 0;
+  auto fail = [&](size_t at) {
+    if (badAt) *badAt = at + 1;
+    return int64_t{0};
+  };
   while (i < s.size() && s[i] == ' ') ++i;
   bool neg = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
   int base = 10;
   if (i < s.size() && s[i] == '$') { base = 16; ++i; }
+  else if (i < s.size() && (s[i] == 'x' || s[i] == 'X')) { base = 16; ++i; }
   else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) { base = 16; i += 2; }
-  if (i >= s.size()) return 0;
+  else if (i < s.size() && s[i] == '&') { base = 8; ++i; }
+  else if (i < s.size() && s[i] == '%') { base = 2; ++i; }
+  if (i >= s.size()) return fail(i);
+  // Decimal numbers reach the Int64 range (the negative end included); the others all 64 bits.
+  const uint64_t limit = base == 10 ? 0x7FFFFFFFFFFFFFFFull + (neg ? 1 : 0) : ~0ull;
   uint64_t v = 0;
   for (; i < s.size(); ++i) {
-    int d;
     const char c = s[i];
+    int d = 99;
     if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return 0;
-    const uint64_t limit = base == 16 ? (wide ? ~0ull : 0xFFFFFFFFull) : (wide ? 0x8000000000000000ull : 0x80000000ull);
-    if (v > (limit - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return 0;
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (d >= base) return fail(i);
+    if (v > (limit - static_cast<uint64_t>(d)) / static_cast<uint64_t>(base)) return fail(i);
     v = v * base + d;
   }
-  if (base == 10 && !neg && v > (wide ? 0x7FFFFFFFFFFFFFFFull : 0x7FFFFFFFull)) return 0;
   ok = true;
   return static_cast<int64_t>(neg ? 0 - v : v);
 }
+// Free Pascal's 32-bit conversions read 64 bits and keep the low 32.
+int32_t ParseInt32(const std::string& s, bool& ok, size_t* badAt = nullptr) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ParseInt(s, ok, badAt))));
+}
+[[noreturn]] void InvalidInteger(const std::string& s) { throw EConvertError("\"" + s + "\" is an invalid integer"); }
 
 // FloatToStr's text: 15 significant digits (10 for a Single).
 std::string FloatText(double v, int digits = 15) {
@@ -110,6 +124,7 @@ bool ParseFloat(std::string s, double& v) {
   char* end = nullptr;
   errno = 0;
   v = std::strtod(s.c_str(), &end);
+  while (*end == ' ') ++end;  // blanks may follow the number
   return !s.empty() && !*end && !errno;
 }
 
@@ -120,17 +135,17 @@ void CheckLength(int64_t n) {
 void IntToStr(TValue* a, TValue* r) { SetStr(r, std::to_string(a[0].I)); }
 void StrToInt(TValue* a, TValue* r) {
   bool ok;
-  r->I = ParseInt(Str(a[0]), ok);
-  if (!ok) throw EConvertError("'" + Str(a[0]) + "' is not a valid integer value");
+  r->I = ParseInt32(Str(a[0]), ok);
+  if (!ok) InvalidInteger(Str(a[0]));
 }
 void StrToInt64(TValue* a, TValue* r) {
   bool ok;
-  r->I = ParseInt(Str(a[0]), ok, true);
-  if (!ok) throw EConvertError("'" + Str(a[0]) + "' is not a valid integer value");
+  r->I = ParseInt(Str(a[0]), ok);
+  if (!ok) InvalidInteger(Str(a[0]));
 }
 void StrToIntDef(TValue* a, TValue* r) {
   bool ok;
-  r->I = ParseInt(Str(a[0]), ok);
+  r->I = ParseInt32(Str(a[0]), ok);
   if (!ok) r->I = a[1].I;
 }
 // BoolToStr(B) gives Delphi's '-1' and '0'; BoolToStr(B, True) the words.
@@ -145,7 +160,7 @@ void StrToFloatDef(TValue* a, TValue* r) {
   if (!ParseFloat(Str(a[0]), r->F)) r->F = a[1].F;
 }
 void StrToFloat(TValue* a, TValue* r) {
-  if (!ParseFloat(Str(a[0]), r->F)) throw EConvertError("'" + Str(a[0]) + "' is not a valid floating point value");
+  if (!ParseFloat(Str(a[0]), r->F)) throw EConvertError("\"" + Str(a[0]) + "\" is an invalid float");
 }
 void FormatFn(TValue* a, TValue* r) {
   std::vector<FormatArg> args;
@@ -284,15 +299,10 @@ void Hi(TValue* a, TValue* r) { r->I = (a[0].I >> 8) & 0xFF; }
 void Val(TValue* a, TValue*) {
   const std::string& s = Str(a[0]);
   bool ok;
-  const int64_t v = ParseInt(s, ok);
   size_t bad = 0;
-  if (!ok) {
-    bad = s.find_first_not_of(" +-$0123456789abcdefABCDEF");
-    if (bad == std::string::npos) bad = s.empty() ? 0 : s.size() - 1;
-    bad += 1;
-  }
-  a[1].R->I = ok ? static_cast<int32_t>(v) : 0;
-  a[2].R->I = static_cast<int64_t>(bad);
+  const int32_t v = ParseInt32(s, ok, &bad);
+  a[1].R->I = ok ? v : 0;
+  a[2].R->I = ok ? 0 : static_cast<int64_t>(bad);
 }
 // Val(S, Real, Code): blanks, then [sign] digits [. digits] [e [sign] digits] with a point whatever the
 // decimal separator; Code is 0, or the position of the first character that does not fit (the real 0).
@@ -347,8 +357,8 @@ void WriteEnum(TValue* a, TValue* r) {
 }
 void TryStrToInt(TValue* a, TValue* r) {
   bool ok;
-  const int64_t v = ParseInt(Str(a[0]), ok);
-  if (ok) a[1].R->I = static_cast<int32_t>(v);
+  const int32_t v = ParseInt32(Str(a[0]), ok);
+  a[1].R->I = ok ? v : 0;
   r->I = ok;
 }
 void TryStrToFloat(TValue* a, TValue* r) {

@@ -261,6 +261,7 @@ private:
   // ---- Write, WriteLn, Str (ScriptParserWrite.cpp) ----
   TOperand WriteText(TOperand v, const TToken& at);
   TOperand WriteCall(const TSymbol& s, const TToken& at);
+  bool LiteralArgument() const;
   TOperand StrCall(const TToken& at);
   TOperand Not(TOperand v);
   TOperand Negate(TOperand v);

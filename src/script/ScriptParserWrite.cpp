@@ -57,23 +57,44 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
   ErrorAt(at, "Illegal type in Write/Writeln statement");
 }
 
+// Whether the current argument of Write is a lone literal ('x', 5, #13), which cannot write anything
+// itself while it is evaluated.
+bool TParser::LiteralArgument() const {
+  if (Tok.Kind != TTok::Str && Tok.Kind != TTok::Int && Tok.Kind != TTok::Float) return false;
+  TLexer ahead = Lex;
+  const TTok next = ahead.Next().Kind;
+  return next == TTok::Comma || next == TTok::RParen || next == TTok::Colon;
+}
+
 // Write(...) / WriteLn(...) through the host's routine of one string: the values are written into one
-// text first. WriteLn alone writes an empty line.
+// text first. An argument that may write something itself (a call) is evaluated after what comes before
+// it has been written, as in Delphi, when the host also has Write. WriteLn alone writes an empty line.
 TOperand TParser::WriteCall(const TSymbol& s, const TToken& at) {
+  const TSymbol* write = S.Find("WRITE");
+  const bool canSplit = write && write->Kind == TSymbol::skHostFunction && !write->Sig.Result &&
+                        write->Sig.Params.size() == 1 && write->Sig.Params[0].Type->Kind == TTypeKind::String;
+  auto emit = [&](const TSymbol& routine, TOperand text) {
+    std::vector<TOperand> args;
+    args.push_back(std::move(text));
+    return CallHost(TImport::Function, nullptr, routine.Name, routine.Sig, nullptr, at, &args);
+  };
   TOperand text = ConstOp(S.Types.String, 0);
   if (Accept(TTok::LParen)) {
     if (Tok.Kind != TTok::RParen) {
       do {
         const TToken valueAt = Here();
+        const bool pending = text.Mode != TOperand::omConst || !text.K.S.empty();
+        if (canSplit && pending && !LiteralArgument()) {
+          emit(*write, std::move(text));
+          text = ConstOp(S.Types.String, 0);
+        }
         TOperand piece = WriteText(Expression(), valueAt);
         text = Binary(TTok::Plus, std::move(text), std::move(piece), valueAt);
       } while (Accept(TTok::Comma));
     }
     Expect(TTok::RParen);
   }
-  std::vector<TOperand> args;
-  args.push_back(std::move(text));
-  return CallHost(TImport::Function, nullptr, s.Name, s.Sig, nullptr, at, &args);
+  return emit(s, std::move(text));
 }
 
 // Str(value [":" width [":" decimals]], var S)

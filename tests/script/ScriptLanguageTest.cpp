@@ -124,7 +124,7 @@ const TProgramCase Programs[] = {
      " for I := 1 to 3 do try if I = 2 then Continue; WriteLn('i' + IntToStr(I)); finally WriteLn('f' + IntToStr(I)); end;"
      " try I := 0; I := 5 div I; except WriteLn('div'); end;"
      " try try raise EListError.Create('inner') except raise; end; except on E: EListError do WriteLn('re ' + E.Message); end; end.",
-     "yes boom\nfin\nEConvertError: 'q' is not a valid integer value\ni1\nf1\nf2\ni3\nf3\ndiv\nre inner\n"},
+     "yes boom\nfin\nEConvertError: \"q\" is an invalid integer\ni1\nf1\nf2\ni3\nf3\ndiv\nre inner\n"},
     {"VariantsAndFormat",
      "function GetV: Variant; begin Result := 42; end; var V: Variant; I: Integer;"
      "begin V := GetV; I := V; V := 'x'; WriteLn(IntToStr(I + 1) + V + Format('%d-%s-%x-%.3d|%5s|%-3s|%.2f', [42, 'x', 255, 7, 'ab', 'c', 3.14159])); end.",
