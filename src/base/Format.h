@@ -1,5 +1,5 @@
 #pragma once
-// Delphi-style formatting: "%s", "%d", "%.3d", "%x", "%f", "%.2f", "%e", "%g", "%n", "%u", "%%",
+// Delphi-style formatting: "%s", "%d", "%.3d", "%x", "%f", "%.2f", "%e", "%g", "%n", "%m", "%u", "%%",
 // with optional "index:", "-" (left-justify), width and ".precision" (also "*" taken from the arguments).
 // A spec that does not match its argument raises EConvertError, as the original does.
 #include <cstdint>
@@ -21,17 +21,27 @@ struct FormatArg {
   FormatArg(T v) : Value(static_cast<double>(v)) {}
 };
 
-// The characters a formatted number uses for its decimal point and between groups of thousands.
-struct FormatSeparators {
+// How numbers are written: the decimal point, the separator between groups of thousands, the currency
+// of %m (its string, where it stands, its decimals) and whose texts a bad format raises.
+struct FormatOptions {
   char Decimal = '.';
   char Thousand = ',';
+  std::string Currency;    // %m writes none when empty
+  int CurrencyFormat = 1;  // Delphi's codes: 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"
+  int NegCurrFormat = 5;   // 0..15, "($1)" to "(1 $)"
+  int CurrencyDecimals = 2;
+  bool FreePascalMessages = false;  // 'Invalid argument index in format "%d"' instead of Delphi's text
 };
 
-std::string FormatV(std::string_view format, std::span<const FormatArg> args, FormatSeparators separators = {});
+std::string FormatV(std::string_view format, std::span<const FormatArg> args, const FormatOptions& options = {});
 
 // A finite value with Decimals digits after the point, rounded as Delphi does: from the value's 15
 // significant decimal digits, halves away from zero (2.675 gives "2.68" at 2 decimals).
 std::string FormatFixed(double value, int decimals);
+
+// Delphi's general format with Precision significant digits (FloatToStr, %g): plain digits while the
+// decimal exponent is from -5 to Precision - 1, else "1.5E-7" and "1E20".
+std::string FormatGeneral(double value, int precision);
 
 template <class... Args>
 std::string Format(std::string_view format, const Args&... args) {

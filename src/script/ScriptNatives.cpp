@@ -88,24 +88,6 @@ int32_t ParseInt32(const std::string& s, bool& ok, size_t* badAt = nullptr) {
 }
 [[noreturn]] void InvalidInteger(const std::string& s) { throw EConvertError("\"" + s + "\" is an invalid integer"); }
 
-// FloatToStr's text: 15 significant digits (10 for a Single).
-std::string FloatText(double v, int digits = 15) {
-  if (std::isnan(v)) return "NAN";
-  if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*G", digits, v);
-  std::string s = buf;
-  const size_t e = s.find('E');
-  if (e != std::string::npos) {  // Delphi writes 1E20 and 1.5E-7
-    std::string mant = s.substr(0, e), exp = s.substr(e + 1);
-    std::string sign = exp[0] == '-' ? "-" : "";
-    exp = exp.substr(exp[0] == '-' || exp[0] == '+' ? 1 : 0);
-    while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
-    s = mant + "E" + sign + exp;
-  }
-  return s;
-}
-
 // A number's text with the script's decimal separator in place of the point.
 std::string WithDecimal(std::string s) {
   const size_t point = s.find('.');
@@ -154,13 +136,27 @@ void BoolToWords(TValue* a, TValue* r) {
   if (!a[1].I) return BoolToStr(a, r);
   SetStr(r, a[0].I ? "True" : "False");
 }
-void FloatToStr(TValue* a, TValue* r) { SetStr(r, WithDecimal(FloatText(a[0].F))); }
-void FloatToStrSingle(TValue* a, TValue* r) { SetStr(r, WithDecimal(FloatText(a[0].F, 10))); }
+// FloatToStr: 15 significant digits (10 for a Single).
+void FloatToStr(TValue* a, TValue* r) { SetStr(r, WithDecimal(FormatGeneral(a[0].F, 15))); }
+void FloatToStrSingle(TValue* a, TValue* r) { SetStr(r, WithDecimal(FormatGeneral(a[0].F, 10))); }
 void StrToFloatDef(TValue* a, TValue* r) {
   if (!ParseFloat(Str(a[0]), r->F)) r->F = a[1].F;
 }
 void StrToFloat(TValue* a, TValue* r) {
   if (!ParseFloat(Str(a[0]), r->F)) throw EConvertError("\"" + Str(a[0]) + "\" is an invalid float");
+}
+// Format's options from the script's settings; its errors read as Free Pascal's.
+FormatOptions ScriptFormatOptions() {
+  const TScriptFormatSettings& settings = CurrentFormatSettings();
+  FormatOptions o;
+  o.Decimal = settings.DecimalSeparator();
+  o.Thousand = settings.ThousandSeparator();
+  o.Currency = settings.Texts[0];
+  o.CurrencyFormat = static_cast<int>(settings.Numbers[0]);
+  o.NegCurrFormat = static_cast<int>(settings.Numbers[1]);
+  o.CurrencyDecimals = static_cast<int>(std::clamp<int64_t>(settings.Numbers[2], 0, 18));
+  o.FreePascalMessages = true;
+  return o;
 }
 void FormatFn(TValue* a, TValue* r) {
   std::vector<FormatArg> args;
@@ -173,8 +169,7 @@ void FormatFn(TValue* a, TValue* r) {
       else args.emplace_back(v->Value.I);
     }
   }
-  const TScriptFormatSettings& settings = CurrentFormatSettings();
-  SetStr(r, FormatV(Str(a[0]), args, FormatSeparators{settings.DecimalSeparator(), settings.ThousandSeparator()}));
+  SetStr(r, FormatV(Str(a[0]), args, ScriptFormatOptions()));
 }
 void Copy(TValue* a, TValue* r) {
   const std::string& s = Str(a[0]);
@@ -454,7 +449,7 @@ void FloatToStrF(TValue* a, TValue* r) {
     std::snprintf(buf, sizeof buf, "%.*E", static_cast<int>(std::clamp<int64_t>(a[2].I, 1, 18) - 1), v);
     SetStr(r, WithDecimal(buf));
   } else {
-    SetStr(r, WithDecimal(FloatText(v)));
+    SetStr(r, WithDecimal(FormatGeneral(v, 15)));
   }
 }
 void Shorten(TValue* a, TValue* r) {

@@ -296,6 +296,8 @@ private:
   int LoadCopy(TOperand& op);               // the same, a record or static array cloned (kept apart)
   void LoadInto(TOperand& op, int reg);     // emits the value into Reg
   void FreeOp(TOperand& op);
+  // Between Boolean and the sized Boolean types: True is 1 in one and -1 in the others.
+  TOperand CoerceBool(TOperand op, TType* to);
   TOperand Coerce(TOperand op, TType* to, const char* context);
   bool Compatible(TType* from, TType* to) const;
   void Store(TOperand& target, TOperand value);
@@ -454,6 +456,8 @@ private:
 // Small helpers shared by the expression files.
 namespace ScriptParse {
 inline bool IsIntLike(const TType* t) { return t->Kind == TTypeKind::Int; }
+// ByteBool, WordBool, LongBool, QWordBool (True is -1; any bit set is true).
+inline bool IsSizedBool(const TType* t) { return t->Kind == TTypeKind::Bool && t->Convert != cvBool; }
 inline bool IsNumeric(const TType* t) { return t->Kind == TTypeKind::Int || t->Kind == TTypeKind::Float; }
 inline bool IsStringLike(const TType* t) { return t->Kind == TTypeKind::String || t->Kind == TTypeKind::Char; }
 inline bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }

@@ -190,7 +190,15 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
   // A 64-bit value prints all its digits, a 32-bit one its 32 bits (negative values included).
   if (up == "INTTOHEX" && args.size() == 2 && args[0].Type && args[0].Type->Wide && args[0].Type != S.Types.Cardinal)
     return CallHelper("!INTTOHEX64", std::move(args), at);
-  return CallNative(chosen, args, at);
+  // The reals these give are Extended, as Free Pascal's; Sqrt keeps a real variable's own type.
+  TType* real = nullptr;
+  if (up == "SQRT" && args.size() == 1 && args[0].Type)
+    real = args[0].Type->Kind == TTypeKind::Float && args[0].Mode != TOperand::omConst ? args[0].Type : S.Types.Extended;
+  for (const char* name : {"INT", "FRAC", "EXP", "LN", "SIN", "COS", "ARCTAN", "POWER"})
+    if (up == name) real = S.Types.Extended;
+  TOperand result = CallNative(chosen, args, at);
+  if (real && result.Type && result.Type->Kind == TTypeKind::Float) result = Coerce(std::move(result), real, nullptr);
+  return result;
 }
 
 // SizeOf as Delphi lays values out: fields aligned to their own size (up to 8), records rounded up.
@@ -200,7 +208,9 @@ int64_t TParser::SizeOfType(const TType* t) const {
       if (t->Convert == cvInt8 || t->Convert == cvUInt8) return 1;
       if (t->Convert == cvInt16 || t->Convert == cvUInt16) return 2;
       return t == S.Types.Int64 || t == S.Types.QWord || (t->Wide && t->Convert != cvUInt32) ? 8 : 4;
-    case TTypeKind::Bool: case TTypeKind::Char: return 1;
+    case TTypeKind::Bool:
+      return t->Wide ? 8 : t->Convert == cvInt32 ? 4 : t->Convert == cvInt16 ? 2 : 1;
+    case TTypeKind::Char: return t->High > 255 ? 2 : 1;
     case TTypeKind::Enum: return t->High > 255 ? 2 : 1;
     case TTypeKind::Float: return t == S.Types.Single ? 4 : t == S.Types.Extended ? 10 : 8;
     case TTypeKind::String: return t->MaxLength > 0 ? t->MaxLength + 1 : 8;
@@ -540,9 +550,10 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         break;
       }
       if (a.Mode == TOperand::omConst) {
-        if (a.Type->Kind == TTypeKind::Float) {
+        if (a.Type->Kind == TTypeKind::Float) {  // folded in Extended
           result = a;
           result.K.F = which == TIntrinsic::Abs ? std::fabs(a.K.F) : a.K.F * a.K.F;
+          result.Type = result.K.Type = T.Extended;
         } else {
           result = Binary(TTok::Star, a, a, at);
           if (which == TIntrinsic::Abs)
@@ -557,8 +568,10 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         FreeOp(a);
       } else if (a.Type->Kind == TTypeKind::Float) {
         std::vector<TOperand> args;
+        TType* t = a.Type;
         args.push_back(std::move(a));
         result = CallHelper("!ABSF", std::move(args), at);
+        result.Type = t;
       } else {
         TType* t = intOf(a.Type);
         const size_t skip = B().Emit(OP_JGEK, r, 0);

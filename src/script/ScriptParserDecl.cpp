@@ -64,9 +64,10 @@ void TCompilerState::AddBuiltins() {
   type("Int32", T.Integer);
   type("UInt8", T.Byte);
   type("UInt16", T.Word);
-  for (const char* name : {"ByteBool", "WordBool", "LongBool", "QWordBool"}) type(name, T.Boolean);
+  for (TType* b : T.SizedBools) type(b->Name.c_str(), b);
   for (const char* name : {"UnicodeString", "WideString", "RawByteString", "UTF8String"}) type(name, T.String);
-  type("WideChar", T.Char);
+  type("WideChar", T.WideChar);
+  type("UnicodeChar", T.WideChar);
   type("TDateTime", T.Float);
   type("Currency", T.Float);
   // FloatToStrF's formats.
@@ -76,7 +77,7 @@ void TCompilerState::AddBuiltins() {
   constant("False", T.Boolean, 0);
   constant("MaxInt", T.Integer, INT32_MAX);
   TSymbol pi{TSymbol::skConst};
-  pi.Type = pi.Value.Type = T.Float;
+  pi.Type = pi.Value.Type = T.Extended;
   pi.Value.F = 3.14159265358979323846;
   pi.Name = "Pi";
   Globals["PI"] = pi;

@@ -155,7 +155,9 @@ TOperand TParser::Factor() {
       return ConstOp(v >= INT32_MIN && v <= INT32_MAX ? S.Types.Integer : S.Types.Int64, v);
     }
     case TTok::Float: {
-      TOperand op = ConstOp(S.Types.Float, 0);
+      // As Free Pascal types a real literal: Single when a Single holds it exactly, else Extended.
+      const bool single = static_cast<double>(static_cast<float>(Tok.Float)) == Tok.Float;
+      TOperand op = ConstOp(single ? S.Types.Single : S.Types.Extended, 0);
       op.K.F = Tok.Float;
       Next();
       return op;
@@ -210,11 +212,16 @@ TOperand TParser::Not(TOperand v) {
     return RegOp(S.Types.Boolean, reg, true);
   }
   if (!IsIntLike(v.Type)) Error("Incompatible types: 'not' needs a Boolean or an integer");
+  // A constant folds as an integer; a Byte, Word or Cardinal value keeps its type (its own bits flip).
   if (v.Mode == TOperand::omConst) return ConstOp(v.Type->Wide ? S.Types.Int64 : S.Types.Integer, ~v.K.I);
-  TType* t = v.Type->Wide ? S.Types.Int64 : S.Types.Integer;
+  const TConvert cv = v.Type->Convert;
+  TType* t = cv == cvUInt8 ? S.Types.Byte : cv == cvUInt16 ? S.Types.Word : cv == cvUInt32 ? S.Types.Cardinal
+             : v.Type->Wide ? S.Types.Int64 : S.Types.Integer;
+  const int64_t mask = t == S.Types.Byte ? 0xFF : t == S.Types.Word ? 0xFFFF : t == S.Types.Cardinal ? int64_t{0xFFFFFFFF} : -1;
   const int r = Load(v);
   const int reg = B().Temp(Cell(t));
   B().Emit(OP_NOT, reg, r);
+  if (mask != -1) B().Emit(OP_CVT, reg, reg, cv);
   FreeOp(v);
   return RegOp(t, reg, true);
 }
@@ -409,6 +416,19 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
     TType* other = (l.Type->Kind == TTypeKind::Variant ? r : l).Type;
     v = Coerce(std::move(v), other->Kind == TTypeKind::Char ? S.Types.String : other, nullptr);
   }
+  if (l.Type && r.Type && l.Type->Kind == TTypeKind::Bool && r.Type->Kind == TTypeKind::Bool &&
+      (l.Type != r.Type || l.Mode == TOperand::omConst || r.Mode == TOperand::omConst)) {
+    // Any bit set is true: X = True asks whether X is not 0, and sized Booleans meet as Booleans.
+    const bool lc = l.Mode == TOperand::omConst, rc = r.Mode == TOperand::omConst;
+    if ((lc != rc) && (op == TTok::Eq || op == TTok::Ne)) {
+      TOperand& c = lc ? l : r;
+      if (c.K.I != 0) op = op == TTok::Eq ? TTok::Ne : TTok::Eq;
+      c = ConstOp((lc ? r : l).Type, 0);
+    } else {
+      l = Coerce(std::move(l), S.Types.Boolean, nullptr);
+      r = Coerce(std::move(r), S.Types.Boolean, nullptr);
+    }
+  }
   TType* lt = l.Type;
   TType* rt = r.Type;
   if (!lt || !rt || lt->Kind == TTypeKind::Void || rt->Kind == TTypeKind::Void) ErrorAt(at, "Expression expected");
@@ -559,6 +579,7 @@ TOperand TParser::Cast(TType* to, TOperand v) {
     B().Emit(OP_OAS, reg, o, G.ClassIndex(to->Class));
     return RegOp(to, reg, true);
   }
+  if (to->Kind == TTypeKind::Bool && from->Kind == TTypeKind::Bool) return CoerceBool(std::move(v), to);
   if (to->IsOrdinal() && from->IsOrdinal()) {
     if (v.Mode == TOperand::omConst) {
       int64_t x = v.K.I;
@@ -569,18 +590,19 @@ TOperand TParser::Cast(TType* to, TOperand v) {
         case cvUInt16: x = static_cast<uint16_t>(x); break;
         case cvInt8: x = static_cast<int8_t>(x); break;
         case cvUInt8: x = static_cast<uint8_t>(x); break;
-        default: x = (x & 0xFF) != 0; break;  // a Boolean cast reads the low byte, as Delphi's does
+        default: x &= 0xFF; break;  // a Boolean cast keeps the low byte, as Free Pascal's does
       }
       return ConstOp(to, x);
     }
-    if (to == S.Types.Int64 || to == S.Types.QWord || (from->Low >= to->Low && from->High <= to->High)) {
+    const bool sixtyFour = to->Wide && to->Convert == cvInt32;
+    if (sixtyFour || (!IsSizedBool(from) && from->Low >= to->Low && from->High <= to->High)) {
       v.Type = to;
       return v;
     }
     const int r = Load(v);
     FreeOp(v);
     const int reg = B().Temp(Cell(to));
-    B().Emit(OP_CVT, reg, r, to->Convert);
+    B().Emit(OP_CVT, reg, r, to->Convert == cvBool ? cvUInt8 : to->Convert);
     return RegOp(to, reg, true);
   }
   if (to->Kind == TTypeKind::Set || from->Kind == TTypeKind::Set) return SetCast(to, std::move(v));

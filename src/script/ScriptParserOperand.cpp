@@ -234,6 +234,7 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   if (to->Kind == TTypeKind::Variant && from->Kind == TTypeKind::Char) op = Coerce(std::move(op), S.Types.String, nullptr);
   if (!Compatible(from, to)) Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");
   if (from->Kind == TTypeKind::Set && to->Kind == TTypeKind::Set) return CoerceSet(std::move(op), to);
+  if (from->Kind == TTypeKind::Bool && to->Kind == TTypeKind::Bool) return CoerceBool(std::move(op), to);
   if (from->Kind == TTypeKind::Variant && to->Kind != TTypeKind::Variant) {
     const int v = Load(op);
     const int reg = B().Temp(Cell(to));
@@ -305,6 +306,29 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   }
   op.Type = to;
   return op;
+}
+
+TOperand TParser::CoerceBool(TOperand op, TType* to) {
+  const bool sized = IsSizedBool(to);
+  if (op.Mode == TOperand::omConst) {
+    op.K.I = op.K.I == 0 ? 0 : sized ? -1 : 1;
+    op.Type = op.K.Type = to;
+    return op;
+  }
+  if (sized == IsSizedBool(op.Type)) {
+    op.Type = to;
+    return op;
+  }
+  const int v = Load(op);
+  FreeOp(op);
+  const int reg = B().Temp(Cell(to));
+  if (sized) {
+    B().Emit(OP_NEG, reg, v);
+  } else {
+    B().Emit(OP_BNOT, reg, v);
+    B().Emit(OP_BNOT, reg, reg);
+  }
+  return RegOp(to, reg, true);
 }
 
 TType* TParser::ArithType(TType* a, TType* b) {

@@ -91,6 +91,11 @@ TTypeTable::TTypeTable() {
   SmallInt = ordinal(TTypeKind::Int, "SmallInt", -32768, 32767, cvInt16, false);
   Boolean = ordinal(TTypeKind::Bool, "Boolean", 0, 1, cvBool, false);
   Char = ordinal(TTypeKind::Char, "Char", 0, 255, cvUInt8, false);
+  WideChar = ordinal(TTypeKind::Char, "WideChar", 0, 65535, cvUInt16, false);
+  SizedBools[0] = ordinal(TTypeKind::Bool, "ByteBool", 0, 1, cvInt8, false);
+  SizedBools[1] = ordinal(TTypeKind::Bool, "WordBool", 0, 1, cvInt16, false);
+  SizedBools[2] = ordinal(TTypeKind::Bool, "LongBool", 0, 1, cvInt32, false);
+  SizedBools[3] = ordinal(TTypeKind::Bool, "QWordBool", 0, 1, cvInt32, true);
   Float = New(TTypeKind::Float, "Double");
   // Single values are kept rounded to single precision; Extended ones are Doubles. Both write as
   // Free Pascal writes them.

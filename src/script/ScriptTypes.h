@@ -164,8 +164,10 @@ struct TScriptProc {
 
 // Owns the types and symbols of one compilation plus the built-in types, which persist.
 struct TTypeTable {
-  TType *Integer, *Int64, *QWord, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *Float, *Single, *Extended, *String,
+  TType *Integer, *Int64, *QWord, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *WideChar, *Float, *Single, *Extended, *String,
       *Variant, *Nil, *Void, *ConstArray, *Root, *CharSet, *ReplaceFlag, *ReplaceFlags;
+  // ByteBool, WordBool, LongBool, QWordBool: True is stored as -1, a cast keeps every bit of its size.
+  TType* SizedBools[4];
   std::deque<TType> Types;  // stable addresses
   std::deque<TClassType> Classes;
 
