@@ -22,6 +22,24 @@ TGroup GroupOf(K k) {
   }
 }
 
+// The form of a plain move for an ordinal or real cell: it copies the 8 bytes of the value alone, as
+// the arithmetic writes them (a whole-cell copy would read bytes the last write did not make, which
+// defeats the processor's store forwarding on every such move).
+uint8_t NumericForm(uint8_t op) {
+  switch (op) {
+    case IOP_MOV_P: return IOP_MOV_N;
+    case IOP_AGET_P: return IOP_AGET_N;
+    case IOP_ASET_P: return IOP_ASET_N;
+    case IOP_AGETK_P: return IOP_AGETK_N;
+    case IOP_ASETK_P: return IOP_ASETK_N;
+    case IOP_RGET_P: return IOP_RGET_N;
+    case IOP_RSET_P: return IOP_RSET_N;
+    case IOP_GGET_P: return IOP_GGET_N;
+    case IOP_GSET_P: return IOP_GSET_N;
+    default: return op;
+  }
+}
+
 class TVerifier {
 public:
   TVerifier(TExecState& s, const TScriptImporter* importer, std::string& error)
@@ -199,13 +217,17 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
     return &t->Items[0];
   };
   auto group = [](const TCellType& t) { return GroupOf(t.Kind); };
-  auto pick = [&](int base, TGroup g) { in.Op = static_cast<uint8_t>(base + g); };
+  // The kind-specific form for cells of type T.
+  auto pick = [&](int base, const TCellType& t) {
+    in.Op = static_cast<uint8_t>(base + GroupOf(t.Kind));
+    if (t.Kind == K::Int || t.Kind == K::Float) in.Op = NumericForm(in.Op);
+  };
   switch (in.Op) {
     case OP_MOV:
       if (reg(in.A) != reg(in.B)) return Fail("move between different types");
-      pick(IOP_MOV_P, group(reg(in.A)));
+      pick(IOP_MOV_P, reg(in.A));
       break;
-    case OP_CLR: pick(IOP_CLR_P, group(reg(in.A))); break;
+    case OP_CLR: pick(IOP_CLR_P, reg(in.A)); break;
     case OP_CLONE:
     case OP_NEWARR: {
       const TArrayType* t = ArrayOf(reg(in.A));
@@ -256,7 +278,7 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       }
       const int base = in.Op == OP_AGET ? IOP_AGET_P : in.Op == OP_ASET ? IOP_ASET_P
                        : in.Op == OP_AGETK ? IOP_AGETK_P : IOP_ASETK_P;
-      pick(base, group(*e));
+      pick(base, *e);
       break;
     }
     case OP_AGETF: case OP_ASETF: {
@@ -290,15 +312,15 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       break;
     case OP_RGET:
       if (reg(in.B).Target() != reg(in.A)) return Fail("bad dereference");
-      pick(IOP_RGET_P, group(reg(in.A)));
+      pick(IOP_RGET_P, reg(in.A));
       break;
     case OP_RSET:
       if (reg(in.A).Target() != reg(in.B)) return Fail("bad dereference");
-      pick(IOP_RSET_P, group(reg(in.B)));
+      pick(IOP_RSET_P, reg(in.B));
       break;
     case OP_GGET: case OP_GSET:
       if (P.Globals[in.B] != reg(in.A)) return Fail("global type mismatch");
-      pick(in.Op == OP_GGET ? IOP_GGET_P : IOP_GSET_P, group(reg(in.A)));
+      pick(in.Op == OP_GGET ? IOP_GGET_P : IOP_GSET_P, reg(in.A));
       break;
     case OP_VBOX: case OP_VUNBOX: {
       const K k = reg(in.Op == OP_VBOX ? in.B : in.A).Kind;

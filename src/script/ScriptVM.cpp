@@ -343,6 +343,7 @@ L_MOV: L_CLR: L_AGET: L_ASET: L_AGETK: L_ASETK: L_RGET: L_RSET: L_GGET: L_GSET:
   goto L_FATAL;
 
 L_MOV_P: RA = RB; NEXT;
+L_MOV_N: RA.I = RB.I; NEXT;
 L_MOV_S: RetainStr(RB.S); ReleaseStr(RA.S); RA.S = RB.S; NEXT;
 L_MOV_A: if (RB.A) ++RB.A->RefCount; ReleaseArr(RA.A); RA.A = RB.A; NEXT;
 L_MOV_V: if (RB.V) ++RB.V->RefCount; ReleaseVar(RA.V); RA.V = RB.V; NEXT;
@@ -844,18 +845,22 @@ L_ASETF: {
   NEXT;
 }
 L_AGET_P: { ELEM(RB.A, RC.I) RA = e; NEXT; }
+L_AGET_N: { ELEM(RB.A, RC.I) RA.I = e.I; NEXT; }
 L_AGET_S: { ELEM(RB.A, RC.I) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
 L_AGET_A: { ELEM(RB.A, RC.I) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }
 L_AGET_V: { ELEM(RB.A, RC.I) if (e.V) ++e.V->RefCount; ReleaseVar(RA.V); RA.V = e.V; NEXT; }
 L_ASET_P: { ELEM(RA.A, RB.I) e = RC; NEXT; }
+L_ASET_N: { ELEM(RA.A, RB.I) e.I = RC.I; NEXT; }
 L_ASET_S: { ELEM(RA.A, RB.I) RetainStr(RC.S); ReleaseStr(e.S); e.S = RC.S; NEXT; }
 L_ASET_A: { ELEM(RA.A, RB.I) if (RC.A) ++RC.A->RefCount; ReleaseArr(e.A); e.A = RC.A; NEXT; }
 L_ASET_V: { ELEM(RA.A, RB.I) if (RC.V) ++RC.V->RefCount; ReleaseVar(e.V); e.V = RC.V; NEXT; }
 L_AGETK_P: { ELEM(RB.A, in->SC()) RA = e; NEXT; }
+L_AGETK_N: { ELEM(RB.A, in->SC()) RA.I = e.I; NEXT; }
 L_AGETK_S: { ELEM(RB.A, in->SC()) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
 L_AGETK_A: { ELEM(RB.A, in->SC()) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }
 L_AGETK_V: { ELEM(RB.A, in->SC()) if (e.V) ++e.V->RefCount; ReleaseVar(RA.V); RA.V = e.V; NEXT; }
 L_ASETK_P: { ELEM(RA.A, in->SB()) e = RC; NEXT; }
+L_ASETK_N: { ELEM(RA.A, in->SB()) e.I = RC.I; NEXT; }
 L_ASETK_S: { ELEM(RA.A, in->SB()) RetainStr(RC.S); ReleaseStr(e.S); e.S = RC.S; NEXT; }
 L_ASETK_A: { ELEM(RA.A, in->SB()) if (RC.A) ++RC.A->RefCount; ReleaseArr(e.A); e.A = RC.A; NEXT; }
 L_ASETK_V: { ELEM(RA.A, in->SB()) if (RC.V) ++RC.V->RefCount; ReleaseVar(e.V); e.V = RC.V; NEXT; }
@@ -878,20 +883,24 @@ L_REFAK: {
   NEXT;
 }
 L_RGET_P: { DEREF(RB) RA = e; NEXT; }
+L_RGET_N: { DEREF(RB) RA.I = e.I; NEXT; }
 L_RGET_S: { DEREF(RB) RetainStr(e.S); ReleaseStr(RA.S); RA.S = e.S; NEXT; }
 L_RGET_A: { DEREF(RB) if (e.A) ++e.A->RefCount; ReleaseArr(RA.A); RA.A = e.A; NEXT; }
 L_RGET_V: { DEREF(RB) if (e.V) ++e.V->RefCount; ReleaseVar(RA.V); RA.V = e.V; NEXT; }
 L_RSET_P: { DEREF(RA) e = RB; NEXT; }
+L_RSET_N: { DEREF(RA) e.I = RB.I; NEXT; }
 L_RADDK: { DEREF(RA) e.I = I32(static_cast<uint64_t>(e.I) + static_cast<uint64_t>(static_cast<int64_t>(in->SB()))); NEXT; }
 L_RADDLK: { DEREF(RA) e.I = static_cast<int64_t>(static_cast<uint64_t>(e.I) + static_cast<uint64_t>(static_cast<int64_t>(in->SB()))); NEXT; }
 L_RSET_S: { DEREF(RA) RetainStr(RB.S); ReleaseStr(e.S); e.S = RB.S; NEXT; }
 L_RSET_A: { DEREF(RA) if (RB.A) ++RB.A->RefCount; ReleaseArr(e.A); e.A = RB.A; NEXT; }
 L_RSET_V: { DEREF(RA) if (RB.V) ++RB.V->RefCount; ReleaseVar(e.V); e.V = RB.V; NEXT; }
 L_GGET_P: RA = S.Globals[in->B]; NEXT;
+L_GGET_N: RA.I = S.Globals[in->B].I; NEXT;
 L_GGET_S: { TValue& g = S.Globals[in->B]; RetainStr(g.S); ReleaseStr(RA.S); RA.S = g.S; NEXT; }
 L_GGET_A: { TValue& g = S.Globals[in->B]; if (g.A) ++g.A->RefCount; ReleaseArr(RA.A); RA.A = g.A; NEXT; }
 L_GGET_V: { TValue& g = S.Globals[in->B]; if (g.V) ++g.V->RefCount; ReleaseVar(RA.V); RA.V = g.V; NEXT; }
 L_GSET_P: S.Globals[in->B] = RA; NEXT;
+L_GSET_N: S.Globals[in->B].I = RA.I; NEXT;
 L_GSET_S: { TValue& g = S.Globals[in->B]; RetainStr(RA.S); ReleaseStr(g.S); g.S = RA.S; NEXT; }
 L_GSET_A: { TValue& g = S.Globals[in->B]; if (RA.A) ++RA.A->RefCount; ReleaseArr(g.A); g.A = RA.A; NEXT; }
 L_GSET_V: { TValue& g = S.Globals[in->B]; if (RA.V) ++RA.V->RefCount; ReleaseVar(g.V); g.V = RA.V; NEXT; }

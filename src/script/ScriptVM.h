@@ -11,14 +11,15 @@
 
 // Kind-specific forms of the generic instructions, chosen by the loader from the verified cell types.
 // P: plain cell (ordinal, real, object), S string, A array, V variant, R reference; B an element of
-// an array stored one byte each.
+// an array stored one byte each; N an ordinal or real, which moves by its 8 bytes alone.
 #define SCRIPT_INTERNAL_OPCODES(X)                                                           \
   X(MOV_P) X(MOV_S) X(MOV_A) X(MOV_V) X(MOV_R) X(CLR_P) X(CLR_S) X(CLR_A) X(CLR_V) X(CLR_R) \
   X(AGET_P) X(AGET_S) X(AGET_A) X(AGET_V) X(ASET_P) X(ASET_S) X(ASET_A) X(ASET_V)            \
   X(AGETK_P) X(AGETK_S) X(AGETK_A) X(AGETK_V) X(ASETK_P) X(ASETK_S) X(ASETK_A) X(ASETK_V)    \
   X(RGET_P) X(RGET_S) X(RGET_A) X(RGET_V) X(RSET_P) X(RSET_S) X(RSET_A) X(RSET_V)            \
   X(GGET_P) X(GGET_S) X(GGET_A) X(GGET_V) X(GSET_P) X(GSET_S) X(GSET_A) X(GSET_V)            \
-  X(AGET_B) X(ASET_B) X(AGETK_B) X(ASETK_B) X(CALLV)
+  X(AGET_B) X(ASET_B) X(AGETK_B) X(ASETK_B) X(CALLV)                                         \
+  X(MOV_N) X(AGET_N) X(ASET_N) X(AGETK_N) X(ASETK_N) X(RGET_N) X(RSET_N) X(GGET_N) X(GSET_N)
 
 enum TInternalOpcode : uint8_t {
   IOP_FIRST = OP_COUNT - 1,
