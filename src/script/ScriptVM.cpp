@@ -286,7 +286,15 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
 #undef SCRIPT_ILABEL
   const TProgram& P = S.Prog;
   const TFormatSettingsScope settings(S.Settings);
-  const size_t entryDepth = Stack.FrameCount;
+  TThreadStack& stack = Stack;  // one look-up of the thread's stack, not one per call
+  // The frames of this run go from FrameBase up to Fp (kept here, and written to the thread's count
+  // only when the host may run a script of its own, and when the run ends). Each run may nest
+  // MaxCallDepth deep, within the frames of the whole thread.
+  TFrame* const frameBase = stack.Frames.data() + stack.FrameCount;
+  TFrame* const frameLimit =
+      std::min(frameBase + ScriptLimits::MaxCallDepth, stack.Frames.data() + stack.Frames.size() - 1);
+  TFrame* fp = frameBase;
+#define SYNC_FRAMES stack.FrameCount = static_cast<size_t>(fp - stack.Frames.data())
   const TProc* proc = &P.Procs[procIndex];
   TValue* R = base;
   const TInstr* ip = proc->Code.data();
@@ -931,13 +939,12 @@ L_CALL:
   callee = &P.Procs[in->B];
 L_ENTER: {
   TValue* nb = R + in->A;
-  if (Stack.FrameCount - entryDepth >= static_cast<size_t>(ScriptLimits::MaxCallDepth) ||
-      Stack.FrameCount + 1 >= Stack.Frames.size()) {
+  if (fp >= frameLimit) {
     fatal = TScriptError::CallDepth;
     fatalMessage = "Call depth limit exceeded";
     goto L_FATAL;
   }
-  if (nb + callee->Registers.size() > Stack.End) {
+  if (nb + callee->Registers.size() > stack.End) {
     fatal = TScriptError::StackOverflow;
     fatalMessage = "Stack overflow";
     goto L_FATAL;
@@ -945,7 +952,7 @@ L_ENTER: {
   if (budget < 0) goto L_LIMIT;
   STORE_HOMES;
   ReleaseAboveWindow(proc, R, static_cast<size_t>(in->A) + callee->ParamCount);
-  Stack.Frames[Stack.FrameCount++] = TFrame{proc, ip, R};
+  *fp++ = TFrame{proc, ip, R};
   proc = callee;
   R = nb;
   // The result cell starts empty; a value damaged byte code left in it is released, not lost.
@@ -960,12 +967,13 @@ L_ENTER: {
 L_RET: {
   STORE_HOMES;
   if (proc->HasManaged) ReleaseManaged(proc, R);
-  if (Stack.FrameCount == entryDepth) {
+  if (fp == frameBase) {
+    SYNC_FRAMES;
     FreeDelivered();
     result.Code = TScriptError::None;
     return true;
   }
-  const TFrame& f = Stack.Frames[--Stack.FrameCount];
+  const TFrame& f = *--fp;
   const size_t keep = static_cast<size_t>(f.Ret[-1].A) + proc->ParamCount;
   proc = f.Proc;
   ip = f.Ret;
@@ -999,7 +1007,8 @@ L_CALLV: {
   }
   TValue* out = R + in->A;
   const std::string& sig = binding->Signature;
-  Stack.Top = R + proc->Registers.size();
+  stack.Top = R + proc->Registers.size();
+  SYNC_FRAMES;
   if (sig[0] == 'S') {  // bound code writes its result over the cell: what the cell held goes first
     ReleaseStr(out->S);
     out->S = nullptr;
@@ -1032,7 +1041,8 @@ L_CALLN: {
   const TNative& n = Natives[in->B];
   const char* sig = n.Signature;
   TValue* args = R + in->A + 1;
-  Stack.Top = R + proc->Registers.size();
+  stack.Top = R + proc->Registers.size();
+  SYNC_FRAMES;
   // A var parameter's reference is set by the caller's code; damaged byte code may leave it unset.
   bool ok = true;
   for (size_t k = 1; ok && sig[k]; ++k)
@@ -1141,8 +1151,8 @@ L_UNWIND:
     // An unwound frame: released, and what it left over its caller's registers cleared.
     STORE_HOMES;
     ReleaseManaged(proc, R);
-    if (Stack.FrameCount == entryDepth) break;
-    const TFrame& f = Stack.Frames[--Stack.FrameCount];
+    if (fp == frameBase) break;
+    const TFrame& f = *--fp;
     const size_t keep = static_cast<size_t>(f.Ret[-1].A) + proc->ParamCount;
     proc = f.Proc;
     R = f.Base;
@@ -1166,6 +1176,7 @@ L_UNWIND:
       Undeliver(exc.O);
       DestroyOwned(exc);
     }
+    SYNC_FRAMES;
     FreeDelivered();
     return false;
   }
@@ -1195,16 +1206,18 @@ L_FATAL:
   STORE_HOMES;  // the frames below stored theirs when they called
   for (;;) {
     ReleaseManaged(proc, R);
-    if (Stack.FrameCount == entryDepth) break;
-    const TFrame& f = Stack.Frames[--Stack.FrameCount];
+    if (fp == frameBase) break;
+    const TFrame& f = *--fp;
     const size_t keep = static_cast<size_t>(f.Ret[-1].A) + proc->ParamCount;
     proc = f.Proc;
     R = f.Base;
     ClearAboveWindow(proc, R, keep);
   }
+  SYNC_FRAMES;
   FreeDelivered();
   return fatal == TScriptError::None;
 #undef NEXT
+#undef SYNC_FRAMES
 #undef JUMP
 #undef STORE_HOMES
 #undef LOAD_HOMES
