@@ -161,7 +161,26 @@ int TProcBuilder::Spill(TCellType type) {
   return reg;
 }
 
+// A jump to a return is the return itself (the base case of a recursive function leaves at once). The
+// jump tables after finally blocks keep their jumps.
+void TProcBuilder::ReturnsForJumpsToReturns() {
+  std::vector<bool> table(P.Code.size(), false);
+  for (size_t pc = 0; pc < P.Code.size(); ++pc)
+    if (P.Code[pc].Op == OP_ENDFIN)
+      for (size_t k = 1; k <= P.Code[pc].C && pc + k < P.Code.size(); ++k) table[pc + k] = true;
+  for (size_t pc = 0; pc < P.Code.size(); ++pc) {
+    TInstr& in = P.Code[pc];
+    if (in.Op != OP_JMP || table[pc]) continue;
+    const int64_t target = static_cast<int64_t>(pc) + 1 + in.Jump();
+    if (target >= 0 && target < static_cast<int64_t>(P.Code.size()) && P.Code[target].Op == OP_RET) {
+      in = TInstr{};
+      in.Op = OP_RET;
+    }
+  }
+}
+
 void TProcBuilder::Finish() {
+  ReturnsForJumpsToReturns();
   if (FSpills.empty()) return;
   // New order: named variables, the spills, the other temporaries. A call window holds no spill
   // (spills are never free), so each window moves as a whole and stays above the named variables.

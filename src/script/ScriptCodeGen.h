@@ -97,6 +97,7 @@ public:
 
 private:
   void Flush();
+  void ReturnsForJumpsToReturns();
   int Pin(TCellType type);  // a register never freed or reused
   std::vector<bool> FPinned;
   std::vector<int> FSpills;

@@ -423,6 +423,8 @@ bool TVerifier::CheckProc(TProc& p) {
     p.ClearTo = static_cast<uint16_t>(r + 1);
   }
   p.HasHomes = !p.Homes.empty();
+  p.ManagedResult = IsManagedKind(p.Registers[0].Kind);
+  p.FrameSize = static_cast<uint32_t>(p.Registers.size());
   return true;
 }
 

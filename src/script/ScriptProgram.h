@@ -164,8 +164,10 @@ struct TProc {
     TValueKind Kind;
   };
   std::vector<TPointerReg> Pointers;
+  uint32_t FrameSize = 0;               // the number of registers
   uint16_t ClearFrom = 0, ClearTo = 0;  // the registers a frame clears when it starts
   bool HasManaged = false;              // a managed register or result: the frame releases when it leaves
+  bool ManagedResult = false;
   bool HasHomes = false;
 };
 

@@ -944,7 +944,7 @@ L_ENTER: {
     fatalMessage = "Call depth limit exceeded";
     goto L_FATAL;
   }
-  if (nb + callee->Registers.size() > stack.End) {
+  if (nb + callee->FrameSize > stack.End) {
     fatal = TScriptError::StackOverflow;
     fatalMessage = "Stack overflow";
     goto L_FATAL;
@@ -956,7 +956,7 @@ L_ENTER: {
   proc = callee;
   R = nb;
   // The result cell starts empty; a value damaged byte code left in it is released, not lost.
-  if (IsManagedKind(callee->Registers[0].Kind)) ReleaseCell(R[0], callee->Registers[0].Kind);
+  if (callee->ManagedResult) ReleaseCell(R[0], callee->Registers[0].Kind);
   R[0] = TValue{{0}, nullptr};
   if (callee->ClearTo)
     std::memset(static_cast<void*>(R + callee->ClearFrom), 0, sizeof(TValue) * (callee->ClearTo - callee->ClearFrom));
