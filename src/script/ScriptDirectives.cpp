@@ -56,9 +56,11 @@ std::optional<int64_t> CompilerValue(const std::string& upper) {
   return std::nullopt;
 }
 
-// Switches on when a program starts, as in Free Pascal's Delphi mode: G, H, I, J, V and X.
-constexpr uint32_t DefaultSwitches = (1u << ('G' - 'A')) | (1u << ('H' - 'A')) | (1u << ('I' - 'A')) |
-                                     (1u << ('J' - 'A')) | (1u << ('V' - 'A')) | (1u << ('X' - 'A'));
+// Switches on when a program starts, as in Free Pascal's Delphi mode: G, H, I, J, V and X; and C,
+// assertions, as in Delphi (Free Pascal leaves them off), so a designer's Assert checks unless told not to.
+constexpr uint32_t DefaultSwitches = (1u << ('C' - 'A')) | (1u << ('G' - 'A')) | (1u << ('H' - 'A')) |
+                                     (1u << ('I' - 'A')) | (1u << ('J' - 'A')) | (1u << ('V' - 'A')) |
+                                     (1u << ('X' - 'A'));
 
 // Long names of one-letter switches ({$RANGECHECKS ON} is {$R+}).
 char SwitchLetter(const std::string& upper) {

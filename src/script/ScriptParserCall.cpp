@@ -341,6 +341,13 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
   if (which == TIntrinsic::Assert) {  // Assert(Condition [, Message]): raises when the condition is false
     if (!Ctx) ErrorAt(at, "Statement expected");
     Expect(TTok::LParen);
+    if (!Lex.Directives().Switch('C')) {  // {$C-} or {$ASSERTIONS OFF}: the call is left out
+      for (int depth = 1; depth > 0; Next()) {
+        if (Tok.Kind == TTok::Eof) Expect(TTok::RParen);
+        depth += Tok.Kind == TTok::LParen ? 1 : Tok.Kind == TTok::RParen ? -1 : 0;
+      }
+      return NoValue();
+    }
     std::vector<size_t> holds;
     CondJump(Expression(), true, holds, at);
     std::vector<TOperand> args;

@@ -238,13 +238,20 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
   Next();
   if (Accept(TTok::kwPROGRAM)) {
     ExpectIdent();
+    if (Accept(TTok::LParen)) {  // the standard files of old: program Name(Input, Output);
+      do ExpectIdent();
+      while (Accept(TTok::Comma));
+      Expect(TTok::RParen);
+    }
     Expect(TTok::Semi);
   }
   if (Accept(TTok::kwUSES)) {
     do {
       const TToken at = Here();
-      const std::string unit = ExpectIdent();
+      std::string unit = ExpectIdent();
+      while (Accept(TTok::Dot)) unit += "." + ExpectIdent();  // System.SysUtils
       if (!uses(UpperName(unit))) ErrorAt(at, "Unknown unit '" + unit + "'");
+      if (Accept(TTok::kwIN)) Expect(TTok::Str);  // a project's "Unit in 'Unit.pas'"
     } while (Accept(TTok::Comma));
     Expect(TTok::Semi);
   }
@@ -275,7 +282,12 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
     B().Emit(OP_RET);
     B().Finish();
     Ctx = nullptr;
-    if (Tok.Kind != TTok::Eof) Expect(TTok::Dot);
+    // What follows the final "end." is not read, as in Delphi: notes, even text that is not Pascal.
+    // A conditional still open there is never closed.
+    if (Tok.Kind != TTok::Eof && Tok.Kind != TTok::Dot) Expect(TTok::Dot);
+    TToken open;
+    if (const auto unterminated = Lex.Directives().Unterminated(open.Line, open.Col))
+      ErrorAt(open, unterminated->Message);
   } else if (!allowNoBegin) {
     Error(std::string("'begin' expected but ") + TokenName(Tok.Kind) + " found");
   } else {

@@ -85,6 +85,10 @@ const TProgramCase Programs[] = {
      "var I: Integer; begin I := 3; Randomize; Assert(I = 3); try Assert(I = 4, 'I must be four'); WriteLn('not here');"
      " except on E: Exception do WriteLn(E.Message); end; try Assert(False); except on E: Exception do WriteLn(E.Message); end; end.",
      "I must be four\nAssertion failed\n"},
+    {"AssertionsSwitchedOff",
+     "var I: Integer; begin I := 3; {$C-} Assert(I = 4, 'off'); Assert((I > 5) and (Length('(') = 2));"
+     " {$ASSERTIONS ON} try Assert(I = 4, 'on'); except on E: Exception do WriteLn(E.Message); end; end.",
+     "on\n"},
     {"SetsUpTo255",
      "type TDay = (Mon, Tue, Wed, Thu, Fri, Sat, Sun); TDays = set of TDay; TChars = set of Char;"
      " TRec = record C: TChars; D: TDays; end; TSmall = set of 0..20;"

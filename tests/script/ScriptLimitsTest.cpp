@@ -40,7 +40,7 @@ const TNestingCase Nestings[] = {
     {"CallsAsArguments", [](int n) { return "begin WriteLn(" + Repeat("IntToStr(Length(", n / 2) + "'x'" + Repeat("))", n / 2) + "); end."; }},
     {"Indexes", [](int n) { return "var A: array of Integer; begin SetLength(A, 1); A[" + Repeat("A[", n) + "0" + Repeat("]", n) + "] := 0; end."; }},
     {"SetConstructors", [](int n) { return "var B: Boolean; begin B := 1 in [" + Repeat("Ord(1 in [", n) + "1" + Repeat("])", n) + "]; end."; }},
-    {"Conditionals", [](int n) { return Repeat("{$IFDEF FPC}", n) + "begin end." + Repeat("{$ENDIF}", n); }},
+    {"Conditionals", [](int n) { return Repeat("{$IFDEF FPC}", n) + "begin " + Repeat("{$ENDIF}", n) + "end."; }},
     {"SkippedConditionals", [](int n) { return "{$IFDEF NONE}" + Repeat("{$IF 1 = 1}", n) + Repeat("{$ENDIF}", n + 1) + "begin end."; }},
     {"IfExpressionParentheses", [](int n) { return "{$IF " + Repeat("(", n) + "1 = 1" + Repeat(")", n) + "}{$ENDIF} begin end."; }},
     {"IfExpressionNot", [](int n) { return "{$IF " + Repeat("not ", n) + "True}{$ENDIF} begin end."; }},

@@ -14,9 +14,13 @@ pass=0 total=0
 for program in "$folder"/*.pas; do
   name=$(basename "$program" .pas)
   total=$((total + 1))
-  # fpc reads the program as a Delphi unit-less program; our scripts need no uses clause.
-  { echo '{$mode delphi}{$H+}'; echo 'uses SysUtils, Classes, Math;'; cat "$program"; } > "$work/$name.pas"
-  if ! fpc -v0 -FE"$work" "$work/$name.pas" > "$work/$name.fpc.log" 2>&1; then
+  # Our scripts need no uses clause: fpc gets one, unless the program has its own header.
+  if grep -qiE '^[[:space:]]*(program|uses)[[:space:]]' "$program"; then
+    cp "$program" "$work/$name.pas"
+  else
+    { echo '{$mode delphi}{$H+}'; echo 'uses SysUtils, Classes, Math;'; cat "$program"; } > "$work/$name.pas"
+  fi
+  if ! fpc -Mdelphi -v0 -FE"$work" "$work/$name.pas" > "$work/$name.fpc.log" 2>&1; then
     echo "FPC-ERROR $name"; sed -n 1,5p "$work/$name.fpc.log"; continue
   fi
   "$work/$name" > "$work/$name.want" 2>/dev/null
