@@ -274,6 +274,7 @@ private:
   // ---- dynamic arrays (ScriptParserArrays.cpp) ----
   void SetLengthRows(int arr, TType* t, const std::vector<int>& lengths, size_t dim, const TToken& at);
   TOperand ArrayInsertDelete(bool insert, std::vector<TOperand>& args, const TToken& at);
+  void FillChar(TOperand target, TOperand count, TOperand value, const TToken& at);
   TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name
   TOperand SettingOperand(int field, const TToken& at);
   TOperand SettingAccess(const TOperand& setting, TOperand* value);  // reads, or writes Value

@@ -86,3 +86,85 @@ TOperand TParser::ArrayInsertDelete(bool insert, std::vector<TOperand>& args, co
   FreeOp(target);
   return NoValue();
 }
+
+namespace {
+
+// The byte B repeated over an ordinal of Size bytes, as the type stores it.
+int64_t RepeatedByte(const TType* t, int64_t size, int64_t b) {
+  uint64_t bits = 0;
+  for (int64_t i = 0; i < size; ++i) bits = bits << 8 | static_cast<uint64_t>(b & 0xFF);
+  switch (t->Convert) {
+    case cvInt8: return static_cast<int8_t>(bits);
+    case cvInt16: return static_cast<int16_t>(bits);
+    case cvInt32: return size >= 8 ? static_cast<int64_t>(bits) : static_cast<int32_t>(bits);
+    case cvBool: return bits != 0;
+    default: return static_cast<int64_t>(bits);
+  }
+}
+
+}  // namespace
+
+// FillChar(X, Count, Value), as far as a script's values have bytes: a static array of ordinals gets its
+// first Count div SizeOf(element) elements made of the byte Value; any other X filled with zero bytes
+// (a count of at least its size) gets its default value (0, '', nil, records and arrays of those).
+void TParser::FillChar(TOperand target, TOperand count, TOperand value, const TToken& at) {
+  TTypeTable& T = S.Types;
+  TType* t = target.Type;
+  if (!target.Assignable || target.Mode == TOperand::omStrChar || target.Mode == TOperand::omProp)
+    ErrorAt(at, "Variable required");
+  if (!IsIntLike(count.Type)) ErrorAt(at, "Incompatible types");
+  if (!value.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
+  TType* elem = t->Kind == TTypeKind::Array ? t->Elem : nullptr;
+  if (elem && elem->IsOrdinal()) {
+    const int64_t size = SizeOfType(elem);
+    TOperand v;
+    if (size == 1) {
+      v = Cast(elem, Binary(TTok::kwAND, Cast(T.Integer, std::move(value)), ConstOp(T.Integer, 0xFF), at));
+    } else {
+      if (value.Mode != TOperand::omConst) ErrorAt(at, "Constant expression expected");
+      v = ConstOp(elem, RepeatedByte(elem, size, value.K.I));
+    }
+    TOperand n = Coerce(size == 1 ? std::move(count) : Binary(TTok::kwDIV, std::move(count), ConstOp(T.Integer, size), at),
+                        T.Int64, nullptr);
+    TOperand place = target;
+    place.Temp = place.IndexTemp = false;
+    const int arr = LoadTemp(place);  // the variable's own array, filled in place
+    const int rv = LoadTemp(v), rn = LoadTemp(n);
+    TOperand length = ConstOp(T.Int64, t->High - t->Low + 1);
+    const int rlen = LoadTemp(length);
+    const int k = B().Temp(Cell(T.Int64));
+    B().EmitImm(OP_LOADI, k, 0);
+    std::vector<size_t> done;
+    const size_t top = B().Here();
+    done.push_back(B().EmitJump(OP_JGE, k, rn));
+    done.push_back(B().EmitJump(OP_JGE, k, rlen));
+    B().Emit(OP_ASET, arr, k, rv);
+    B().Emit(OP_ADDLK, k, k, 1);
+    B().JumpTo(OP_JMP, 0, 0, top);
+    B().PatchListHere(done);
+    B().Free(k);
+    FreeOp(length);
+    FreeOp(n);
+    FreeOp(v);
+    FreeOp(place);
+    FreeOp(target);
+    return;
+  }
+  const bool zero = value.Mode == TOperand::omConst && value.K.I == 0;
+  const bool whole = count.Mode != TOperand::omConst || count.K.I >= SizeOfType(t);
+  if (!zero || !whole) ErrorAt(at, "FillChar of this type is only possible with zero bytes over the whole variable");
+  FreeOp(count);
+  TOperand empty;
+  if (t->IsValueArray()) {
+    const int reg = B().Temp(Cell(t));
+    B().Emit(OP_NEWARR, reg, G.RuntimeType(t));
+    empty = RegOp(t, reg, true);
+  } else if (t->Kind == TTypeKind::DynArray || t->Kind == TTypeKind::Variant) {
+    const int reg = B().Temp(Cell(t));
+    B().Emit(OP_CLR, reg);
+    empty = RegOp(t, reg, true);
+  } else {
+    empty = ConstOp(t->Kind == TTypeKind::Class ? T.Nil : t, 0);
+  }
+  Store(target, std::move(empty));
+}

@@ -638,6 +638,13 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       }
       break;
     }
+    case TIntrinsic::FillChar: {
+      Expect(TTok::Comma);
+      TOperand count = Expression();
+      Expect(TTok::Comma);
+      FillChar(std::move(a), std::move(count), Expression(), at);
+      break;
+    }
     case TIntrinsic::Slice: {
       // Slice(A, Count): the first Count elements, for an open array parameter (as a copy).
       TType* t = a.Type;

@@ -92,7 +92,7 @@ void TCompilerState::AddBuiltins() {
       {"Random", TIntrinsic::Random}, {"SizeOf", TIntrinsic::SizeOf}, {"Default", TIntrinsic::Default},
       {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str},
       {"CharInSet", TIntrinsic::CharInSet}, {"Slice", TIntrinsic::Slice},
-      {"Halt", TIntrinsic::Halt},     {"Assert", TIntrinsic::Assert}};
+      {"Halt", TIntrinsic::Halt},     {"Assert", TIntrinsic::Assert}, {"FillChar", TIntrinsic::FillChar}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   // DecimalSeparator and the other settings: each also a field of FormatSettings.
   intrinsic("FormatSettings", TIntrinsic::FormatSettings);
@@ -358,8 +358,7 @@ void TParser::ConstSection(bool global) {
       Expect(TTok::Eq);
       TSymbol sym{TSymbol::skGlobal};
       sym.Type = t;
-      sym.Index = G.AddGlobal(t);
-      sym.ReadOnly = true;
+      sym.Index = G.AddGlobal(t);  // writable, and kept between calls when local, as in Free Pascal
       InitializeGlobal(sym.Index, t);
       AddSymbol(scope, name, sym, at);
     } else {

@@ -127,7 +127,7 @@ struct TClassType {
 enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
-  FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert
+  FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar
 };
 
 struct TScriptProc;
@@ -141,7 +141,7 @@ struct TSymbol {
   TConstValue Value;         // Const
   int Index = -1;            // Global: global index; Local: register; Native: first table entry
   bool ByRef = false;        // Local: a var parameter (the register holds a reference)
-  bool ReadOnly = false;     // Local, Global: a typed constant, a const parameter or a handler's object
+  bool ReadOnly = false;     // Local, Global: a const parameter or a handler's object
   TScriptProc* ProcInfo = nullptr;  // Proc
   std::vector<TScriptProc*> Overloads;  // Proc: every routine of the name, when there are several
   TSignature Sig;            // HostFunction
