@@ -140,5 +140,7 @@ const TScriptBinding* TScriptImporter::FindFunction(const std::string& name) con
 
 TScriptClass* ScriptBind::ClassOfObject(const TScriptImporter& importer, void* object, const std::type_info& type) {
   ForgetFreed(object);
+  if (type == typeid(TScriptInstance<TObject>) || type == typeid(TScriptInstance<TScriptException>))
+    return InstanceClass(static_cast<TObject*>(object));  // one of a script's own classes
   return importer.FindClass(type);
 }

@@ -59,6 +59,9 @@ struct TScriptClass {
   const std::type_info& (*DynamicType)(void* object) = nullptr;  // typeid of the most derived C++ class
   std::vector<std::unique_ptr<TScriptBinding>> Constructors, Methods;
   std::vector<std::unique_ptr<TScriptProperty>> Properties;
+  // Declared by a script (a TDeclaredClass of its executor), not registered here.
+  bool Declared = false;
+  virtual ~TScriptClass() = default;
 
   // Members by upper-case name, inherited ones included; made on first look-up after a registration.
   mutable std::unordered_map<std::string, const void*> Lookup;

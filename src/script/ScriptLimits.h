@@ -26,7 +26,7 @@ constexpr int64_t MaxStaticArrayCells = 4 * 1024 * 1024;
 // Byte code
 constexpr uint32_t ByteCodeMagic = 0x43535654;  // "TVSC"
 constexpr int64_t MaxEnumValue = 65535;  // enumerations with values given: the largest value
-constexpr uint16_t ByteCodeVersion = 12;
+constexpr uint16_t ByteCodeVersion = 13;
 
 // Executor
 constexpr int64_t MaxInstructions = 100'000'000;  // per run or call

@@ -1,6 +1,7 @@
 // The loader's verification: every index in range, every register of the kind its instruction needs,
 // every jump inside its procedure, every import bound with a matching signature. A program that passes
 // cannot make the interpreter read outside its cells or misread a cell's kind.
+#include <algorithm>
 #include <cstring>
 
 #include "ScriptLimits.h"
@@ -61,6 +62,7 @@ private:
     return t.Sub == -1;
   }
   bool CheckTypes();
+  bool DeclareClasses();
   bool BindImports();
   bool CheckProc(TProc& p);
   bool CheckInstr(TProc& p, size_t pc);
@@ -103,13 +105,78 @@ bool TVerifier::CheckTypes() {
   return true;
 }
 
-bool TVerifier::BindImports() {
-  S.Classes.clear();
-  for (auto& name : P.Classes) {
-    TScriptClass* c = Importer ? Importer->FindClass(name) : nullptr;
-    if (!c) return Fail("class not registered: " + name);
-    S.Classes.push_back(c);
+// Same registers for the parameters and the result: a method that overrides another.
+bool SameCallShape(const TProc& a, const TProc& b) {
+  if (a.ParamCount != b.ParamCount || a.HasResult != b.HasResult) return false;
+  for (size_t k = 0; k <= a.ParamCount; ++k)
+    if (a.Registers[k] != b.Registers[k]) return false;
+  return true;
+}
+
+// The classes the script declares, each after its ancestor: fields that extend the ancestor's, and a
+// method table whose every method takes an object first and keeps the shape of the one it overrides.
+bool TVerifier::DeclareClasses() {
+  TScriptClass* root = Importer ? Importer->FindClass("TObject") : nullptr;
+  TScriptClass* exception = Importer ? Importer->FindClass("Exception") : nullptr;
+  for (const TClassDef& d : P.ClassDefs) {
+    if (d.Ancestor < 0 || static_cast<size_t>(d.Ancestor) >= S.Classes.size() || !S.Classes[d.Ancestor])
+      return Fail("class declared before its ancestor");
+    TScriptClass* ancestor = S.Classes[d.Ancestor];
+    const TDeclaredClass* base = DeclaredClass(ancestor);
+    if (!base && (!ancestor || (ancestor != root && ancestor != exception))) return Fail("class derives from a host class");
+    if (d.Fields < 0 || static_cast<size_t>(d.Fields) >= P.Types.size() || P.Types[d.Fields].Kind != TArrayType::Record)
+      return Fail("bad class fields");
+    const auto& items = P.Types[d.Fields].Items;
+    if (base) {
+      const auto& inherited = P.Types[base->FieldsType].Items;
+      if (inherited.size() > items.size() || !std::equal(inherited.begin(), inherited.end(), items.begin()))
+        return Fail("class fields do not extend its ancestor's");
+    }
+    const size_t inheritedSlots = base ? base->VTable.size() : 1;
+    if (d.Methods.size() < inheritedSlots) return Fail("class method table shorter than its ancestor's");
+    for (size_t k = 0; k < d.Methods.size(); ++k) {
+      const int32_t m = d.Methods[k];
+      if (m == -1 && k == 0 && !(base && base->VTable[0] >= 0)) continue;
+      if (m < 0 || static_cast<size_t>(m) >= P.Procs.size()) return Fail("bad class method");
+      const TProc& q = P.Procs[m];
+      if (q.ParamCount < 1 || q.Registers.size() <= q.ParamCount || q.Registers[1].Kind != K::Obj ||
+          (k == 0 && (q.ParamCount != 1 || q.HasResult)))
+        return Fail("bad class method");
+      if (k < inheritedSlots && base && base->VTable[k] >= 0 && !SameCallShape(q, P.Procs[base->VTable[k]]))
+        return Fail("class method differs from the one it overrides");
+    }
+    auto c = std::make_unique<TDeclaredClass>();
+    c->Name = P.Classes[d.Class];
+    c->Ancestor = ancestor;
+    c->Depth = ancestor->Depth + 1;
+    c->Declared = true;
+    c->ExceptionBased = base ? base->ExceptionBased : ancestor == exception;
+    c->FieldsType = d.Fields;
+    c->VTable = d.Methods;
+    c->Graveyard = &S.Graveyard;
+    c->Destroy = InstanceKiller(c->ExceptionBased);
+    S.Classes[d.Class] = c.get();
+    S.DeclaredClasses.push_back(std::move(c));
   }
+  return true;
+}
+
+bool TVerifier::BindImports() {
+  S.Classes.assign(P.Classes.size(), nullptr);
+  S.DeclaredClasses.clear();
+  std::vector<int> defOf(P.Classes.size(), -1);
+  for (size_t d = 0; d < P.ClassDefs.size(); ++d) {
+    const int32_t c = P.ClassDefs[d].Class;
+    if (c < 0 || static_cast<size_t>(c) >= P.Classes.size() || defOf[c] >= 0) return Fail("bad class declaration");
+    defOf[c] = static_cast<int>(d);
+  }
+  for (size_t i = 0; i < P.Classes.size(); ++i) {
+    if (defOf[i] >= 0) continue;
+    TScriptClass* c = Importer ? Importer->FindClass(P.Classes[i]) : nullptr;
+    if (!c) return Fail("class not registered: " + P.Classes[i]);
+    S.Classes[i] = c;
+  }
+  if (!DeclareClasses()) return false;
   S.Imports.clear();
   S.Imports.resize(P.Imports.size());
   for (size_t i = 0; i < P.Imports.size(); ++i) {
@@ -328,13 +395,35 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       in.Pad = static_cast<uint8_t>(k);
       break;
     }
-    case OP_CALL: {
-      if (in.B >= P.Procs.size()) return Fail("procedure out of range");
-      const TProc& callee = P.Procs[in.B];
-      if (in.A < p.LocalCount || static_cast<size_t>(in.A) + callee.ParamCount >= nregs)
+    case OP_CALL:
+    case OP_VCALL: {
+      int32_t target = in.B;
+      if (in.Op == OP_VCALL) {
+        const TDeclaredClass* c = DeclaredClass(S.Classes[in.B]);
+        if (!c || in.C == 0 || in.C >= c->VTable.size()) return Fail("bad virtual call");
+        target = c->VTable[in.C];
+      }
+      if (static_cast<size_t>(target) >= P.Procs.size()) return Fail("procedure out of range");
+      const TProc& callee = P.Procs[target];
+      if (in.A < p.LocalCount || static_cast<size_t>(in.A) + callee.ParamCount >= nregs ||
+          callee.Registers.size() <= callee.ParamCount)
         return Fail("bad call window");
       for (size_t k = 0; k <= callee.ParamCount; ++k)
         if (reg(static_cast<uint16_t>(in.A + k)) != callee.Registers[k]) return Fail("argument type mismatch");
+      break;
+    }
+    case OP_ODTOR:
+      if (in.A < p.LocalCount || static_cast<size_t>(in.A) + 1 >= nregs || reg(in.A).Kind != K::Int ||
+          reg(static_cast<uint16_t>(in.A + 1)).Kind != K::Obj)
+        return Fail("bad destructor call");
+      break;
+    case OP_ONEW:
+      if (!DeclaredClass(S.Classes[in.B])) return Fail("construction of a class the script does not declare");
+      break;
+    case OP_OFIELDS: {
+      bool known = false;
+      for (const auto& c : S.DeclaredClasses) known = known || c->FieldsType == reg(in.A).Sub;
+      if (!known) return Fail("fields of no declared class");
       break;
     }
     case OP_CALLI:

@@ -28,7 +28,8 @@ struct TCompilerState {
   std::deque<TScriptProc> Procs;
   TClassType Root;          // TObject
   TMemberIndex Members;
-  std::vector<std::deque<TClassType>> Retired;  // classes of a rebuilt interface, until the next compilation
+  std::vector<std::deque<TClassType>> Retired;
+  std::deque<TClassType> ScriptClasses;  // the script's classes and records with methods, per compilation  // classes of a rebuilt interface, until the next compilation
   // Host declaration texts already read: every compilation declares the same interface again.
   struct TDeclaration {
     bool Simple = false;  // names only: resolved without the parser
@@ -128,6 +129,7 @@ private:
   TType* Type();
   TType* ArrayType();
   TType* RecordType();
+  void RecordBody(TType* record);
   void RecordFields(TType* record);
   TType* EnumType(const std::string& name);
   TType* ShortString(int64_t length);
@@ -135,7 +137,8 @@ private:
   TType* SubrangeOrNamedType();
   TSignature Parameters(bool hostDecl);
   TType* FindType(const std::string& name);
-  void CompileBody(TScriptProc& proc, const std::unordered_map<std::string, TSymbol>* outer = nullptr);
+  void CompileBody(TScriptProc& proc, const std::unordered_map<std::string, TSymbol>* outer = nullptr,
+                   const TMethod* method = nullptr);
   void NestedProcDeclaration();
   struct TProcHeading {
     bool IsFunction = false;
@@ -143,6 +146,8 @@ private:
     std::string Name, Up;
     TSignature Sig;
     bool Overload = false;
+    std::string Qualifier;  // "TPoint" of "procedure TPoint.Move": a method's body
+    TTok Kind = TTok::kwPROCEDURE;  // procedure, function, constructor (destructor: Ident)
   };
   TProcHeading ProcHeading();
   // Where a nested routine keeps an enclosing variable its own declaration hides.
@@ -194,6 +199,31 @@ private:
   TScriptProc* InstantiateRoutine(const TGeneric& g, const std::vector<TType*>& args, const TToken& at);
   std::string InstanceName(const TGeneric& g, const std::vector<TType*>& args) const;
   void CheckConstraints(const TGeneric& g, const std::vector<TType*>& args, const TToken& at);
+  // ---- classes and records with methods (ScriptParserClass.cpp, ScriptParserMembers.cpp) ----
+  TClassType* NewMembers(const std::string& name, TType* type, bool isRecord);
+  bool MemberDeclaration(TClassType* c);
+  bool IsMemberWord() const;
+  static bool IsVisibility(const TToken& t);  // private, protected, public, published, strict
+  // "destructor" is no reserved word: a declaration section ends where a destructor's body starts.
+  bool AtDestructor() const { return IsWord(Tok, "DESTRUCTOR"); }
+  void MethodDeclaration(TClassType* c, bool isStatic);
+  void PropertyDeclaration(TClassType* c);
+  TPropertyAccess PropertyAccessor(TClassType* c, const TProperty& p, bool write);
+  void AbstractBody(TScriptProc& proc);
+  TType* ClassType(const std::string& name, const TToken& at);
+  void MethodImplementation(TProcHeading& h);
+  bool SelfMember(const std::string& name, const std::string& up, const TToken& at, TOperand& out);
+  TOperand SelfOperand();
+  TOperand ScriptMember(TOperand object, const std::string& name, const TToken& at, bool& found);
+  TOperand TypeMember(TType* type, const std::string& name, const TToken& at);
+  TOperand FieldOperand(TOperand object, size_t field);
+  TOperand CallMethod(const TMethod* m, TOperand* self, const TToken& at, bool dispatch,
+                      std::vector<TOperand>* args = nullptr);
+  TOperand Construct(TType* type, const TMethod* ctor, const TToken& at);
+  TOperand PropertyAccess(TOperand& prop, TOperand* value);
+  TOperand Inherited(const TToken& at);
+  TOperand FreeObject(TOperand object, bool andNil, const TToken& at);
+  int ClassDefinition(TClassType* c);
 
   // ---- statements (ScriptParserStmt.cpp) ----
   void Statement();
@@ -406,6 +436,10 @@ private:
     std::vector<int> Blocks;
     int BlockCount = 0;
     std::unordered_map<std::string, bool> Hidden;  // captured names a local declaration may shadow
+    // A method's body: its class or record, Self's register and the register holding the fields
+    // record (Self itself for a record), -1 when there is none.
+    const TMethod* Method = nullptr;
+    int SelfReg = -1, FieldsReg = -1;
     // Plain globals live in registers of this procedure (see THome). Not where a var parameter of a
     // plain type might refer to one of them: writes through it would miss the register.
     bool KeepsGlobals = false;

@@ -12,8 +12,10 @@ using namespace ScriptParse;
 TOperand TParser::Identifier(const std::string& name, const TToken& at, TType* routine) {
   const std::string up = UpperName(name);
   if (Ctx) {
+    if (up == "INHERITED" && Ctx->Method) return Inherited(at);
     for (size_t i = Ctx->Withs.size(); i-- > 0;) {
       const TOperand& w = Ctx->Withs[i].Object;
+      TClassType* members = w.Type->Class;
       if (w.Type->Kind == TTypeKind::Record) {
         for (size_t k = 0; k < w.Type->Fields.size(); ++k)
           if (UpperName(w.Type->Fields[k].Name) == up) {
@@ -25,16 +27,29 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at, TType* r
             e.Assignable = true;
             return e;
           }
-      } else if (w.Type->Class->FindMethod(up) || w.Type->Class->FindProperty(up)) {
-        return MemberOf(RegOp(w.Type, w.Reg, false), name, at);
       }
+      bool field = false;
+      if (members && members->Script && !members->IsRecord)
+        for (const TField& f : members->Fields->Fields) field = field || UpperName(f.Name) == up;
+      if (members && (field || members->FindMethod(up) || members->FindProperty(up)))
+        return MemberOf(RegOp(w.Type, w.Reg, false), name, at);
     }
-    // Locals hide globals of the same name.
+    // Locals hide the members of Self, which hide globals of the same name.
     auto it = Ctx->Locals.find(up);
     if (it != Ctx->Locals.end()) return SymbolOperand(it->second, name, up, at, routine);
+    TOperand member;
+    if (Ctx->Method && SelfMember(name, up, at, member)) return member;
   }
   if (Tok.Kind == TTok::Lt && FGenerics.count(up)) return GenericOperand(name, at, routine);
   const TSymbol* found = S.Find(up);
+  if (!found && up == "FREEANDNIL" && Ctx) {
+    Expect(TTok::LParen);
+    const TToken objectAt = Here();
+    TOperand object = Designator();
+    if (!object.Type || object.Type->Kind != TTypeKind::Class) ErrorAt(objectAt, "Class type expected");
+    Expect(TTok::RParen);
+    return FreeObject(std::move(object), true, at);
+  }
   if (!found && Tok.Kind == TTok::Dot &&
       (up == "SYSTEM" || up == "SYSUTILS" || up == "MATH" || up == "STRUTILS" || up == "CLASSES")) {
     // A standard unit's name before one of its routines (Math.Max): the routine itself.

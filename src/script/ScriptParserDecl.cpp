@@ -116,6 +116,7 @@ void TCompilerState::AddBuiltins() {
 
 void TCompilerState::Reset() {
   Host.clear();
+  ScriptClasses.clear();
   HostTypes = 0;
   Globals.clear();
   Procs.clear();
@@ -129,6 +130,7 @@ void TCompilerState::Reset() {
 
 void TCompilerState::ResetScript() {
   Globals.clear();
+  ScriptClasses.clear();
   Procs.clear();
   Types.Types.resize(HostTypes);
   for (auto& t : Types.Types) t.Runtime = -1;
@@ -294,6 +296,10 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
     Accept(TTok::Dot);
   }
   if (Tok.Kind != TTok::Eof && Tok.Kind != TTok::Dot) Error(std::string("Unexpected ") + TokenName(Tok.Kind));
+  for (auto& c : S.ScriptClasses) {
+    if (!c.Declared) throw TCompileError{c.Line, c.Col, "Type '" + c.Name + "' is not completely defined"};
+    if (!c.IsRecord) ClassDefinition(&c);
+  }
   for (auto& p : S.Procs)
     if (!p.Defined) throw TCompileError{p.Line, p.Col, "Unsatisfied forward declaration: '" + p.Name + "'"};
   if (FInit) {
@@ -316,10 +322,20 @@ void TParser::Declarations(bool global) {
         else if (global) ProcDeclaration();
         else NestedProcDeclaration();
         break;
+      case TTok::kwCONSTRUCTOR:
+      case TTok::kwCLASS:  // the body of a class method: "class function TFoo.Make: TFoo;"
+        if (!global) return;
+        if (Tok.Kind == TTok::kwCLASS) Next();
+        ProcDeclaration();
+        break;
       case TTok::Ident:
-        if (!IsWord(Tok, "LABEL")) return;
-        Next();
-        LabelSection();
+        if (IsWord(Tok, "LABEL")) {
+          Next();
+          LabelSection();
+          break;
+        }
+        if (!global || !AtDestructor()) return;
+        ProcDeclaration();
         break;
       default: return;
     }
@@ -349,7 +365,7 @@ TConstValue TParser::ConstExpression(TType* want) {
 
 // consts = ident ["=" constant | ":" type "=" constant] ";" {...}
 void TParser::ConstSection(bool global) {
-  while (Tok.Kind == TTok::Ident) {
+  while (Tok.Kind == TTok::Ident && !AtDestructor()) {
     const TToken at = Here();
     const std::string name = ExpectIdent();
     auto& scope = global || !Ctx ? S.Globals : Ctx->Locals;
@@ -444,7 +460,7 @@ void TParser::AggregateInto(int reg, TType* type) {
 
 // types = ident "=" type ";" {...}
 void TParser::TypeSection() {
-  while (Tok.Kind == TTok::Ident) {
+  while (Tok.Kind == TTok::Ident && !AtDestructor()) {
     const TToken at = Here();
     const std::string name = ExpectIdent();
     if (Tok.Kind == TTok::Lt) {
@@ -453,18 +469,36 @@ void TParser::TypeSection() {
       continue;
     }
     Expect(TTok::Eq);
+    auto& scope = Ctx ? Ctx->Locals : S.Globals;
+    if (Tok.Kind == TTok::kwCLASS) {  // declares its name itself: a class may name itself inside
+      if (Ctx) Error("Classes can only be declared at the top level of a script");
+      Next();
+      ClassType(name, at);
+      Expect(TTok::Semi);
+      continue;
+    }
+    if (Tok.Kind == TTok::kwRECORD) {  // named before its members, whose parameters may be of its type
+      Next();
+      TType* r = S.Types.New(TTypeKind::Record, name);
+      TSymbol sym{TSymbol::skType};
+      sym.Type = r;
+      AddSymbol(scope, name, sym, at);
+      RecordBody(r);
+      Expect(TTok::Semi);
+      continue;
+    }
     TType* t = Tok.Kind == TTok::LParen ? (Next(), EnumType(name)) : Type();
     if (t->Name.empty()) t->Name = name;
     TSymbol sym{TSymbol::skType};
     sym.Type = t;
-    AddSymbol(Ctx ? Ctx->Locals : S.Globals, name, sym, at);
+    AddSymbol(scope, name, sym, at);
     Expect(TTok::Semi);
   }
 }
 
 // vars = ident {"," ident} ":" type ["=" constant] ";" {...}
 void TParser::VarSection(bool global) {
-  while (Tok.Kind == TTok::Ident) {
+  while (Tok.Kind == TTok::Ident && !AtDestructor()) {
     std::vector<TToken> names;
     do {
       names.push_back(Tok);
@@ -715,14 +749,23 @@ TType* TParser::ArrayType() {
   return elem;
 }
 
-// record = "record" fields "end"
 TType* TParser::RecordType() {
   TType* t = S.Types.New(TTypeKind::Record);
+  RecordBody(t);
+  return t;
+}
+
+// record = "record" {fields | member} "end"
+void TParser::RecordBody(TType* t) {
   t->StaticCells = 0;
-  RecordFields(t);
+  for (;;) {
+    RecordFields(t);
+    if (Tok.Kind == TTok::kwEND) break;
+    if (!t->Class) t->Class = NewMembers(t->Name, t, true);
+    if (!MemberDeclaration(t->Class)) break;
+  }
   Expect(TTok::kwEND);
   if (t->Fields.size() > static_cast<size_t>(INT16_MAX)) Error("Record too large");
-  return t;
 }
 
 // fields = {ident {"," ident} ":" type ";"} ["case" [ident ":"] type "of" {labels ":" "(" fields ")" [";"]}]
@@ -736,7 +779,7 @@ void TParser::RecordFields(TType* t) {
     t->StaticCells += ft->StaticCells;
     if (t->StaticCells > ScriptLimits::MaxStaticArrayCells) Error("Record too large");
   };
-  while (Tok.Kind == TTok::Ident) {
+  while (Tok.Kind == TTok::Ident && !IsMemberWord()) {
     std::vector<std::string> names;
     do names.push_back(ExpectIdent());
     while (Accept(TTok::Comma));
@@ -828,13 +871,19 @@ TSignature TParser::Parameters(bool hostDecl) {
 TParser::TProcHeading TParser::ProcHeading() {
   TProcHeading h;
   h.IsFunction = Tok.Kind == TTok::kwFUNCTION;
+  h.Kind = Tok.Kind;
   Next();
   h.At = Here();
   h.Name = ExpectIdent();
+  if (Accept(TTok::Dot)) {
+    h.Qualifier = h.Name;
+    h.At = Here();
+    h.Name = ExpectIdent();
+  }
   h.Up = UpperName(h.Name);
   if (Tok.Kind == TTok::Lt) TypeParameters();  // an instance of a generic routine: its parameters are bound
   h.Sig = Parameters(false);
-  if (h.IsFunction) {
+  if (h.IsFunction && !(Tok.Kind == TTok::Semi && !h.Qualifier.empty())) {  // a method's body may leave it out
     Expect(TTok::Colon);
     h.Sig.Result = Type();
     if (h.Sig.Result->Kind == TTypeKind::Void) Error("Function result type expected");
@@ -851,6 +900,11 @@ TParser::TProcHeading TParser::ProcHeading() {
 
 void TParser::ProcDeclaration() {
   TProcHeading h = ProcHeading();
+  if (!h.Qualifier.empty()) {
+    MethodImplementation(h);
+    return;
+  }
+  if (h.Kind != TTok::kwPROCEDURE && h.Kind != TTok::kwFUNCTION) ErrorAt(h.At, "Constructors and destructors must be methods");
   const TToken& at = h.At;
   const std::string& name = h.Name;
   const std::string& up = h.Up;
@@ -945,9 +999,11 @@ void TParser::NestedProcDeclaration() {
   Expect(TTok::Semi);
 }
 
-void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::string, TSymbol>* outer) {
+void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::string, TSymbol>* outer,
+                          const TMethod* method) {
   TProcContext ctx;
   ctx.Proc = &proc;
+  ctx.Method = method;
   if (outer)  // what the enclosing routine declared, but its variables: those come as parameters
     for (const auto& [key, sym] : *outer)
       if (sym.Kind != TSymbol::skLocal) ctx.Locals[key] = sym;
@@ -991,6 +1047,18 @@ void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::strin
   out.HasResult = result != nullptr;
   proc.Defined = true;
   if (result && result->IsValueArray()) B().Emit(OP_NEWARR, r0, G.RuntimeType(result));
+  if (method && !method->Static) {
+    TSymbol& self = ctx.Locals["SELF"];
+    const TClassType* c = method->Owner;
+    self.ReadOnly = !c->IsRecord;  // a record's Self is the caller's record, changed in place
+    ctx.SelfReg = self.Index;
+    if (c->IsRecord) {
+      ctx.FieldsReg = ctx.SelfReg;
+    } else if (!c->Fields->Fields.empty()) {  // the object's fields, reached in place from here on
+      ctx.FieldsReg = B().AddLocal(Cell(c->Fields));
+      B().Emit(OP_OFIELDS, ctx.FieldsReg, ctx.SelfReg);
+    }
+  }
   Declarations(false);
   B().EndLocals();
   Mark();

@@ -31,6 +31,10 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
       const std::string up = UpperName(name);
       if (op.Mode == TOperand::omTypeRef) {
         TClassType* c = op.Type->Class;
+        if (c && c->Script) {
+          op = TypeMember(op.Type, name, nameAt);
+          continue;
+        }
         if (!c) ErrorAt(nameAt, "Class type expected");
         const TMethod* m = c->FindMethod(up);
         if (!m || !m->Constructor) ErrorAt(nameAt, "Unknown identifier '" + name + "'");
@@ -43,6 +47,11 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
       if (op.Type->Kind == TTypeKind::Record) {
         size_t k = 0;
         while (k < op.Type->Fields.size() && UpperName(op.Type->Fields[k].Name) != up) ++k;
+        if (k == op.Type->Fields.size() && op.Type->Class) {  // a record with methods
+          bool found;
+          op = ScriptMember(std::move(op), name, nameAt, found);
+          if (found) continue;
+        }
         if (k == op.Type->Fields.size()) ErrorAt(nameAt, "Unknown identifier '" + name + "'");
         TType* ft = op.Type->Fields[k].Type;
         const bool assignable = op.Assignable;
@@ -171,6 +180,15 @@ TOperand TParser::ArrayIndex(TOperand arr, const TToken& at) {
 TOperand TParser::MemberOf(TOperand object, const std::string& name, const TToken& at) {
   TClassType* c = object.Type->Class;
   const std::string up = UpperName(name);
+  if (c->Script) {
+    bool found;
+    object = ScriptMember(std::move(object), name, at, found);
+    if (found) return object;
+  }
+  if ((up == "FREE" || (up == "DESTROY" && c->Script)) && (c->Script || c == &S.Root)) {
+    if (Accept(TTok::LParen)) Expect(TTok::RParen);
+    return FreeObject(std::move(object), false, at);  // it may be of a script's class, with a destructor
+  }
   const TMethod* m = c->FindMethod(up);
   if (m) {
     if (m->Constructor) ErrorAt(at, "Constructor called on an object");

@@ -113,7 +113,8 @@ void TParser::LoadInto(TOperand& op, int reg) {
       break;
     }
     case TOperand::omProp: {
-      TOperand v = CallHost(TImport::PropRead, op.Prop->Owner, op.Prop->Name, TSignature{}, &op, Prev);
+      TOperand v = op.Prop->Script ? PropertyAccess(op, nullptr)
+                                   : CallHost(TImport::PropRead, op.Prop->Owner, op.Prop->Name, TSignature{}, &op, Prev);
       LoadInto(v, reg);
       FreeOp(v);
       return;
@@ -427,6 +428,10 @@ void TParser::Store(TOperand& target, TOperand value) {
       break;
     }
     case TOperand::omProp: {
+      if (target.Prop->Script) {
+        PropertyAccess(target, &value);
+        return;
+      }
       std::vector<TOperand> args;
       args.push_back(std::move(value));
       CallHost(TImport::PropWrite, target.Prop->Owner, target.Prop->Name, TSignature{}, &target, Prev, &args);

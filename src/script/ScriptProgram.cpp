@@ -134,6 +134,14 @@ std::string TProgram::Serialize() const {
   }
   w.U32(static_cast<uint32_t>(Classes.size()));
   for (const auto& c : Classes) w.Str(c);
+  w.U32(static_cast<uint32_t>(ClassDefs.size()));
+  for (const auto& d : ClassDefs) {
+    w.I32(d.Class);
+    w.I32(d.Ancestor);
+    w.I32(d.Fields);
+    w.U32(static_cast<uint32_t>(d.Methods.size()));
+    for (int32_t m : d.Methods) w.I32(m);
+  }
   w.U32(static_cast<uint32_t>(Imports.size()));
   for (const auto& im : Imports) {
     w.U8(im.Kind);
@@ -225,6 +233,15 @@ bool TProgram::Deserialize(const std::string& bytes, std::string& error) {
   }
   Classes.resize(r.Count(MaxImports, 4));
   for (auto& c : Classes) c = r.Str();
+  ClassDefs.resize(r.Count(MaxImports, 16));
+  for (auto& d : ClassDefs) {
+    d.Class = r.I32();
+    d.Ancestor = r.I32();
+    d.Fields = r.I32();
+    d.Methods.resize(r.Count(MaxProcs, 4));
+    for (auto& m : d.Methods) m = r.I32();
+    if (r.Bad) break;
+  }
   Imports.resize(r.Count(MaxImports, 13));
   for (auto& im : Imports) {
     uint8_t k = r.U8();

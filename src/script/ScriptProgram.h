@@ -19,6 +19,10 @@
 // HALT does, with the exit code in register A. ACAT makes a new dynamic array of B's elements followed
 // by C's (all three of one type); ADEL removes C elements from index B of a dynamic array nobody else
 // holds (nothing when B is outside it).
+// Objects of the script's own classes: ONEW makes one of class B; OFIELDS shares an object's fields
+// record into A (its register's type names the class whose fields are read); VCALL calls slot C of the
+// method table of the object in A+1 (a class B or a descendant) with A as the window; ODTOR calls the
+// destructor of the object in A+1 when it has one (nil and the host's objects have none).
 #define SCRIPT_OPCODES(X)                                                                     \
   X(MOV, "xx-") X(CLONE, "AA-")                                                              \
   X(CLR, "x--") X(LOADI, "Ii") X(LOADK, "IK-") X(LOADF, "FD-") X(LOADS, "ST-")               \
@@ -52,7 +56,8 @@
   X(MULK, "IIn") X(MULLK, "IIn") X(DIVK, "IIn") X(DIVLK, "IIn") X(MODK, "IIn") X(MODLK, "IIn") \
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
   X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-") \
-  X(RADDK, "Rk-") X(RADDLK, "Rk-") X(HALTC, "I--") X(ACAT, "AAA") X(ADEL, "AII")
+  X(RADDK, "Rk-") X(RADDLK, "Rk-") X(HALTC, "I--") X(ACAT, "AAA") X(ADEL, "AII") X(ONEW, "OL-") X(OFIELDS, "AO-") \
+  X(VCALL, "-L-") X(ODTOR, "---")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,
@@ -171,12 +176,21 @@ struct TProc {
   bool HasHomes = false;
 };
 
+// A class the script declares: its entry in Classes, its ancestor's (an earlier script class, or the
+// host's TObject or Exception), the record type of its fields (the ancestor's fields first) and its
+// method table: procedure indexes, slot 0 the destructor (-1 there when it has none).
+struct TClassDef {
+  int32_t Class = -1, Ancestor = -1, Fields = -1;
+  std::vector<int32_t> Methods;
+};
+
 struct TProgram {
   std::vector<int64_t> Ints;
   std::vector<double> Floats;
   std::vector<std::string> Strings;
   std::vector<TArrayType> Types;
   std::vector<std::string> Classes;
+  std::vector<TClassDef> ClassDefs;
   std::vector<TImport> Imports;
   std::vector<TCellType> Globals;
   std::vector<TProc> Procs;

@@ -25,6 +25,7 @@ TValueKind TType::CellKind() const {
 namespace {
 // The nearest class of the chain that has the member: the entry list is short, the chain shallow.
 const TMemberEntry* Nearest(const TClassType* cls, const std::string& upper, bool method) {
+  if (!cls->Index) return nullptr;
   auto it = cls->Index->find(upper);
   if (it == cls->Index->end()) return nullptr;
   for (const TClassType* c = cls; c; c = c->Ancestor)
@@ -45,23 +46,35 @@ void Enter(TClassType* cls, const std::string& upper, TMethod* m, TProperty* p) 
 }
 }  // namespace
 
+// A script's classes keep their members to themselves; the host's ancestors they derive from are
+// found through the shared index.
 const TMethod* TClassType::FindMethod(const std::string& upper) const {
-  const TMemberEntry* e = Nearest(this, upper, true);
+  const TClassType* c = this;
+  for (; c && c->Script; c = c->Ancestor) {
+    auto it = c->Methods.find(upper);
+    if (it != c->Methods.end()) return it->second.get();
+  }
+  const TMemberEntry* e = c ? Nearest(c, upper, true) : nullptr;
   return e ? e->Method : nullptr;
 }
 
 const TProperty* TClassType::FindProperty(const std::string& upper) const {
-  const TMemberEntry* e = Nearest(this, upper, false);
+  const TClassType* c = this;
+  for (; c && c->Script; c = c->Ancestor) {
+    auto it = c->Properties.find(upper);
+    if (it != c->Properties.end()) return it->second.get();
+  }
+  const TMemberEntry* e = c ? Nearest(c, upper, false) : nullptr;
   return e ? e->Property : nullptr;
 }
 
 void TClassType::AddMethod(const std::string& upper, std::unique_ptr<TMethod> m) {
-  Enter(this, upper, m.get(), nullptr);
+  if (Index) Enter(this, upper, m.get(), nullptr);
   Methods[upper] = std::move(m);
 }
 
 void TClassType::AddProperty(const std::string& upper, std::unique_ptr<TProperty> p) {
-  Enter(this, upper, nullptr, p.get());
+  if (Index) Enter(this, upper, nullptr, p.get());
   Properties[upper] = std::move(p);
 }
 

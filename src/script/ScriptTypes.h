@@ -77,11 +77,27 @@ struct TSignature {
 // procedural value must match.
 bool SameSignature(const TSignature& a, const TSignature& b);
 
+struct TScriptProc;
+
 struct TMethod {
   std::string Name;
-  TSignature Sig;
+  TSignature Sig;  // of a script's method: without Self
   bool Constructor = false;
   TClassType* Owner = nullptr;
+  // A method a script declares: its routine, which takes Self first unless the method is static (a
+  // class method). Virtual ones have a slot in the class's method table; Slot 0 is the destructor.
+  TScriptProc* Proc = nullptr;
+  bool Static = false;
+  bool Destructor = false;
+  int Slot = -1;
+};
+
+// How a script's property is read or written: through a field (its index in the fields record) or a
+// method (index first for an indexed property, the value last for a writer).
+struct TPropertyAccess {
+  int Field = -1;
+  const TMethod* Method = nullptr;
+  bool Present() const { return Field >= 0 || Method; }
 };
 
 struct TProperty {
@@ -90,6 +106,8 @@ struct TProperty {
   TType* IndexType = nullptr;  // null when not indexed
   bool ReadOnly = true;
   TClassType* Owner = nullptr;
+  bool Script = false;  // declared by a script: Read and Write say how
+  TPropertyAccess Read, Write;
 };
 
 struct TMethod;
@@ -111,6 +129,16 @@ struct TClassType {
   std::unordered_map<std::string, std::unique_ptr<TProperty>> Properties;
   TProperty* Default = nullptr;
   int ProgramClass = -1;  // index in the program's class table, once used
+  // Declared by a script (a class, or a record with methods): members live in Methods and Properties
+  // only, without Index. A script class's fields are a record (the ancestor's fields first); Slots is
+  // the size of its method table.
+  bool Script = false;
+  bool IsRecord = false;
+  bool Declared = false;  // false while only forward-declared ("TB = class;")
+  TType* Fields = nullptr;
+  int Slots = 0;
+  int ScriptClass = -1;  // index in the program's table of script classes, once emitted
+  int Line = 0, Col = 0;  // where a script declared it
 
   bool InheritsFrom(const TClassType* other) const {
     for (const TClassType* c = this; c; c = c->Ancestor)
@@ -129,8 +157,6 @@ enum class TIntrinsic : uint8_t {
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
   FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar
 };
-
-struct TScriptProc;
 
 struct TSymbol {
   enum TKind : uint8_t { skConst, skType, skGlobal, skLocal, skProc, skHostFunction, skIntrinsic, skNative };

@@ -641,10 +641,35 @@ L_OAS: {
   RA.X = c;
   NEXT;
 }
+L_ONEW: {
+  auto* c = static_cast<TDeclaredClass*>(S.Classes[in->B]);  // the loader saw that it is one
+  void* o = NewInstance(c, P.Types);
+  S.Owned[o] = c;
+  RA.O = o;
+  RA.X = c;
+  HEAP_CHECK;
+  NEXT;
+}
+L_OFIELDS: {
+  const TDeclaredClass* c = DeclaredClass(RB.X);
+  if (!RB.O) THROW(TScriptError::NilObject, "Access violation: nil object");
+  if (!c) THROW(TScriptError::InvalidCast, "Invalid class typecast");
+  TInstanceData& d = InstanceData(RB.O, c);
+  if (d.Dead) THROW(TScriptError::NilObject, "Access violation: object was freed");
+  const int32_t want = proc->Registers[in->A].Sub;
+  while (c && c->FieldsType != want) c = DeclaredClass(c->Ancestor);
+  if (!c) THROW(TScriptError::InvalidCast, "Invalid class typecast");
+  ++d.Fields->RefCount;
+  ReleaseArr(RA.A);
+  RA.A = d.Fields;
+  NEXT;
+}
 L_OFREE: {
   void* o = RA.O;
   if (!o) NEXT;
   if (IsFreed(o)) THROW(TScriptError::InvalidCast, "Invalid pointer operation");
+  if (const TDeclaredClass* d = DeclaredClass(RA.X); d && InstanceData(o, d).Dead)
+    THROW(TScriptError::InvalidCast, "Invalid pointer operation");
   TScriptClass* c = ActualClass(Importer, RA);
   if (!c || !c->Destroy) THROW(TScriptError::InvalidCast, "Invalid class typecast");
   if (Freed.size() >= ScriptLimits::MaxFreedRemembered) Freed.clear();  // bounded memory over long runs
@@ -933,6 +958,24 @@ L_CALLI: {
     goto L_FATAL;
   }
   callee = &P.Procs[routine - 1];
+  goto L_ENTER;
+}
+L_VCALL: {
+  const TValue& self = R[in->A + 1];
+  const TDeclaredClass* c = DeclaredClass(self.X);
+  if (!self.O) THROW(TScriptError::NilObject, "Access violation: method called on nil");
+  if (!c || !c->InheritsFrom(S.Classes[in->B])) THROW(TScriptError::InvalidCast, "Invalid class typecast");
+  if (InstanceData(self.O, c).Dead) THROW(TScriptError::NilObject, "Access violation: object was freed");
+  callee = &P.Procs[c->VTable[in->C]];  // the loader saw that every descendant has the slot
+  goto L_ENTER;
+}
+L_ODTOR: {
+  const TValue& self = R[in->A + 1];
+  const TDeclaredClass* c = DeclaredClass(self.X);
+  if (!self.O || !c) NEXT;
+  if (IsFreed(self.O) || InstanceData(self.O, c).Dead) THROW(TScriptError::InvalidCast, "Invalid pointer operation");
+  if (c->VTable[0] < 0) NEXT;
+  callee = &P.Procs[c->VTable[0]];
   goto L_ENTER;
 }
 L_CALL:

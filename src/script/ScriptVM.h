@@ -1,11 +1,13 @@
 #pragma once
 // Executor internals shared by the loader and the interpreter loop.
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "ScriptExec.h"
 #include "ScriptImporter.h"
+#include "ScriptInstances.h"
 #include "ScriptFormatSettings.h"
 #include "ScriptProgram.h"
 
@@ -53,6 +55,10 @@ struct TExecState {
   // Objects the script constructed and still owns, with their class: freed when the executor clears.
   // An object leaves when the script frees or raises it, or hands it to bound code that may keep it.
   std::unordered_map<void*, TScriptClass*> Owned;
+  // The classes the script declares (made at load) and their objects the script freed (kept dead so
+  // that a stale reference never reaches freed memory).
+  std::vector<std::unique_ptr<TDeclaredClass>> DeclaredClasses;
+  std::vector<std::unique_ptr<TObject>> Graveyard;
   bool Loaded = false;
   int Running = 0;
   TScriptFormatSettings Settings;  // DecimalSeparator and friends, as this program set them

@@ -443,6 +443,16 @@ const TErrorCase CompileErrors[] = {
     {"label L;\nbegin\n  try\n  L: WriteLn(1);\n  except\n    goto L;\n  end;\nend.",
      "[Error] (6:5): Jump in or outside of an exception block"},
     {"label L;\nprocedure P;\nbegin\n  goto L;\nend;\nbegin\n  L:\nend.", "[Error] (4:8): Label not declared: 'L'"},
+    {"type TL = class(TStringList) end;\nbegin end.",
+     "[Error] (1:17): Classes of a script derive from TObject, Exception or another class of the script, not from 'TStringList'"},
+    {"type TA = class procedure P; end;\nbegin end.", "[Error] (1:27): Unsatisfied forward declaration: 'P'"},
+    {"type TA = class procedure P; override; end;\nprocedure TA.P; begin end;\nbegin end.",
+     "[Error] (1:27): There is no method in an ancestor class to be overridden: 'P'"},
+    {"type TB = class;\nbegin end.", "[Error] (1:6): Type 'TB' is not completely defined"},
+    {"type R = record X: Integer; procedure P; end;\nprocedure R.Q; begin end;\nbegin end.",
+     "[Error] (2:13): Method 'Q' is not declared in 'R'"},
+    {"type TA = class X: Integer; class procedure P; end;\nclass procedure TA.P; begin X := 1; end;\nbegin end.",
+     "[Error] (2:29): Unknown identifier 'X'"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {
@@ -487,6 +497,22 @@ const TRuntimeCase RuntimeErrors[] = {
      TScriptError::CallDepth, "Call depth limit exceeded"},
     {"type TP = procedure(X: Integer); var P: TP; begin P := nil; P(1); end.", TScriptError::NilObject,
      "Nil object: Access violation"},
+    // Objects of a script's classes: freed ones stay unreachable, through fields, methods and Free.
+    {"type TA = class X: Integer; end; var A: TA; begin A := TA.Create; A.Free; A.X := 1; end.", TScriptError::NilObject,
+     "Nil object: Access violation: object was freed"},
+    {"type TA = class procedure P; virtual; end; procedure TA.P; begin end;\n"
+     "var A: TA; begin A := TA.Create; A.Free; A.P; end.", TScriptError::NilObject,
+     "Nil object: Access violation: object was freed"},
+    {"type TA = class end; var A: TA; begin A := TA.Create; A.Free; A.Free; end.", TScriptError::InvalidCast,
+     "Exception: Invalid pointer operation"},
+    {"type TA = class destructor Destroy; override; end; destructor TA.Destroy; begin end;\n"
+     "var A, B: TA; begin A := TA.Create; B := A; FreeAndNil(A); B.Free; end.", TScriptError::InvalidCast,
+     "Exception: Invalid pointer operation"},
+    {"type TA = class X: Integer; end; var A: TA; begin A := nil; A.X := 1; end.", TScriptError::NilObject,
+     "Nil object: Access violation: nil object"},
+    {"type TA = class procedure P; virtual; abstract; end; var A: TA; begin A := TA.Create; A.P; end.",
+     TScriptError::Exception, "Exception: Abstract Error"},
+    {"type EMine = class(Exception); begin raise EMine.Create('mine'); end.", TScriptError::Exception, "Exception: mine"},
 };
 
 TEST(RuntimeErrorTest, EndTheRunWithCodeAndText) {

@@ -1,0 +1,290 @@
+// Using the members of the script's own classes and records with methods: fields, method calls
+// (virtual ones through the object's method table), properties, constructors, inherited, Free.
+#include "ScriptParser.h"
+
+// A name inside a method: a field, method or property of Self (after the locals, before the globals).
+bool TParser::SelfMember(const std::string& name, const std::string& up, const TToken& at, TOperand& out) {
+  const TMethod* method = Ctx->Method;
+  TClassType* c = method->Owner;
+  if (!method->Static) {
+    const TType* fields = c->IsRecord ? c->Type : c->Fields;
+    for (size_t k = 0; k < fields->Fields.size(); ++k)
+      if (UpperName(fields->Fields[k].Name) == up) {
+        out = TOperand();
+        out.Mode = TOperand::omElem;
+        out.Type = fields->Fields[k].Type;
+        out.Reg = Ctx->FieldsReg;
+        out.ConstIndex = static_cast<int64_t>(k);
+        out.Assignable = true;
+        return true;
+      }
+  }
+  const TMethod* m = c->FindMethod(up);
+  const TProperty* p = m ? nullptr : c->FindProperty(up);
+  const bool builtIn = !c->IsRecord && (up == "CLASSNAME" || up == "FREE");  // TObject's own
+  if (!m && !p && !builtIn) return false;
+  if (builtIn && !method->Static) {
+    out = MemberOf(SelfOperand(), name, at);
+    return true;
+  }
+  if (!m && !p) return false;
+  if (method->Static) {
+    if (!m || !m->Static) ErrorAt(at, "Only class methods can be called in a class method: '" + name + "'");
+    out = CallMethod(m, nullptr, at, false);
+    return true;
+  }
+  out = MemberOf(SelfOperand(), name, at);
+  return true;
+}
+
+TOperand TParser::SelfOperand() { return RegOp(Ctx->Method->Owner->Type, Ctx->SelfReg, false); }
+
+// A member of an object of a script's class or of a record with methods; Found false when the type
+// has no member of that name (the host's ancestors may still have it).
+TOperand TParser::ScriptMember(TOperand object, const std::string& name, const TToken& at, bool& found) {
+  TClassType* c = object.Type->Class;
+  const std::string up = UpperName(name);
+  found = true;
+  const TMethod* m = c->FindMethod(up);
+  if (m && m->Proc) return CallMethod(m, &object, at, true);
+  const TProperty* p = c->FindProperty(up);
+  if (p && p->Script) {
+    TOperand pr;
+    pr.Mode = TOperand::omProp;
+    pr.Type = p->Type;
+    pr.Prop = p;
+    pr.Assignable = !p->ReadOnly;
+    pr.Reg = LoadTemp(object);
+    pr.Temp = true;
+    if (p->IndexType) {
+      Expect(TTok::LBrack);
+      TOperand idx = Coerce(Expression(), p->IndexType, nullptr);
+      Expect(TTok::RBrack);
+      pr.Index = LoadTemp(idx);
+      pr.IndexTemp = true;
+    }
+    return pr;
+  }
+  if (!c->IsRecord)
+    for (size_t k = 0; k < c->Fields->Fields.size(); ++k)
+      if (UpperName(c->Fields->Fields[k].Name) == up) return FieldOperand(std::move(object), k);
+  found = false;
+  return object;
+}
+
+// The field of an object: its fields record shared into a temporary, the field reached in place.
+TOperand TParser::FieldOperand(TOperand object, size_t field) {
+  TType* fields = object.Type->Class->Fields;
+  const int f = B().Temp(Cell(fields));
+  const int o = Load(object);
+  B().Emit(OP_OFIELDS, f, o);
+  FreeOp(object);
+  TOperand e;
+  e.Mode = TOperand::omElem;
+  e.Type = fields->Fields[field].Type;
+  e.Reg = f;
+  e.Temp = true;
+  e.ConstIndex = static_cast<int64_t>(field);
+  e.Assignable = true;
+  return e;
+}
+
+// TypeName.Member: a constructor, a class method, or ClassName.
+TOperand TParser::TypeMember(TType* type, const std::string& name, const TToken& at) {
+  TClassType* c = type->Class;
+  const std::string up = UpperName(name);
+  const TMethod* m = c->FindMethod(up);
+  if (m && m->Constructor) return Construct(type, m, at);
+  if (m && m->Proc && m->Static) return CallMethod(m, nullptr, at, false);
+  if (up == "CLASSNAME" && !c->IsRecord) {
+    if (Accept(TTok::LParen)) Expect(TTok::RParen);
+    TOperand k;
+    k.Mode = TOperand::omConst;
+    k.Type = k.K.Type = S.Types.String;
+    k.K.S = c->Name;
+    return k;
+  }
+  if (m && m->Proc) ErrorAt(at, "Only class methods and constructors can be called on a type: '" + name + "'");
+  ErrorAt(at, "Unknown identifier '" + name + "'");
+}
+
+// A new record or object, then its constructor with it as Self. For a class without a constructor of
+// its own, TObject's Create makes it as it is, and Exception's Create(Msg) sets its message.
+TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at) {
+  const TSourceAt position(*this, at);
+  TClassType* c = type->Class;
+  const int r = B().Temp(Cell(type));
+  if (c->IsRecord) B().Emit(OP_NEWARR, r, G.RuntimeType(type));
+  else B().Emit(OP_ONEW, r, G.ClassIndex(c));
+  TOperand self = RegOp(type, r, false);
+  if (ctor->Proc) {
+    CallMethod(ctor, &self, at, false);
+  } else if (ctor->Sig.Params.empty()) {
+    if (Accept(TTok::LParen)) Expect(TTok::RParen);
+  } else {
+    const TProperty* message = c->FindProperty("MESSAGE");
+    if (!message || ctor->Sig.Params.size() != 1 || ctor->Sig.Params[0].Type != message->Type)
+      ErrorAt(at, "Constructor '" + ctor->Name + "' of '" + ctor->Owner->Name + "' cannot make a '" + c->Name + "'");
+    Expect(TTok::LParen);
+    TOperand text = Coerce(Expression(), message->Type, nullptr);
+    Expect(TTok::RParen);
+    TOperand target;
+    target.Mode = TOperand::omProp;
+    target.Type = message->Type;
+    target.Prop = message;
+    target.Reg = r;
+    target.Assignable = true;
+    Store(target, std::move(text));
+  }
+  return RegOp(type, r, true);
+}
+
+// A call of a script's method with Self (a record is passed as itself, so the method changes it);
+// Args, when given, are the declared parameters' values. Dispatch: through the object's class when the
+// method is virtual.
+TOperand TParser::CallMethod(const TMethod* m, TOperand* self, const TToken& at, bool dispatch,
+                             std::vector<TOperand>* args) {
+  const TSourceAt position(*this, at);
+  TScriptProc* proc = m->Proc;
+  if (m->Static) {
+    if (self) FreeOp(*self);
+    return CallProc(proc, at, args);
+  }
+  TClassType* staticClass = self->Type->Class;
+  const int base = CallWindow(proc->Sig);
+  if (self->Type->IsValueArray()) {
+    const int r = self->Mode == TOperand::omReg ? self->Reg : LoadTemp(*self);
+    B().Emit(OP_MOV, base + 1, r);
+    FreeOp(*self);
+  } else {
+    TOperand object = *self;
+    object.Type = m->Owner->Type;
+    LoadInto(object, base + 1);
+    FreeOp(*self);
+  }
+  ArgumentsInto(m->Sig, base, 2, args, at);
+  if (dispatch && m->Slot > 0) B().Emit(OP_VCALL, base, G.ClassIndex(staticClass), m->Slot);
+  else B().Emit(OP_CALL, base, proc->Index);
+  return CallResult(proc->Sig, base);
+}
+
+// Reading (Value null) or writing a script's property, through its field or its method.
+TOperand TParser::PropertyAccess(TOperand& prop, TOperand* value) {
+  const TProperty* p = prop.Prop;
+  const TPropertyAccess& a = value ? p->Write : p->Read;
+  if (!a.Present()) Error(value ? "Property '" + p->Name + "' is read-only" : "Property '" + p->Name + "' is write-only");
+  TOperand self = RegOp(p->Owner->Type, prop.Reg, prop.Temp);
+  TOperand index = prop.Index >= 0 ? RegOp(p->IndexType, prop.Index, prop.IndexTemp) : TOperand();
+  prop.Mode = TOperand::omNone;  // its registers go with the operands made of them
+  if (a.Field >= 0) {
+    TOperand f;
+    if (p->Owner->IsRecord) {
+      f.Mode = TOperand::omElem;
+      f.Type = p->Type;
+      f.Reg = self.Reg;
+      f.Temp = self.Temp;
+      f.ConstIndex = a.Field;
+      f.Assignable = true;
+    } else {
+      f = FieldOperand(self, static_cast<size_t>(a.Field));
+    }
+    if (!value) return f;
+    Store(f, std::move(*value));
+    return NoValue();
+  }
+  std::vector<TOperand> args;
+  if (p->IndexType) args.push_back(index);
+  if (value) args.push_back(std::move(*value));
+  return CallMethod(a.Method, &self, Prev, true, &args);
+}
+
+// inherited [ident [arguments]]: the ancestor's method of that name (of this one without a name,
+// given this one's parameters), called for Self without dispatch. Nothing when the ancestor is the
+// host's TObject or has no such method.
+TOperand TParser::Inherited(const TToken& at) {
+  const TMethod* current = Ctx->Method;
+  TClassType* c = current->Owner;
+  const bool named = Tok.Kind == TTok::Ident;
+  const std::string name = named ? ExpectIdent() : current->Name;
+  const TMethod* m = c->Ancestor ? c->Ancestor->FindMethod(UpperName(name)) : nullptr;
+  std::vector<TOperand> passed;
+  std::vector<TOperand>* args = nullptr;
+  if (!named) {  // this method's own parameters, as they are now
+    const auto& params = Ctx->Proc->Sig.Params;
+    for (size_t k = current->Static ? 0 : 1; k < params.size(); ++k) {
+      const TSymbol& s = Ctx->Locals[UpperName(params[k].Name)];
+      TOperand op = RegOp(s.Type, s.Index, false);
+      if (s.ByRef) op.Mode = TOperand::omRefReg;
+      op.Assignable = true;
+      passed.push_back(op);
+    }
+    args = &passed;
+  }
+  if (m && m->Proc) {
+    if (m->Static) return CallMethod(m, nullptr, at, false, args);
+    TOperand self = SelfOperand();
+    return CallMethod(m, &self, at, false, args);
+  }
+  if (m && !m->Constructor) {  // a method of the host's ancestor (Exception's, TObject's)
+    if (!named) ErrorAt(at, "'inherited' needs the name of the host's method");
+    return MemberOf(SelfOperand(), name, at);
+  }
+  // TObject's Create and Destroy do nothing; Exception's Create(Msg) sets the message.
+  const bool setsMessage = m && !m->Sig.Params.empty();
+  if (setsMessage) {
+    const TProperty* message = c->FindProperty("MESSAGE");
+    TOperand text = named ? (Expect(TTok::LParen), Coerce(Expression(), message->Type, nullptr)) : std::move(passed.at(0));
+    if (named) Expect(TTok::RParen);
+    TOperand target;
+    target.Mode = TOperand::omProp;
+    target.Type = message->Type;
+    target.Prop = message;
+    TOperand self = SelfOperand();
+    target.Reg = LoadTemp(self);
+    target.Temp = true;
+    target.Assignable = true;
+    Store(target, std::move(text));
+  } else if (named && Accept(TTok::LParen)) {
+    Expect(TTok::RParen);
+  }
+  return NoValue();
+}
+
+// Obj.Free, Obj.Destroy, FreeAndNil(Obj): the destructor of a script's class, then the object goes
+// (FreeAndNil through a reference to the variable, which becomes nil).
+TOperand TParser::FreeObject(TOperand object, bool andNil, const TToken& at) {
+  const TSourceAt position(*this, at);
+  int ref = -1;
+  int o;
+  const bool variable = object.Mode == TOperand::omReg && !object.Temp;  // a local, or a global kept in one
+  if (andNil && variable) {
+    if (!object.Assignable) ErrorAt(at, "Variable required");
+    o = object.Reg;
+  } else if (andNil) {
+    ref = B().Temp(TCellType{TValueKind::Ref, TValueKind::Obj, -1});
+    MakeRef(object, ref, at);
+    o = B().Temp(Cell(S.Types.Root));
+    B().Emit(OP_RGET, o, ref);
+  } else {
+    o = LoadTemp(object);
+  }
+  std::vector<TCellType>& window = FWindow;
+  window.assign({Cell(S.Types.Integer), Cell(S.Types.Root)});
+  const int base = B().Window(window);
+  B().Emit(OP_MOV, base + 1, o);
+  B().Emit(OP_ODTOR, base);
+  B().FreeCleared(base + 1);
+  B().Free(base);
+  B().Emit(OP_OFREE, o);
+  if (andNil && variable) {
+    B().Emit(OP_LOADNIL, o);
+  } else if (andNil) {
+    B().Emit(OP_LOADNIL, o);
+    B().Emit(OP_RSET, ref, o);
+    B().Free(ref);
+    B().Free(o);
+  } else {
+    FreeOp(object);
+  }
+  return NoValue();
+}
