@@ -412,6 +412,10 @@ private:
   };
   // ---- labels and goto (ScriptParserGoto.cpp) ----
   static bool IsWord(const TToken& t, const char* upper);  // an identifier that reads as Upper
+  // "label", "resourcestring", "threadvar": reserved words that start a declaration section.
+  static bool IsSectionWord(const TToken& t) {
+    return IsWord(t, "LABEL") || IsWord(t, "RESOURCESTRING") || IsWord(t, "THREADVAR");
+  }
   void LabelSection();
   bool LabelFollows() const;
   void LabelledStatement();

@@ -308,7 +308,8 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
   }
 }
 
-// declarations = {"const" consts | "type" types | "var" vars | procedure}
+// declarations = {"const" consts | "resourcestring" consts | "type" types | "var" vars | "threadvar" vars
+//                 | "label" labels | procedure}
 void TParser::Declarations(bool global) {
   for (;;) {
     Mark();
@@ -328,14 +329,20 @@ void TParser::Declarations(bool global) {
         if (Tok.Kind == TTok::kwCLASS) Next();
         ProcDeclaration();
         break;
-      case TTok::Ident:
+      case TTok::Ident:  // words that are reserved only here
         if (IsWord(Tok, "LABEL")) {
           Next();
           LabelSection();
-          break;
+        } else if (IsWord(Tok, "RESOURCESTRING")) {  // string constants, as a script has no resources
+          Next();
+          ConstSection(global);
+        } else if (IsWord(Tok, "THREADVAR")) {  // a script runs on one thread
+          Next();
+          VarSection(global);
+        } else {
+          if (!global || !AtDestructor()) return;
+          ProcDeclaration();
         }
-        if (!global || !AtDestructor()) return;
-        ProcDeclaration();
         break;
       default: return;
     }
@@ -365,7 +372,7 @@ TConstValue TParser::ConstExpression(TType* want) {
 
 // consts = ident ["=" constant | ":" type "=" constant] ";" {...}
 void TParser::ConstSection(bool global) {
-  while (Tok.Kind == TTok::Ident && !AtDestructor()) {
+  while (Tok.Kind == TTok::Ident && !AtDestructor() && !IsSectionWord(Tok)) {
     const TToken at = Here();
     const std::string name = ExpectIdent();
     auto& scope = global || !Ctx ? S.Globals : Ctx->Locals;
@@ -460,7 +467,7 @@ void TParser::AggregateInto(int reg, TType* type) {
 
 // types = ident "=" type ";" {...}
 void TParser::TypeSection() {
-  while (Tok.Kind == TTok::Ident && !AtDestructor()) {
+  while (Tok.Kind == TTok::Ident && !AtDestructor() && !IsSectionWord(Tok)) {
     const TToken at = Here();
     const std::string name = ExpectIdent();
     if (Tok.Kind == TTok::Lt) {
@@ -498,7 +505,7 @@ void TParser::TypeSection() {
 
 // vars = ident {"," ident} ":" type ["=" constant] ";" {...}
 void TParser::VarSection(bool global) {
-  while (Tok.Kind == TTok::Ident && !AtDestructor()) {
+  while (Tok.Kind == TTok::Ident && !AtDestructor() && !IsSectionWord(Tok)) {
     std::vector<TToken> names;
     do {
       names.push_back(Tok);
