@@ -67,3 +67,9 @@ void CopyCellInto(TValue& dst, const TValue& src, const TCellType& type) {
     default: break;
   }
 }
+
+void FreeBoxes(TExecState& state) {
+  std::unordered_set<TArrObj*> boxes;
+  boxes.swap(state.Boxes);
+  for (TArrObj* box : boxes) ReleaseArr(box);
+}

@@ -45,6 +45,7 @@ void TScriptExec::Clear() {
   if (FState->Running) return;
   TExecState& s = *FState;
   FreeOwnedObjects(s);
+  FreeBoxes(s);
   for (size_t g = 0; g < s.Globals.size(); ++g) ReleaseCell(s.Globals[g], s.Prog.Globals[g].Kind);
   for (TStrObj* c : s.StrConsts) ReleaseStr(c);
   *FState = TExecState();

@@ -243,9 +243,9 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
     const char c = fmt[f];
     const uint16_t v = fields[f];
     switch (c) {
-      case 'I': case 'F': case 'S': case 'O': case 'A': case 'V': case 'R': case 'x': {
+      case 'I': case 'F': case 'S': case 'O': case 'A': case 'V': case 'R': case 'P': case 'x': {
         if (v >= nregs) return Fail("register out of range");
-        static const char letters[] = "IFSOAVR";
+        static const char letters[] = "IFSOAVRP";
         if (c != 'x' && reg(v).Kind != static_cast<K>(std::strchr(letters, c) - letters))
           return Fail(std::string("register kind mismatch in ") + OpcodeNames[in.Op]);
         break;
@@ -389,6 +389,16 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       if (P.Globals[in.B] != reg(in.A)) return Fail("global type mismatch");
       pick(in.Op == OP_GGET ? IOP_GGET_P : IOP_GSET_P, reg(in.A));
       break;
+    case OP_PNEW:
+      if (P.Types[in.B].Kind == TArrayType::Dynamic || P.Types[in.B].Count() == 0) return Fail("bad New box type");
+      break;
+    case OP_PADRA: case OP_PADRAK:
+      if (!ArrayOf(reg(in.B))) return Fail("address of an element of no array");
+      break;
+    case OP_PGET: case OP_PSET:
+      // The target's type is checked against the value register's where the pointer is read.
+      if (reg(in.Op == OP_PGET ? in.A : in.B).Kind == K::Ref) return Fail("pointer access through a reference register");
+      break;
     case OP_VBOX: case OP_VUNBOX: {
       const K k = reg(in.Op == OP_VBOX ? in.B : in.A).Kind;
       if (k != K::Int && k != K::Float && k != K::Str && k != K::Obj) return Fail("variant of this kind");
@@ -504,7 +514,7 @@ bool TVerifier::CheckProc(TProc& p) {
   p.HasManaged = IsManagedKind(p.Registers[0].Kind);
   for (size_t r = 1; r < p.Registers.size(); ++r) {
     const K k = p.Registers[r].Kind;
-    if (!IsManagedKind(k) && k != K::Obj) continue;
+    if (!IsManagedKind(k) && k != K::Obj && k != K::Ptr) continue;  // script pointers start nil too
     p.Pointers.push_back({static_cast<uint16_t>(r), k});
     p.HasManaged = p.HasManaged || IsManagedKind(k);
     if (r <= p.ParamCount) continue;

@@ -72,7 +72,9 @@ struct TCompilerState {
 
 // An expression's value or location while it is being compiled.
 struct TOperand {
-  enum TMode : uint8_t { omNone, omConst, omReg, omGlobal, omRefReg, omElem, omProp, omCmp, omTypeRef, omStrChar, omSetting };
+  // omDeref: the byte or character a pointer in Reg leads to (a pointer to a one-byte ordinal may lead
+  // into an array of bytes or a string, where no reference can point); other targets are omRefReg.
+  enum TMode : uint8_t { omNone, omConst, omReg, omGlobal, omRefReg, omElem, omProp, omCmp, omTypeRef, omStrChar, omSetting, omDeref };
   TMode Mode = omNone;
   TType* Type = nullptr;
   TConstValue K;
@@ -321,6 +323,29 @@ private:
   TOperand ConstructArray(TType* arrayType);
   void ArgumentsInto(const TSignature& sig, int base, int first, std::vector<TOperand>* preArgs, const TToken& at);
 
+  // ---- pointers (ScriptParserPointers.cpp) ----
+  TType* PointerType();
+  void ResolveForwardPointers();
+  struct TForwardPointer {
+    TType* Pointer;
+    TToken At;
+    std::string Name;
+  };
+  std::vector<TForwardPointer> FForwardPointers;  // "^TNode" before TNode, resolved where the section ends
+  bool FInTypeSection = false;
+  TOperand Dereference(TOperand ptr, const TToken& at);
+  TOperand PointerIndex(TOperand ptr, const TToken& at);
+  TOperand PointerStep(TOperand ptr, TOperand amount, bool back, const TToken& at);
+  void PointerIncDec(TOperand target, bool back, const TToken& at);
+  TOperand AddressOfVariable(TOperand loc, const TToken& at);
+  TOperand PointerCompare(TTok op, TOperand l, TOperand r, const TToken& at);
+  TOperand PointerArith(TTok op, TOperand l, TOperand r, const TToken& at);
+  bool CoercePointer(TOperand& op, TType* to);  // false: no pointer conversion applies
+  TOperand PointerCast(TType* to, TOperand v);
+  TOperand CharsOf(TOperand s);                 // a PChar to the characters of a string
+  void NewOrDispose(TIntrinsic which, TOperand target, const TToken& at);
+  static bool PointerCompatible(const TType* from, const TType* to);
+
   // ---- operands ----
   int Load(TOperand& op);                   // the register holding the value (may be a variable's)
   int LoadTemp(TOperand& op);               // a temporary holding the value
@@ -499,6 +524,7 @@ inline bool IsIntLike(const TType* t) { return t->Kind == TTypeKind::Int; }
 inline bool IsSizedBool(const TType* t) { return t->Kind == TTypeKind::Bool && t->Convert != cvBool; }
 inline bool IsNumeric(const TType* t) { return t->Kind == TTypeKind::Int || t->Kind == TTypeKind::Float; }
 inline bool IsStringLike(const TType* t) { return t->Kind == TTypeKind::String || t->Kind == TTypeKind::Char; }
+inline bool IsCharPointer(const TType* t) { return t->Kind == TTypeKind::Pointer && t->Elem && t->Elem->Kind == TTypeKind::Char; }
 inline bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 // The value-producing comparison for a jump comparison, per operand kind.
 inline uint8_t ValueCompare(uint8_t jump, TValueKind k) {

@@ -230,6 +230,7 @@ int64_t TParser::SizeOfType(const TType* t) const {
     case TTypeKind::Float: return t == S.Types.Single ? 4 : t == S.Types.Extended ? 10 : 8;
     case TTypeKind::String: return t->MaxLength > 0 ? t->MaxLength + 1 : 8;
     case TTypeKind::Variant: return 16;
+    case TTypeKind::Pointer: return 8;
     case TTypeKind::Set: {  // the bytes from the lowest member's to the highest's; three take four
       if (!t->Elem) return 1;
       const int64_t bytes = std::min<int64_t>(t->Elem->High, 255) / 8 - std::max<int64_t>(t->Elem->Low, 0) / 8 + 1;
@@ -428,6 +429,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         break;
       }
       if (a.Mode == TOperand::omTypeRef) ErrorAt(at, "Incompatible types");
+      if (which == TIntrinsic::Length && IsCharPointer(t)) t = (a = Coerce(std::move(a), T.String, nullptr)).Type;
       if (t->Kind == TTypeKind::String || t->Kind == TTypeKind::Char) {
         if (a.Mode == TOperand::omConst) {
           result = ConstOp(T.Integer, t->Kind == TTypeKind::Char ? 1 : static_cast<int64_t>(a.K.S.size()));
@@ -491,6 +493,10 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     case TIntrinsic::Include:
     case TIntrinsic::Exclude: {
       const bool set = which == TIntrinsic::Include || which == TIntrinsic::Exclude;
+      if (!set && a.Type->Kind == TTypeKind::Pointer && a.Mode != TOperand::omTypeRef) {
+        PointerIncDec(std::move(a), which == TIntrinsic::Dec, at);
+        break;
+      }
       if (set ? a.Type->Kind != TTypeKind::Set : !a.Type->IsOrdinal()) ErrorAt(at, "Ordinal type required");
       if (!a.Assignable || a.Mode == TOperand::omStrChar || a.Mode == TOperand::omProp) ErrorAt(at, "Variable required");
       TOperand amount = ConstOp(T.Integer, 1);
@@ -549,7 +555,8 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       break;
     }
     case TIntrinsic::Assigned: {
-      if (a.Type->Kind != TTypeKind::Class && a.Type->Kind != TTypeKind::Nil && a.Type->Kind != TTypeKind::Proc)
+      if (a.Type->Kind != TTypeKind::Class && a.Type->Kind != TTypeKind::Nil && a.Type->Kind != TTypeKind::Proc &&
+          a.Type->Kind != TTypeKind::Pointer)
         ErrorAt(at, "Incompatible types");
       result = Compare(TTok::Ne, std::move(a), ConstOp(T.Nil, 0), at);
       break;
@@ -638,6 +645,11 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       result = ConstOp(T.Integer, SizeOfType(a.Type));
       FreeOp(a);
       break;
+    case TIntrinsic::New:
+    case TIntrinsic::Dispose:
+      if (!Ctx) ErrorAt(at, "Statement expected");
+      NewOrDispose(which, std::move(a), at);
+      break;
     case TIntrinsic::Default: {
       TType* t = a.Type;
       if (a.Mode != TOperand::omTypeRef) ErrorAt(at, "Type identifier expected");
@@ -646,7 +658,8 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         B().Emit(OP_NEWARR, reg, G.RuntimeType(t));
         result = RegOp(t, reg, true);
       } else if (t->IsOrdinal() || t->Kind == TTypeKind::Float || t->Kind == TTypeKind::String ||
-                 t->Kind == TTypeKind::Class || t->Kind == TTypeKind::Set || t->Kind == TTypeKind::Proc) {
+                 t->Kind == TTypeKind::Class || t->Kind == TTypeKind::Set || t->Kind == TTypeKind::Proc ||
+                 t->Kind == TTypeKind::Pointer) {
         result = ConstOp(t->Kind == TTypeKind::Class ? T.Nil : t, 0);
       } else {
         ErrorAt(at, "Incompatible types");

@@ -112,6 +112,14 @@ void TCompilerState::AddBuiltins() {
   Root.Type = Types.Root;
   Root.Type->Class = &Root;
   type("TObject", Root.Type);
+  // Pointers: New and Dispose, the untyped Pointer and the standard typed ones with their other names.
+  intrinsic("New", TIntrinsic::New);
+  intrinsic("Dispose", TIntrinsic::Dispose);
+  type("Pointer", T.Pointer);
+  for (TType* p : T.NamedPointers) type(p->Name.c_str(), p);
+  for (auto [alias, name] : {std::pair{"PAnsiChar", "PCHAR"}, {"PLongInt", "PINTEGER"}, {"PLongWord", "PCARDINAL"},
+                             {"PDWord", "PCARDINAL"}, {"PUInt64", "PQWORD"}, {"PReal", "PDOUBLE"}})
+    type(alias, Globals[name].Type);
 }
 
 void TCompilerState::Reset() {
@@ -399,7 +407,7 @@ void TParser::ConstSection(bool global) {
 // A constant initial value of a variable or of one element of an aggregate.
 TOperand TParser::InitialValue(TType* type) {
   if (!type->IsOrdinal() && type->Kind != TTypeKind::Float && type->Kind != TTypeKind::String &&
-      type->Kind != TTypeKind::Set && type->Kind != TTypeKind::Proc)
+      type->Kind != TTypeKind::Set && type->Kind != TTypeKind::Proc && type->Kind != TTypeKind::Pointer)
     Error("Initialised variables of this type are not supported");
   TOperand c;
   c.Mode = TOperand::omConst;
@@ -467,6 +475,7 @@ void TParser::AggregateInto(int reg, TType* type) {
 
 // types = ident "=" type ";" {...}
 void TParser::TypeSection() {
+  FInTypeSection = true;
   while (Tok.Kind == TTok::Ident && !AtDestructor() && !IsSectionWord(Tok)) {
     const TToken at = Here();
     const std::string name = ExpectIdent();
@@ -501,6 +510,8 @@ void TParser::TypeSection() {
     AddSymbol(scope, name, sym, at);
     Expect(TTok::Semi);
   }
+  FInTypeSection = false;
+  ResolveForwardPointers();
 }
 
 // vars = ident {"," ident} ":" type ["=" constant] ";" {...}
@@ -575,6 +586,7 @@ TType* TParser::Type() {
   switch (Tok.Kind) {
     case TTok::LParen: Next(); return EnumType("");
     case TTok::kwARRAY: Next(); return ArrayType();
+    case TTok::Caret: Next(); return PointerType();
     case TTok::kwRECORD: {
       Next();
       TType* t = RecordType();

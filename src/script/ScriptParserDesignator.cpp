@@ -24,11 +24,20 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
       op = CallThrough(std::move(op), at);
       continue;
     }
+    if (Tok.Kind == TTok::Caret && op.Mode != TOperand::omTypeRef && op.Type && op.Type->Kind == TTypeKind::Pointer) {
+      Next();
+      op = Dereference(std::move(op), at);
+      continue;
+    }
     if (Tok.Kind == TTok::Dot) {
       Next();
       const TToken nameAt = Here();
       const std::string name = ExpectIdent();
       const std::string up = UpperName(name);
+      // P.Field stands for P^.Field, as in Delphi.
+      if (op.Mode != TOperand::omTypeRef && op.Type && op.Type->Kind == TTypeKind::Pointer && op.Type->Elem &&
+          op.Type->Elem->Kind == TTypeKind::Record)
+        op = Dereference(std::move(op), nameAt);
       if (op.Mode == TOperand::omTypeRef) {
         TClassType* c = op.Type->Class;
         if (c && c->Script) {
@@ -82,7 +91,9 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
       Next();
       do {
         if (!op.Type) ErrorAt(at, "Array type required");
-        if (op.Type->Kind == TTypeKind::String) {
+        if (op.Type->Kind == TTypeKind::Pointer && op.Mode != TOperand::omTypeRef) {
+          op = PointerIndex(std::move(op), at);
+        } else if (op.Type->Kind == TTypeKind::String) {
           TOperand idx = Coerce(Expression(), S.Types.Integer, nullptr);
           TOperand c;
           c.Mode = TOperand::omStrChar;
@@ -475,13 +486,12 @@ TOperand TParser::RoutineValue(TScriptProc* proc, const TToken& at) {
   return ConstOp(t, proc->Index + 1);
 }
 
-// address = "@" designator: a routine, or the routine a procedural variable holds.
+// address = "@" designator: a routine, the routine a procedural variable holds, or a variable's address.
 TOperand TParser::AddressOf(const TToken& at) {
   Next();
   TOperand op = Designator(S.Types.Nil);
-  if (!op.Type || op.Type->Kind != TTypeKind::Proc || op.Mode == TOperand::omTypeRef)
-    ErrorAt(at, "Only routines and procedural variables have an address in scripts");
-  return op;
+  if (op.Type && op.Type->Kind == TTypeKind::Proc && op.Mode != TOperand::omTypeRef) return op;
+  return AddressOfVariable(std::move(op), at);
 }
 
 TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,

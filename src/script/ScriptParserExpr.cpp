@@ -257,6 +257,9 @@ TOperand TParser::EmitBinary(uint8_t code, TType* result, TOperand& a, TOperand&
 
 TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   const TSourceAt position(*this, at);
+  // A PChar beside a string or character is read as a string.
+  if (l.Type && r.Type && (IsCharPointer(l.Type) ? IsStringLike(r.Type) : IsStringLike(l.Type) && IsCharPointer(r.Type)))
+    (IsCharPointer(l.Type) ? l : r) = Coerce(std::move(IsCharPointer(l.Type) ? l : r), S.Types.String, nullptr);
   if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
     // A variant operand takes the type of the other side.
     TOperand& v = l.Type->Kind == TTypeKind::Variant ? l : r;
@@ -266,6 +269,7 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   TType* lt = l.Type;
   TType* rt = r.Type;
   if (!lt || !rt || lt->Kind == TTypeKind::Void || rt->Kind == TTypeKind::Void) ErrorAt(at, "Expression expected");
+  if (lt->Kind == TTypeKind::Pointer || rt->Kind == TTypeKind::Pointer) return PointerArith(op, std::move(l), std::move(r), at);
   const bool bothConst = l.Mode == TOperand::omConst && r.Mode == TOperand::omConst;
   auto emit3 = [&](uint8_t code, TType* result, TOperand& a, TOperand& b) { return EmitBinary(code, result, a, b); };
   // Strings and characters: concatenation.
@@ -410,6 +414,9 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
 
 TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
   const TSourceAt position(*this, at);
+  // A PChar beside a string or character is read as a string.
+  if (l.Type && r.Type && (IsCharPointer(l.Type) ? IsStringLike(r.Type) : IsStringLike(l.Type) && IsCharPointer(r.Type)))
+    (IsCharPointer(l.Type) ? l : r) = Coerce(std::move(IsCharPointer(l.Type) ? l : r), S.Types.String, nullptr);
   if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
     // A variant operand takes the type of the other side.
     TOperand& v = l.Type->Kind == TTypeKind::Variant ? l : r;
@@ -490,6 +497,10 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
     if (rt->Kind == TTypeKind::Nil) r = ConstOp(lt, 0);
     return valueCompare(TValueKind::Int);
   }
+  if ((lt->Kind == TTypeKind::Pointer || rt->Kind == TTypeKind::Pointer) &&
+      (lt->Kind == TTypeKind::Pointer || lt->Kind == TTypeKind::Nil) &&
+      (rt->Kind == TTypeKind::Pointer || rt->Kind == TTypeKind::Nil))
+    return PointerCompare(op, std::move(l), std::move(r), at);
   const bool objects = (lt->Kind == TTypeKind::Class || lt->Kind == TTypeKind::Nil) &&
                        (rt->Kind == TTypeKind::Class || rt->Kind == TTypeKind::Nil);
   if (objects && (op == TTok::Eq || op == TTok::Ne)) {
@@ -566,6 +577,7 @@ TOperand TParser::InTest(TOperand l) {
 
 TOperand TParser::Cast(TType* to, TOperand v) {
   TType* from = v.Type;
+  if (to->Kind == TTypeKind::Pointer || from->Kind == TTypeKind::Pointer) return PointerCast(to, std::move(v));
   if (to->Kind == TTypeKind::Class) {
     if (from->Kind == TTypeKind::Nil) return ConstOp(to, 0);
     if (from->Kind != TTypeKind::Class) Error("Invalid typecast");

@@ -112,6 +112,7 @@ void TParser::LoadInto(TOperand& op, int reg) {
       else B().Emit(OP_SGETC, reg, s, op.Index);
       break;
     }
+    case TOperand::omDeref: B().Emit(OP_PGET, reg, op.Reg); break;
     case TOperand::omProp: {
       TOperand v = op.Prop->Script ? PropertyAccess(op, nullptr)
                                    : CallHost(TImport::PropRead, op.Prop->Owner, op.Prop->Name, TSignature{}, &op, Prev);
@@ -186,7 +187,8 @@ bool TParser::Compatible(TType* from, TType* to) const {
   switch (to->Kind) {
     case TTypeKind::Int: return from->Kind == TTypeKind::Int;
     case TTypeKind::Float: return IsNumeric(from);
-    case TTypeKind::String: return IsStringLike(from);
+    case TTypeKind::String: return IsStringLike(from) || IsCharPointer(from);
+    case TTypeKind::Pointer: return PointerCompatible(from, to);
     case TTypeKind::Char: return from->Kind == TTypeKind::Char;
     case TTypeKind::Bool: return from->Kind == TTypeKind::Bool;
     case TTypeKind::Enum: {  // one enumeration, or subranges of it
@@ -232,6 +234,7 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
     return cut;
   }
   if (from->Kind == TTypeKind::Enum && to->Kind == TTypeKind::Enum && from->Elem && from->Elem == to) return op;
+  if ((to->Kind == TTypeKind::Pointer || IsCharPointer(from)) && CoercePointer(op, to)) return op;
   if (to->Kind == TTypeKind::Variant && from->Kind == TTypeKind::Char) op = Coerce(std::move(op), S.Types.String, nullptr);
   if (!Compatible(from, to)) Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");
   if (from->Kind == TTypeKind::Set && to->Kind == TTypeKind::Set) return CoerceSet(std::move(op), to);
@@ -348,6 +351,7 @@ void TParser::MakeRef(TOperand& loc, int reg, const TToken& at) {
       break;
     case TOperand::omRefReg: B().Emit(OP_MOV, reg, loc.Reg); break;
     case TOperand::omGlobal: B().Emit(OP_REFG, reg, loc.Global); break;
+    case TOperand::omDeref: B().Emit(OP_PREF, reg, loc.Reg); break;  // a cell, or an access violation
     case TOperand::omElem:
       if (!loc.Assignable) ErrorAt(at, "Variable required");
       if (loc.Field >= 0) {  // the record first, then its field
@@ -438,6 +442,7 @@ void TParser::Store(TOperand& target, TOperand value) {
       return;
     }
     case TOperand::omSetting: SettingAccess(target, &value); return;
+    case TOperand::omDeref: B().Emit(OP_PSET, target.Reg, Load(value)); break;
     case TOperand::omStrChar: {
       // The string is read, changed (copy on write) and written back to where it lives.
       TOperand& base = *target.Base;

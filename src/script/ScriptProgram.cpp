@@ -92,7 +92,7 @@ public:
   TCellType Cell() {
     TCellType t;
     uint8_t k = U8(), r = U8();
-    if (k > static_cast<uint8_t>(TValueKind::Ref) || r > static_cast<uint8_t>(TValueKind::Ref)) Bad = true;
+    if (k > static_cast<uint8_t>(TValueKind::Ptr) || r > static_cast<uint8_t>(TValueKind::Ptr)) Bad = true;
     t.Kind = static_cast<TValueKind>(k);
     t.RefKind = static_cast<TValueKind>(r);
     t.Sub = I32();

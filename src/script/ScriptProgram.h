@@ -23,6 +23,12 @@
 // record into A (its register's type names the class whose fields are read); VCALL calls slot C of the
 // method table of the object in A+1 (a class B or a descendant) with A as the window; ODTOR calls the
 // destructor of the object in A+1 when it has one (nil and the host's objects have none).
+// P pointer register (ScriptPointers.h). PNEW makes a New box of type B (a record or static array; the
+// pointer names its first cell), PFREE disposes of one; PADR points at register B (through it when B is
+// a reference), PADRG at a global, PADRA/PADRAK at an element or field, PSTR at a string's first
+// character; PREF makes a reference to the target, PGET/PSET read and write it (the value register's
+// type must be the target's); PADD steps by C cells, PSUB is the distance of two pointers into one
+// object; P2S reads the characters from a PChar up to #0.
 #define SCRIPT_OPCODES(X)                                                                     \
   X(MOV, "xx-") X(CLONE, "AA-")                                                              \
   X(CLR, "x--") X(LOADI, "Ii") X(LOADK, "IK-") X(LOADF, "FD-") X(LOADS, "ST-")               \
@@ -57,7 +63,10 @@
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
   X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-") \
   X(RADDK, "Rk-") X(RADDLK, "Rk-") X(HALTC, "I--") X(ACAT, "AAA") X(ADEL, "AII") X(ONEW, "OL-") X(OFIELDS, "AO-") \
-  X(VCALL, "-L-") X(ODTOR, "---")
+  X(VCALL, "-L-") X(ODTOR, "---") \
+  X(PNEW, "PY-") X(PFREE, "P--") X(PADR, "Px-") X(PADRG, "Pg-") X(PADRA, "PAI") X(PADRAK, "PAk") \
+  X(PSTR, "PS-") X(PREF, "RP-") X(PGET, "xP-") X(PSET, "Px-") X(PEQ, "IPP") X(PNE, "IPP")        \
+  X(PADD, "PPI") X(PSUB, "IPP") X(P2S, "SP-")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,

@@ -17,6 +17,7 @@ TValueKind TType::CellKind() const {
       return TValueKind::Arr;
     case TTypeKind::Class: case TTypeKind::Nil: return TValueKind::Obj;
     case TTypeKind::Variant: return TValueKind::Var;
+    case TTypeKind::Pointer: return TValueKind::Ptr;
     case TTypeKind::Set: return Elem && Elem->High > ScriptSets::MaskOrdinal ? TValueKind::Str : TValueKind::Int;
     default: return TValueKind::Int;
   }
@@ -129,6 +130,28 @@ TTypeTable::TTypeTable() {
   ReplaceFlag->High = 1;
   ReplaceFlags = New(TTypeKind::Set, "TReplaceFlags");
   ReplaceFlags->Elem = ReplaceFlag;
+  Pointer = New(TTypeKind::Pointer, "Pointer");
+  auto pointerTo = [&](const char* name, TType* elem) {
+    TType* p = New(TTypeKind::Pointer, name);
+    p->Elem = elem;
+    NamedPointers.push_back(p);
+    return p;
+  };
+  PChar = pointerTo("PChar", Char);
+  pointerTo("PInteger", Integer);
+  pointerTo("PInt64", Int64);
+  pointerTo("PCardinal", Cardinal);
+  pointerTo("PQWord", QWord);
+  pointerTo("PByte", Byte);
+  pointerTo("PWord", Word);
+  pointerTo("PShortInt", ShortInt);
+  pointerTo("PSmallInt", SmallInt);
+  pointerTo("PBoolean", Boolean);
+  pointerTo("PDouble", Float);
+  pointerTo("PSingle", Single);
+  pointerTo("PExtended", Extended);
+  pointerTo("PString", String);
+  pointerTo("PPointer", Pointer);
   BuiltinCount = Types.size();
 }
 
@@ -154,6 +177,7 @@ std::string TypeName(const TType* t) {
     case TTypeKind::DynArray: return "array of " + TypeName(t->Elem);
     case TTypeKind::Set: return "set of " + TypeName(t->Elem);
     case TTypeKind::Record: return "record";
+    case TTypeKind::Pointer: return "^" + TypeName(t->Elem);
     case TTypeKind::Enum: return "enumeration";
     case TTypeKind::Proc: {
       std::string text = t->Sig->Result ? "function" : "procedure";

@@ -10,7 +10,8 @@
 #include "ScriptProgram.h"
 
 enum class TTypeKind : uint8_t {
-  Int, Bool, Char, Enum, Float, String, Set, Array, DynArray, Record, Class, Variant, Nil, Void, ConstArray, Proc
+  Int, Bool, Char, Enum, Float, String, Set, Array, DynArray, Record, Class, Variant, Nil, Void, ConstArray, Proc,
+  Pointer  // Elem: the type pointed at; null for the untyped Pointer
 };
 
 struct TType;
@@ -155,7 +156,7 @@ struct TClassType {
 enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
-  FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar
+  FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar, New, Dispose
 };
 
 struct TSymbol {
@@ -191,9 +192,10 @@ struct TScriptProc {
 // Owns the types and symbols of one compilation plus the built-in types, which persist.
 struct TTypeTable {
   TType *Integer, *Int64, *QWord, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *WideChar, *Float, *Single, *Extended, *String,
-      *Variant, *Nil, *Void, *ConstArray, *Root, *CharSet, *ReplaceFlag, *ReplaceFlags;
+      *Variant, *Nil, *Void, *ConstArray, *Root, *CharSet, *ReplaceFlag, *ReplaceFlags, *Pointer, *PChar;
   // ByteBool, WordBool, LongBool, QWordBool: True is stored as -1, a cast keeps every bit of its size.
   TType* SizedBools[4];
+  std::vector<TType*> NamedPointers;  // PInteger, PByte, ...: the standard pointer types by their names
   std::deque<TType> Types;  // stable addresses
   std::deque<TClassType> Classes;
 

@@ -11,6 +11,7 @@
 #include "ScriptClasses.h"
 #include "ScriptLimits.h"
 #include "ScriptNatives.h"
+#include "ScriptPointers.h"
 #include "ScriptSets.h"
 #include "ScriptVM.h"
 
@@ -20,6 +21,7 @@ struct TFrame {
   const TProc* Proc;
   const TInstr* Ret;
   TValue* Base;
+  uint64_t Serial;  // tells a pointer to one of its registers from one to an earlier frame's
 };
 
 // The register stack of a thread: reserved once, touched as it grows; shared by every executor, so
@@ -31,6 +33,7 @@ struct TThreadStack {
   // Frames of every run on this thread; each run may nest MaxCallDepth deep, all runs together twice that.
   std::vector<TFrame> Frames = std::vector<TFrame>(2 * ScriptLimits::MaxCallDepth + 2);
   size_t FrameCount = 0;
+  uint64_t Serials = 0;  // the last frame serial given
   int Reentry = 0;
   TThreadStack() {
     const size_t bytes = sizeof(TValue) * ScriptLimits::StackCells;
@@ -134,6 +137,28 @@ inline void LoadHomes(const TProc* p, TValue* base, const TValue* globals) {
   for (const THome& h : p->Homes) base[h.Reg] = globals[h.Global];
 }
 
+// Dst := Src for cells of Kind, keeping the reference counts.
+inline void AssignCell(TValue& dst, const TValue& src, TValueKind kind) {
+  switch (kind) {
+    case TValueKind::Str: RetainStr(src.S); ReleaseStr(dst.S); dst.S = src.S; break;
+    case TValueKind::Arr: if (src.A) ++src.A->RefCount; ReleaseArr(dst.A); dst.A = src.A; break;
+    case TValueKind::Var: if (src.V) ++src.V->RefCount; ReleaseVar(dst.V); dst.V = src.V; break;
+    default: dst = src; break;
+  }
+}
+
+// Where a pointer leads: a cell (its type, and the array holding it), a byte of an array of bytes, or
+// a character of a string (the one past the end reads as #0).
+struct TPtrTarget {
+  TValue* Cell = nullptr;
+  const TCellType* Type = nullptr;
+  TArrObj* Owner = nullptr;
+  uint8_t* Byte = nullptr;
+  bool Chars = false;
+  TStrObj* Str = nullptr;  // Chars: null for the empty string
+  size_t Offset = 0;
+};
+
 class TInterpreter {
 public:
   TInterpreter(TScriptExec& exec) : Exec(exec), S(exec.State()), Importer(exec.Importer()) {}
@@ -148,6 +173,10 @@ private:
     v.X = object && Importer ? ScriptBind::ClassOfObject(*Importer, object, typeid(*static_cast<TObject*>(object))) : nullptr;
   }
   bool Convert(TValue& out, TValueKind to, const TVarObj* v);
+  // False when the pointer leads nowhere: nil, gone, out of its object, or a frame that has returned.
+  bool Locate(const TValue& v, const TProc* proc, TValue* R, uint64_t serial, size_t depth, TPtrTarget& t) const;
+  // A pointer to the cell a reference register refers to (the inverse of PREF).
+  TValue PointerThrough(const TValue& ref, const TProc* proc, TValue* R, uint64_t serial, size_t depth) const;
   void SettleOwnership(const TBoundImport& b, const TScriptBinding& binding, const TValue* args, const TValue* made);
 
   // Exceptions handed to handlers: freed by the handler's end, raised again, or freed when the run ends
@@ -278,6 +307,84 @@ bool TInterpreter::Convert(TValue& out, TValueKind to, const TVarObj* v) {
   }
 }
 
+bool TInterpreter::Locate(const TValue& v, const TProc* proc, TValue* R, uint64_t serial, size_t depth,
+                          TPtrTarget& t) const {
+  const TPtr p = DecodePtr(v);
+  switch (p.Tag) {
+    case TPtrTag::Heap: {
+      TArrObj* a = PointedArray(p.Id);
+      if (!a || p.Offset < 0 || static_cast<size_t>(p.Offset) >= a->Length()) return false;
+      t.Owner = a;
+      t.Offset = static_cast<size_t>(p.Offset);
+      t.Type = &a->Type->Item(t.Offset);
+      if (a->Packed) t.Byte = &a->Bytes[static_cast<size_t>(p.Offset)];
+      else t.Cell = &a->Items[static_cast<size_t>(p.Offset)];
+      return true;
+    }
+    case TPtrTag::Global: {
+      if (p.Offset != 0 || p.Id >= S.Globals.size()) return false;
+      t.Type = &S.Prog.Globals[p.Id];
+      t.Cell = &S.Globals[p.Id];
+      for (const THome& h : proc->Homes)  // while this frame runs, the global lives in its register
+        if (h.Global == p.Id) t.Cell = &R[h.Reg];
+      return true;
+    }
+    case TPtrTag::Frame: {
+      if (p.Offset != 0 || p.Aux > depth) return false;
+      const bool current = p.Aux == depth;
+      const TFrame* f = current ? nullptr : &Stack.Frames[p.Aux];
+      const TProc* owner = current ? proc : f->Proc;
+      const uint16_t reg = FrameReg(p.Id);
+      if (FrameSerial(p.Id) != FrameSerial(current ? serial : f->Serial) || reg >= owner->Registers.size() ||
+          owner->Registers[reg].Kind == TValueKind::Ref)
+        return false;
+      t.Type = &owner->Registers[reg];
+      t.Cell = (current ? R : f->Base) + reg;
+      return true;
+    }
+    case TPtrTag::Chars: {
+      TStrObj* s = p.Id ? PointedString(p.Id) : nullptr;
+      if (p.Id && !s) return false;
+      if (p.Offset < 0 || static_cast<size_t>(p.Offset) > (s ? s->Text.size() : 0)) return false;
+      t.Chars = true;
+      t.Str = s;
+      t.Offset = static_cast<size_t>(p.Offset);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+TValue TInterpreter::PointerThrough(const TValue& ref, const TProc* proc, TValue* R, uint64_t serial, size_t depth) const {
+  TPtr p;
+  const TValue* cell = ref.R;
+  if (!cell) return EncodePtr(p);
+  if (auto* a = static_cast<TArrObj*>(ref.X)) {
+    p.Tag = TPtrTag::Heap;
+    p.Id = PointerIdOf(a);
+    p.Offset = static_cast<int32_t>(cell - a->Items.data());
+    return EncodePtr(p);
+  }
+  if (cell >= S.Globals.data() && cell < S.Globals.data() + S.Globals.size()) {
+    p.Tag = TPtrTag::Global;
+    p.Id = static_cast<uint64_t>(cell - S.Globals.data());
+    return EncodePtr(p);
+  }
+  // A register: of this frame or of one below it.
+  for (size_t d = depth + 1; d-- > 0;) {
+    const bool current = d == depth;
+    const TProc* owner = current ? proc : Stack.Frames[d].Proc;
+    const TValue* base = current ? R : Stack.Frames[d].Base;
+    if (cell >= base && cell < base + owner->Registers.size()) {
+      p.Tag = TPtrTag::Frame;
+      p.Aux = static_cast<uint32_t>(d);
+      p.Id = FrameId(current ? serial : Stack.Frames[d].Serial, static_cast<uint16_t>(cell - base));
+      return EncodePtr(p);
+    }
+  }
+  return EncodePtr(p);
+}
+
 bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
 #define SCRIPT_LABEL(name, fmt) &&L_##name,
 #define SCRIPT_ILABEL(name) &&L_##name,
@@ -297,6 +404,7 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
 #define SYNC_FRAMES stack.FrameCount = static_cast<size_t>(fp - stack.Frames.data())
   const TProc* proc = &P.Procs[procIndex];
   TValue* R = base;
+  uint64_t serial = ++Stack.Serials;  // of the running frame
   const TInstr* ip = proc->Code.data();
   const TInstr* in = nullptr;
   // Zero limits mean none (a pipeline's long run).
@@ -948,6 +1056,160 @@ L_VUNBOX:
   if (!Convert(RA, static_cast<TValueKind>(in->Pad), RB.V)) THROW(TScriptError::Exception, "Could not convert variant");
   NEXT;
 
+// ---- pointers (ScriptPointers.h) ----
+#define DEPTH static_cast<size_t>(fp - stack.Frames.data())  // of the running frame
+#define PTR_TARGET(cell, t)                                                 \
+  TPtrTarget t;                                                             \
+  if (!Locate(cell, proc, R, serial, DEPTH, t)) THROW(TScriptError::NilObject, "Access violation");
+#define PTR_MISMATCH THROW(TScriptError::NilObject, "Access violation: pointer to a value of another type")
+L_PNEW: {
+  TArrObj* box = NewArray(P.Types, in->B, P.Types[in->B].Count());
+  S.Boxes.insert(box);
+  TPtr p;
+  p.Tag = TPtrTag::Heap;
+  p.Id = PointerIdOf(box);
+  RA = EncodePtr(p);
+  CHARGE(box->DataBytes());
+  HEAP_CHECK;
+  NEXT;
+}
+L_PFREE: {
+  if (!RA.I && !RA.X) NEXT;  // Dispose(nil) does nothing
+  const TPtr p = DecodePtr(RA);
+  TArrObj* box = p.Tag == TPtrTag::Heap && p.Offset == 0 ? PointedArray(p.Id) : nullptr;
+  auto it = box ? S.Boxes.find(box) : S.Boxes.end();
+  if (it == S.Boxes.end()) THROW(TScriptError::InvalidCast, "Invalid pointer operation");
+  S.Boxes.erase(it);
+  RetirePointerSlot(box->PointerSlot);  // every pointer to it dangles now, even while a reference holds it
+  box->PointerSlot = 0;
+  ReleaseArr(box);
+  NEXT;
+}
+L_PADR: {
+  if (proc->Registers[in->B].Kind == TValueKind::Ref) {
+    RA = PointerThrough(RB, proc, R, serial, DEPTH);
+    NEXT;
+  }
+  TPtr p;
+  p.Tag = TPtrTag::Frame;
+  p.Aux = static_cast<uint32_t>(DEPTH);
+  p.Id = FrameId(serial, in->B);
+  RA = EncodePtr(p);
+  NEXT;
+}
+L_PADRG: {
+  TPtr p;
+  p.Tag = TPtrTag::Global;
+  p.Id = in->B;
+  RA = EncodePtr(p);
+  NEXT;
+}
+L_PADRA: L_PADRAK: {
+  const int64_t ix = in->Op == OP_PADRA ? RC.I : in->SC();
+  if (!RB.A || ix < 0 || static_cast<uint64_t>(ix) > RB.A->Length())  // one past the end may be taken
+    THROW(TScriptError::RangeError, Format("Index out of range (%d)", ix));
+  TPtr p;
+  p.Tag = TPtrTag::Heap;
+  p.Id = PointerIdOf(RB.A);
+  p.Offset = static_cast<int32_t>(ix);
+  RA = EncodePtr(p);
+  NEXT;
+}
+L_PSTR: {
+  TPtr p;
+  p.Tag = TPtrTag::Chars;
+  p.Id = RB.S ? PointerIdOf(RB.S) : 0;
+  RA = EncodePtr(p);
+  NEXT;
+}
+L_PREF: {
+  PTR_TARGET(RB, t)
+  if (!t.Cell || *t.Type != proc->Registers[in->A].Target()) PTR_MISMATCH;
+  if (t.Owner) ++t.Owner->RefCount;  // the reference keeps the array alive, as REFA's does
+  ReleaseCell(RA, TValueKind::Ref);
+  RA.R = t.Cell;
+  RA.X = t.Owner;
+  NEXT;
+}
+L_PGET: {
+  PTR_TARGET(RB, t)
+  const TCellType& want = proc->Registers[in->A];
+  if (t.Cell) {
+    if (*t.Type != want) PTR_MISMATCH;
+    AssignCell(RA, *t.Cell, want.Kind);
+  } else {
+    if (want.Kind != TValueKind::Int) PTR_MISMATCH;
+    RA.I = t.Byte ? *t.Byte : t.Str && t.Offset < t.Str->Text.size() ? static_cast<uint8_t>(t.Str->Text[t.Offset]) : 0;
+  }
+  NEXT;
+}
+L_PSET: {
+  PTR_TARGET(RA, t)
+  const TCellType& have = proc->Registers[in->B];
+  if (t.Cell) {
+    if (*t.Type != have) PTR_MISMATCH;
+    AssignCell(*t.Cell, RB, have.Kind);
+  } else if (have.Kind != TValueKind::Int) {
+    PTR_MISMATCH;
+  } else if (t.Byte) {
+    *t.Byte = static_cast<uint8_t>(RB.I);
+  } else {
+    // A string may be shared (a constant, another variable's value): its characters are read-only.
+    THROW(TScriptError::NilObject, "Access violation: a string's characters are read-only through a pointer");
+  }
+  NEXT;
+}
+L_PEQ: RA.I = RB.I == RC.I && RB.X == RC.X; NEXT;
+L_PNE: RA.I = RB.I != RC.I || RB.X != RC.X; NEXT;
+L_PADD: {
+  TPtr p = DecodePtr(RB);
+  const int64_t to = static_cast<int64_t>(p.Offset) + (RC.I < INT32_MIN ? INT32_MIN : RC.I > INT32_MAX ? INT32_MAX : RC.I);
+  if (to < INT32_MIN || to > INT32_MAX) THROW(TScriptError::RangeError, "Range check error");
+  p.Offset = static_cast<int32_t>(to);
+  RA = EncodePtr(p);
+  NEXT;
+}
+L_PSUB: {
+  const TPtr a = DecodePtr(RB), b = DecodePtr(RC);
+  if (a.Tag != b.Tag || a.Id != b.Id || a.Aux != b.Aux) THROW(TScriptError::InvalidCast, "Invalid pointer operation");
+  RA.I = static_cast<int64_t>(a.Offset) - b.Offset;
+  NEXT;
+}
+L_P2S: {
+  std::string text;
+  if (RB.I || RB.X) {
+    PTR_TARGET(RB, t)
+    if (t.Chars) {
+      if (t.Str) {
+        const std::string& from = t.Str->Text;
+        const size_t end = from.find('\0', t.Offset);
+        text.assign(from, t.Offset, end == std::string::npos ? std::string::npos : end - t.Offset);
+      }
+    } else if (t.Byte) {
+      const std::vector<uint8_t>& from = t.Owner->Bytes;
+      for (size_t i = t.Offset; i < from.size() && from[i]; ++i) text += static_cast<char>(from[i]);
+    } else if (t.Type->Kind == TValueKind::Int) {  // Char cells: one, or a row of them in an array
+      const size_t n = t.Owner ? t.Owner->Items.size() : t.Offset + 1;
+      for (size_t i = t.Offset; i < n; ++i) {
+        const TValue& c = t.Owner ? t.Owner->Items[i] : *t.Cell;
+        if (t.Owner && t.Owner->Type->Item(i).Kind != TValueKind::Int) break;
+        if (!(c.I & 0xFF)) break;
+        text += static_cast<char>(c.I);
+      }
+    } else {
+      PTR_MISMATCH;
+    }
+  }
+  CHARGE(text.size());
+  ReleaseStr(RA.S);
+  RA.S = NewStr(std::move(text));
+  HEAP_CHECK;
+  NEXT;
+}
+#undef PTR_TARGET
+#undef PTR_MISMATCH
+#undef DEPTH
+
 L_CALLI: {
   const int64_t routine = RB.I;
   if (routine == 0) THROW(TScriptError::NilObject, "Access violation");
@@ -995,7 +1257,8 @@ L_ENTER: {
   if (budget < 0) goto L_LIMIT;
   STORE_HOMES;
   ReleaseAboveWindow(proc, R, static_cast<size_t>(in->A) + callee->ParamCount);
-  *fp++ = TFrame{proc, ip, R};
+  *fp++ = TFrame{proc, ip, R, serial};
+  serial = ++Stack.Serials;
   proc = callee;
   R = nb;
   // The result cell starts empty; a value damaged byte code left in it is released, not lost.
@@ -1018,6 +1281,7 @@ L_RET: {
   }
   const TFrame& f = *--fp;
   const size_t keep = static_cast<size_t>(f.Ret[-1].A) + proc->ParamCount;
+  serial = f.Serial;
   proc = f.Proc;
   ip = f.Ret;
   R = f.Base;
@@ -1197,6 +1461,7 @@ L_UNWIND:
     if (fp == frameBase) break;
     const TFrame& f = *--fp;
     const size_t keep = static_cast<size_t>(f.Ret[-1].A) + proc->ParamCount;
+    serial = f.Serial;
     proc = f.Proc;
     R = f.Base;
     in = f.Ret - 1;  // the call instruction

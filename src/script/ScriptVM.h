@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ScriptExec.h"
@@ -59,6 +60,9 @@ struct TExecState {
   // that a stale reference never reaches freed memory).
   std::vector<std::unique_ptr<TDeclaredClass>> DeclaredClasses;
   std::vector<std::unique_ptr<TObject>> Graveyard;
+  // The boxes New made and Dispose has not freed: the executor owns them (pointers only name them),
+  // so lists that point at each other leave nothing behind when it clears.
+  std::unordered_set<TArrObj*> Boxes;
   bool Loaded = false;
   int Running = 0;
   TScriptFormatSettings Settings;  // DecimalSeparator and friends, as this program set them
@@ -79,6 +83,8 @@ bool PrepareProgram(TExecState& state, const TScriptImporter* importer, std::str
 
 // Frees the objects the script still owns (the executor's clean-up).
 void FreeOwnedObjects(TExecState& state);
+// Frees the New boxes the script did not dispose of.
+void FreeBoxes(TExecState& state);
 
 // An object handed to a script (again): no longer one the script freed.
 void ForgetFreed(void* object);

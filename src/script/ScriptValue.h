@@ -9,7 +9,8 @@
 struct TScriptClass;
 
 // Storage kinds of a cell. Int holds every ordinal (integers, Boolean, Char, enumerations, small sets).
-enum class TValueKind : uint8_t { Int, Float, Str, Obj, Arr, Var, Ref };
+// Ptr is a script pointer (see ScriptPointers.h): a plain value that names its target.
+enum class TValueKind : uint8_t { Int, Float, Str, Obj, Arr, Var, Ref, Ptr };
 
 inline bool IsManagedKind(TValueKind k) {
   return k == TValueKind::Str || k == TValueKind::Arr || k == TValueKind::Var || k == TValueKind::Ref;
@@ -41,12 +42,20 @@ static_assert(sizeof(TValue) == 16);
 // charged, so what it gives back is exactly that.
 inline thread_local int64_t ScriptHeapBytes = 0;
 
+// A string or array that a script pointer may name has a slot in the pointer table
+// (ScriptPointers.cpp); the slot is retired with the object, so the pointers dangle safely.
+void RetirePointerSlot(uint32_t slot);
+
 struct TStrObj {
   int32_t RefCount = 1;
+  uint32_t PointerSlot = 0;  // 0: no pointer names it
   int64_t Charged = 0;
   std::string Text;
   explicit TStrObj(std::string text) : Text(std::move(text)) { Recharge(); }
-  ~TStrObj() { ScriptHeapBytes -= Charged; }
+  ~TStrObj() {
+    ScriptHeapBytes -= Charged;
+    if (PointerSlot) RetirePointerSlot(PointerSlot);
+  }
   TStrObj(const TStrObj&) = delete;
   TStrObj& operator=(const TStrObj&) = delete;
   // After the text grew in place.
@@ -62,6 +71,7 @@ struct TStrObj {
 struct TArrayType;
 struct TArrObj {
   int32_t RefCount = 1;
+  uint32_t PointerSlot = 0;  // 0: no pointer names it
   int64_t Charged = 0;
   const TArrayType* Type;  // in the program's type table
   std::vector<TValue> Items;
@@ -73,7 +83,10 @@ struct TArrObj {
   }
   size_t Length() const { return Packed ? Bytes.size() : Items.size(); }
   size_t DataBytes() const { return Packed ? Bytes.size() : Items.size() * sizeof(TValue); }
-  ~TArrObj() { ScriptHeapBytes -= Charged; }
+  ~TArrObj() {
+    ScriptHeapBytes -= Charged;
+    if (PointerSlot) RetirePointerSlot(PointerSlot);
+  }
   TArrObj(const TArrObj&) = delete;
   TArrObj& operator=(const TArrObj&) = delete;
   // After the row was resized.

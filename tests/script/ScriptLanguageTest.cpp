@@ -321,6 +321,32 @@ const TProgramCase Programs[] = {
      " begin A.X := 3; SetLength(B, 2); WriteLn(A.X, Length(B)); end.",
      "32\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
+    // Pointers name their targets; a dangling one is an access violation the script can catch.
+    {"PointersThatDangleAreCaught",
+     "type PR = ^TR; TR = record A: Integer; end;"
+     " function Escape: PInteger; var L: Integer; begin L := 1; Result := @L; end;"
+     " function Again(P: PInteger): Integer; var L: Integer; begin L := 2; Result := P^; end;"
+     " var P: PR; Q: PInteger; A: array of Integer; N: Integer;"
+     " procedure Try1(Step: Integer); begin try case Step of"
+     "   0: WriteLn(P^.A); 1: P^.A := 1; 2: WriteLn(Q^); 3: WriteLn(Again(Q)); 4: Q^ := 1; end;"
+     " except on E: EAccessViolation do Inc(N); end; end;"
+     " begin N := 0; P := nil; Try1(0); New(P); Dispose(P); Try1(1); Q := Escape; Try1(2); Try1(3);"
+     " SetLength(A, 2); Q := @A[1]; Q^ := 5; Inc(Q); Try1(4); Q := @A[0]; A := nil; Try1(4);"
+     " WriteLn(N); end.",
+     "6\n"},
+    {"PointerReadsCheckTheTargetsType",
+     "var S: string; P: Pointer; C: Char; N: Integer;"
+     " begin S := 'abc'; P := @S; N := 0; try WriteLn(PInteger(P)^); except on E: EAccessViolation do WriteLn(E.Message); end;"
+     " WriteLn(PString(P)^); P := PChar('lit'); try PChar(P)^ := 'x'; except on E: EAccessViolation do Inc(N); end;"
+     " P := PChar(S); C := PChar(P)[3]; WriteLn(Ord(C), ' ', N); end.",
+     "Access violation: pointer to a value of another type\nabc\n0 1\n"},
+    {"PointersToRegistersOfEnclosingFramesAndVarParameters",
+     "procedure Bump(var X: Integer); var P: PInteger; begin P := @X; Inc(P^, 10); end;"
+     " procedure Outer; var L: Integer; A: array[0..1] of Integer;"
+     "   procedure Inner; begin Bump(L); Bump(A[1]); end;"
+     " begin L := 1; A[1] := 2; Inner; WriteLn(L, ' ', A[1]); end;"
+     " var G: Integer; begin G := 5; Bump(G); WriteLn(G); Outer; end.",
+     "15\n11 12\n"},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
 };
@@ -453,6 +479,14 @@ const TErrorCase CompileErrors[] = {
      "[Error] (2:13): Method 'Q' is not declared in 'R'"},
     {"type TA = class X: Integer; class procedure P; end;\nclass procedure TA.P; begin X := 1; end;\nbegin end.",
      "[Error] (2:29): Unknown identifier 'X'"},
+    {"var P: Pointer;\nbegin\n  WriteLn(P^);\nend.",
+     "[Error] (3:12): An untyped pointer cannot be dereferenced: cast it to a typed pointer first"},
+    {"type PN = ^TNode;\nbegin end.", "[Error] (1:12): Forward type not resolved: 'TNode'"},
+    {"var P: ^TNode;\nbegin end.", "[Error] (1:9): Unknown type 'TNode'"},
+    {"var P: PInteger; I: Integer;\nbegin\n  I := Integer(P);\nend.",
+     "[Error] (3:18): Invalid typecast: a script's pointer is no number"},
+    {"var P: Pointer;\nbegin\n  Inc(P);\nend.", "[Error] (3:3): Pointer arithmetic needs a typed pointer"},
+    {"var P: PInteger; Q: PChar;\nbegin\n  if P = Q then ;\nend.", "[Error] (3:8): Incompatible types: 'PInteger' and 'PChar'"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {
@@ -513,6 +547,13 @@ const TRuntimeCase RuntimeErrors[] = {
     {"type TA = class procedure P; virtual; abstract; end; var A: TA; begin A := TA.Create; A.P; end.",
      TScriptError::Exception, "Exception: Abstract Error"},
     {"type EMine = class(Exception); begin raise EMine.Create('mine'); end.", TScriptError::Exception, "Exception: mine"},
+    {"var P: PInteger; begin P := nil; P^ := 1; end.", TScriptError::NilObject, "Nil object: Access violation"},
+    {"type PR = ^TR; TR = record A: Integer; end; var P: PR; begin New(P); Dispose(P); Dispose(P); end.",
+     TScriptError::InvalidCast, "Exception: Invalid pointer operation"},
+    {"var X: Integer; P: PInteger; begin P := @X; Dispose(P); end.", TScriptError::InvalidCast,
+     "Exception: Invalid pointer operation"},
+    {"var P: PInteger; begin while True do New(P); end.", TScriptError::OutOfMemory,
+     "Out of memory: Memory limit of 268435456 bytes exceeded"},
 };
 
 TEST(RuntimeErrorTest, EndTheRunWithCodeAndText) {
