@@ -404,7 +404,7 @@ bool TInterpreter::Run(int procIndex, TValue* base, TRunResult& result) {
 #define SYNC_FRAMES stack.FrameCount = static_cast<size_t>(fp - stack.Frames.data())
   const TProc* proc = &P.Procs[procIndex];
   TValue* R = base;
-  uint64_t serial = ++Stack.Serials;  // of the running frame
+  uint64_t serial = ++stack.Serials;  // of the running frame
   const TInstr* ip = proc->Code.data();
   const TInstr* in = nullptr;
   // Zero limits mean none (a pipeline's long run).
@@ -1258,7 +1258,7 @@ L_ENTER: {
   STORE_HOMES;
   ReleaseAboveWindow(proc, R, static_cast<size_t>(in->A) + callee->ParamCount);
   *fp++ = TFrame{proc, ip, R, serial};
-  serial = ++Stack.Serials;
+  serial = ++stack.Serials;
   proc = callee;
   R = nb;
   // The result cell starts empty; a value damaged byte code left in it is released, not lost.
