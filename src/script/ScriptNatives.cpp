@@ -130,6 +130,25 @@ void StrToIntDef(TValue* a, TValue* r) {
   r->I = ParseInt32(Str(a[0]), ok);
   if (!ok) r->I = a[1].I;
 }
+// StrToBool: True or False in any letter case, or an integer (0 is False).
+bool ParseBool(const std::string& s, bool& ok) {
+  const std::string up = Upper(s);
+  ok = true;
+  if (up == "TRUE") return true;
+  if (up == "FALSE") return false;
+  const int64_t v = ParseInt(s, ok);
+  return v != 0;
+}
+void StrToBool(TValue* a, TValue* r) {
+  bool ok;
+  r->I = ParseBool(Str(a[0]), ok);
+  if (!ok) throw EConvertError("\"" + Str(a[0]) + "\" is not a valid boolean.");
+}
+void StrToBoolDef(TValue* a, TValue* r) {
+  bool ok;
+  r->I = ParseBool(Str(a[0]), ok);
+  if (!ok) r->I = a[1].I;
+}
 // BoolToStr(B) gives Delphi's '-1' and '0'; BoolToStr(B, True) the words.
 void BoolToStr(TValue* a, TValue* r) { SetStr(r, a[0].I ? "-1" : "0"); }
 void BoolToWords(TValue* a, TValue* r) {
@@ -250,9 +269,19 @@ int CompareFolded(const std::string& x, const std::string& y) {
   const std::string a = Upper(x), b = Upper(y);
   return a < b ? -1 : (a > b ? 1 : 0);
 }
-void CompareText(TValue* a, TValue* r) { r->I = CompareFolded(Str(a[0]), Str(a[1])); }
+// CompareStr's result as Free Pascal gives it: the difference of the first characters that differ, or
+// -1 or 1 when one text is the start of the other.
+int64_t ByteDifference(const std::string& x, const std::string& y) {
+  const size_t n = std::min(x.size(), y.size());
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return static_cast<unsigned char>(x[i]) - static_cast<unsigned char>(y[i]);
+  return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+}
+void CompareText(TValue* a, TValue* r) { r->I = ByteDifference(Upper(Str(a[0])), Upper(Str(a[1]))); }
+void AnsiCompareText(TValue* a, TValue* r) { r->I = CompareFolded(Str(a[0]), Str(a[1])); }
 void SameText(TValue* a, TValue* r) { r->I = CompareFolded(Str(a[0]), Str(a[1])) == 0; }
-void CompareStr(TValue* a, TValue* r) {
+void CompareStr(TValue* a, TValue* r) { r->I = ByteDifference(Str(a[0]), Str(a[1])); }
+void AnsiCompareStr(TValue* a, TValue* r) {
   const int c = Str(a[0]).compare(Str(a[1]));
   r->I = c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
@@ -528,8 +557,8 @@ const TNative Natives[] = {
     {"ANSISTARTSSTR", "BSS", ScriptStdRoutines::StartsStr}, {"ANSIENDSSTR", "BSS", ScriptStdRoutines::EndsStr},
     {"ANSICONTAINSSTR", "BSS", ScriptStdRoutines::ContainsStr}, {"RANDOMIZE", "v", Randomize},
     {"ANSIUPPERCASE", "SS", UpperCase},                 {"ANSILOWERCASE", "SS", LowerCase},
-    {"ANSIPOS", "ISS", Pos},                            {"ANSICOMPARETEXT", "ISS", CompareText},
-    {"ANSICOMPARESTR", "ISS", CompareStr},              {"ANSISAMETEXT", "BSS", SameText},
+    {"ANSIPOS", "ISS", Pos},                            {"ANSICOMPARETEXT", "ISS", AnsiCompareText},
+    {"ANSICOMPARESTR", "ISS", AnsiCompareStr},              {"ANSISAMETEXT", "BSS", SameText},
     {"STRTOFLOATDEF", "FSF", StrToFloatDef},            {"STRTOINT64", "LS", StrToInt64},
     {"CEIL", "IF", ScriptStdRoutines::Ceil},            {"FLOOR", "IF", ScriptStdRoutines::Floor},
     {"LOG10", "FF", ScriptStdRoutines::Log10},          {"LOG2", "FF", ScriptStdRoutines::Log2},
@@ -552,6 +581,24 @@ const TNative Natives[] = {
     {"!PUTSETTINGS", "vIS", PutSettingText}, {"!PUTSETTINGI", "vII", PutSettingNumber},
     // Entries keep their places (byte code names a native by its index): new ones come last.
     {"BOOLTOSTR", "SB", BoolToStr},     {"BOOLTOSTR", "SBB", BoolToWords},
+    {"POS", "ISSI", ScriptStdRoutines::PosEx},          {"LASTDELIMITER", "ISS", ScriptStdRoutines::LastDelimiter},
+    {"ISDELIMITER", "BSSI", ScriptStdRoutines::IsDelimiter}, {"RPOS", "ISS", ScriptStdRoutines::RPos},
+    {"NPOS", "ISSI", ScriptStdRoutines::NPos},          {"STRTOBOOL", "BS", StrToBool},
+    {"STRTOBOOLDEF", "BSB", StrToBoolDef},              {"REPLACESTR", "SSSS", ScriptStdRoutines::ReplaceStr},
+    {"ANSIREPLACESTR", "SSSS", ScriptStdRoutines::ReplaceStr}, {"REPLACETEXT", "SSSS", ScriptStdRoutines::ReplaceText},
+    {"ANSIREPLACETEXT", "SSSS", ScriptStdRoutines::ReplaceText}, {"CONTAINSTEXT", "BSS", ScriptStdRoutines::ContainsText},
+    {"ANSICONTAINSTEXT", "BSS", ScriptStdRoutines::ContainsText}, {"STARTSTEXT", "BSS", ScriptStdRoutines::StartsText},
+    {"ANSISTARTSTEXT", "BSS", ScriptStdRoutines::StartsText}, {"ENDSTEXT", "BSS", ScriptStdRoutines::EndsText},
+    {"ANSIENDSTEXT", "BSS", ScriptStdRoutines::EndsText}, {"SAMESTR", "BSS", ScriptStdRoutines::SameStr},
+    {"ANSISAMESTR", "BSS", ScriptStdRoutines::SameStr}, {"PADLEFT", "SSI", ScriptStdRoutines::PadLeft},
+    {"PADRIGHT", "SSI", ScriptStdRoutines::PadRight},   {"ADDCHAR", "SCSI", ScriptStdRoutines::AddChar},
+    {"ADDCHARR", "SCSI", ScriptStdRoutines::AddCharR},  {"SPACE", "SI", ScriptStdRoutines::Space},
+    {"DELSPACE", "SS", ScriptStdRoutines::DelSpace},    {"DELCHARS", "SSC", ScriptStdRoutines::DelChars},
+    {"DELSPACE1", "SS", ScriptStdRoutines::DelSpace1},  {"STUFFSTRING", "SSIIS", ScriptStdRoutines::StuffString},
+    {"INTTOBIN", "SII", ScriptStdRoutines::IntToBin},   {"ANSIQUOTEDSTR", "SSC", ScriptStdRoutines::AnsiQuotedStr},
+    {"ANSIDEQUOTEDSTR", "SSC", ScriptStdRoutines::AnsiDequotedStr}, {"ANSILEFTSTR", "SSI", ScriptStdRoutines::LeftStr},
+    {"ANSIRIGHTSTR", "SSI", ScriptStdRoutines::RightStr}, {"ANSIMIDSTR", "SSII", ScriptStdRoutines::MidStr},
+    {"ANSIREVERSESTRING", "SS", ScriptStdRoutines::ReverseString},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 

@@ -188,8 +188,8 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
     if (arr.Type && arr.Type->Kind == TTypeKind::DynArray) return ArrayInsertDelete(up == "INSERT", args, at);
   }
   if (up == "COPY" && args.size() == 2) args.push_back(ConstOp(S.Types.Int64, INT32_MAX));  // to the end
-  for (int i = chosen; i < NativeCount && up == Natives[i].Name; ++i)
-    if (std::strlen(Natives[i].Signature) == args.size() + 1) {
+  for (int i = chosen; i < NativeCount; ++i)  // overloads of a name differ in their number of parameters
+    if (up == Natives[i].Name && std::strlen(Natives[i].Signature) == args.size() + 1) {
       chosen = i;
       break;
     }

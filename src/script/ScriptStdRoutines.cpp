@@ -104,6 +104,129 @@ void EndsStr(TValue* a, TValue* r) {
   r->I = s.size() >= sub.size() && s.compare(s.size() - sub.size(), sub.size(), sub) == 0;
 }
 
+void ContainsText(TValue* a, TValue* r) { r->I = Folded(Str(a[0])).find(Folded(Str(a[1]))) != std::string::npos; }
+void StartsText(TValue* a, TValue* r) { r->I = Folded(Str(a[1])).rfind(Folded(Str(a[0])), 0) == 0; }
+void EndsText(TValue* a, TValue* r) {
+  const std::string sub = Folded(Str(a[0]));
+  const std::string s = Folded(Str(a[1]));
+  r->I = s.size() >= sub.size() && s.compare(s.size() - sub.size(), sub.size(), sub) == 0;
+}
+void SameStr(TValue* a, TValue* r) { r->I = Str(a[0]) == Str(a[1]); }
+
+void ReplaceStr(TValue* a, TValue* r) {
+  TValue args[4] = {a[0], a[1], a[2], TValue{{1}, nullptr}};
+  StringReplace(args, r);
+}
+void ReplaceText(TValue* a, TValue* r) {
+  TValue args[4] = {a[0], a[1], a[2], TValue{{3}, nullptr}};
+  StringReplace(args, r);
+}
+
+void LastDelimiter(TValue* a, TValue* r) {
+  const size_t at = Str(a[1]).find_last_of(Str(a[0]));
+  r->I = at == std::string::npos ? 0 : static_cast<int64_t>(at) + 1;
+}
+void IsDelimiter(TValue* a, TValue* r) {
+  const std::string& s = Str(a[1]);
+  const int64_t i = a[2].I;
+  r->I = i >= 1 && i <= static_cast<int64_t>(s.size()) && Str(a[0]).find(s[static_cast<size_t>(i - 1)]) != std::string::npos;
+}
+void RPos(TValue* a, TValue* r) {
+  const std::string& sub = Str(a[0]);
+  const size_t at = sub.empty() ? std::string::npos : Str(a[1]).rfind(sub);
+  r->I = at == std::string::npos ? 0 : static_cast<int64_t>(at) + 1;
+}
+// NPos(Sub, S, N): where the N-th occurrence starts (occurrences may overlap), 0 when there are fewer.
+void NPos(TValue* a, TValue* r) {
+  const std::string& sub = Str(a[0]);
+  const std::string& s = Str(a[1]);
+  r->I = 0;
+  if (sub.empty() || a[2].I < 1) return;
+  size_t at = 0;
+  for (int64_t n = 0; n < a[2].I; ++n, ++at) {
+    at = s.find(sub, at);
+    if (at == std::string::npos) return;
+  }
+  r->I = static_cast<int64_t>(at);
+}
+
+// Pads to Width characters with Fill on the left or the right; a longer text stays as it is.
+std::string Padded(const std::string& s, int64_t width, char fill, bool left) {
+  if (width > ScriptLimits::MaxStringLength) throw Exception("String too long");
+  if (width <= static_cast<int64_t>(s.size())) return s;
+  const std::string pad(static_cast<size_t>(width) - s.size(), fill);
+  return left ? pad + s : s + pad;
+}
+void PadLeft(TValue* a, TValue* r) { SetStr(r, Padded(Str(a[0]), a[1].I, ' ', true)); }
+void PadRight(TValue* a, TValue* r) { SetStr(r, Padded(Str(a[0]), a[1].I, ' ', false)); }
+void AddChar(TValue* a, TValue* r) { SetStr(r, Padded(Str(a[1]), a[2].I, static_cast<char>(a[0].I), true)); }
+void AddCharR(TValue* a, TValue* r) { SetStr(r, Padded(Str(a[1]), a[2].I, static_cast<char>(a[0].I), false)); }
+void Space(TValue* a, TValue* r) { SetStr(r, Padded(std::string(), a[0].I, ' ', true)); }
+
+void DelSpace(TValue* a, TValue* r) {
+  std::string s = Str(a[0]);
+  s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+  SetStr(r, std::move(s));
+}
+void DelChars(TValue* a, TValue* r) {
+  std::string s = Str(a[0]);
+  s.erase(std::remove(s.begin(), s.end(), static_cast<char>(a[1].I)), s.end());
+  SetStr(r, std::move(s));
+}
+// Runs of blanks become one.
+void DelSpace1(TValue* a, TValue* r) {
+  std::string out;
+  for (char c : Str(a[0]))
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  SetStr(r, std::move(out));
+}
+// StuffString(S, Start, Length, Sub): the Length characters from Start replaced by Sub.
+void StuffString(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  const int64_t size = static_cast<int64_t>(s.size());
+  const int64_t start = std::clamp<int64_t>(a[1].I - 1, 0, size);
+  const int64_t count = std::clamp<int64_t>(a[2].I, 0, size - start);
+  SetStr(r, s.substr(0, static_cast<size_t>(start)) + Str(a[3]) + s.substr(static_cast<size_t>(start + count)));
+}
+// IntToBin(Value, Digits): the lowest Digits bits, most significant first.
+void IntToBin(TValue* a, TValue* r) {
+  const int64_t digits = std::clamp<int64_t>(a[1].I, 0, 64);
+  std::string out;
+  for (int64_t k = digits - 1; k >= 0; --k) out += (static_cast<uint64_t>(a[0].I) >> k) & 1 ? '1' : '0';
+  SetStr(r, std::move(out));
+}
+
+// AnsiQuotedStr(S, Quote): S between quotes, the quote doubled inside.
+void AnsiQuotedStr(TValue* a, TValue* r) {
+  const char q = static_cast<char>(a[1].I);
+  std::string out(1, q);
+  for (char c : Str(a[0])) {
+    out += c;
+    if (c == q) out += q;
+  }
+  SetStr(r, out + q);
+}
+// AnsiDequotedStr(S, Quote): the text between the quotes with doubled quotes made single; S itself when
+// it does not start with the quote.
+void AnsiDequotedStr(TValue* a, TValue* r) {
+  const std::string& s = Str(a[0]);
+  const char q = static_cast<char>(a[1].I);
+  if (s.empty() || s[0] != q) return SetStr(r, s);
+  std::string out;
+  size_t i = 1;
+  for (; i < s.size(); ++i) {
+    if (s[i] != q) {
+      out += s[i];
+    } else if (i + 1 < s.size() && s[i + 1] == q) {
+      out += q;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  SetStr(r, i < s.size() ? out : s);
+}
+
 void Ceil(TValue* a, TValue* r) { IntegerResult(r, std::ceil(Real(a[0]))); }
 void Floor(TValue* a, TValue* r) { IntegerResult(r, std::floor(Real(a[0]))); }
 void Log10(TValue* a, TValue* r) { RealResult(r, std::log10(Real(a[0]))); }

@@ -18,7 +18,7 @@ for program in "$folder"/*.pas; do
   if grep -qiE '^[[:space:]]*(program|uses)[[:space:]]' "$program"; then
     cp "$program" "$work/$name.pas"
   else
-    { echo '{$mode delphi}{$H+}'; echo 'uses SysUtils, Classes, Math;'; cat "$program"; } > "$work/$name.pas"
+    { echo '{$mode delphi}{$H+}'; echo 'uses SysUtils, Classes, Math, StrUtils;'; cat "$program"; } > "$work/$name.pas"
   fi
   if ! fpc -Mdelphi -v0 -FE"$work" "$work/$name.pas" > "$work/$name.fpc.log" 2>&1; then
     echo "FPC-ERROR $name"; sed -n 1,5p "$work/$name.fpc.log"; continue
