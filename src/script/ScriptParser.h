@@ -295,6 +295,7 @@ private:
   TOperand WriteCall(const TSymbol& s, const TToken& at);
   bool LiteralArgument() const;
   TOperand StrCall(const TToken& at);
+  bool StandardOutputFollows() const;
   TOperand Not(TOperand v);
   TOperand Negate(TOperand v);
   TOperand Cast(TType* to, TOperand v);

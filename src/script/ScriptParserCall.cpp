@@ -379,6 +379,15 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     B().PatchListHere(holds);
     return NoValue();
   }
+  if (which == TIntrinsic::Flush) {  // Flush [(Output)]: the host's output routine writes at once
+    if (!Ctx) ErrorAt(at, "Statement expected");
+    if (Accept(TTok::LParen)) {
+      if (!StandardOutputFollows()) Error("Output expected: a script writes only to its output");
+      Next();
+      Expect(TTok::RParen);
+    }
+    return NoValue();
+  }
   if (which == TIntrinsic::Halt) {  // Halt [(ExitCode)]: the run ends without error, with that exit code (0)
     if (!Ctx) ErrorAt(at, "Statement expected");
     TOperand code = ConstOp(S.Types.Integer, 0);

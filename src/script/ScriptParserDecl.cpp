@@ -92,7 +92,8 @@ void TCompilerState::AddBuiltins() {
       {"Random", TIntrinsic::Random}, {"SizeOf", TIntrinsic::SizeOf}, {"Default", TIntrinsic::Default},
       {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str},
       {"CharInSet", TIntrinsic::CharInSet}, {"Slice", TIntrinsic::Slice},
-      {"Halt", TIntrinsic::Halt},     {"Assert", TIntrinsic::Assert}, {"FillChar", TIntrinsic::FillChar}};
+      {"Halt", TIntrinsic::Halt},     {"Assert", TIntrinsic::Assert}, {"FillChar", TIntrinsic::FillChar},
+      {"Flush", TIntrinsic::Flush}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   // DecimalSeparator and the other settings: each also a field of FormatSettings.
   intrinsic("FormatSettings", TIntrinsic::FormatSettings);

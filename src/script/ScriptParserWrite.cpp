@@ -80,6 +80,10 @@ TOperand TParser::WriteCall(const TSymbol& s, const TToken& at) {
   };
   TOperand text = ConstOp(S.Types.String, 0);
   if (Accept(TTok::LParen)) {
+    if (StandardOutputFollows()) {  // Write(Output, ...): where Write writes anyway
+      Next();
+      Accept(TTok::Comma);
+    }
     if (Tok.Kind != TTok::RParen) {
       do {
         const TToken valueAt = Here();
@@ -95,6 +99,17 @@ TOperand TParser::WriteCall(const TSymbol& s, const TToken& at) {
     Expect(TTok::RParen);
   }
   return emit(s, std::move(text));
+}
+
+// Output, the program's standard text file, named where a file argument may stand; unless the script
+// declares a name Output of its own.
+bool TParser::StandardOutputFollows() const {
+  if ((!IsWord(Tok, "OUTPUT") && !IsWord(Tok, "STDOUT")) || S.Find(UpperName(Tok.Text)) ||
+      (Ctx && Ctx->Locals.count(UpperName(Tok.Text))))
+    return false;
+  TLexer ahead = Lex;
+  const TTok next = ahead.Next().Kind;
+  return next == TTok::Comma || next == TTok::RParen;
 }
 
 // Str(value [":" width [":" decimals]], var S)

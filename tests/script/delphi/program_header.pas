@@ -34,6 +34,10 @@ begin
   WriteLn(Greeting, ' ', Twice(21));
   {$IFDEF FPC_DELPHI} WriteLn('delphi mode'); {$ELSE} WriteLn('not delphi mode'); {$ENDIF}
   WriteLn(Max(3, 7), ' ', UpperCase('abc'));
+  WriteLn(Output, 'to the standard output');
+  Write(Output, 'a', 1, ' ');
+  WriteLn(Output);
+  Flush(Output);
 end.
 Text after the end of the program is not read: it's notes, { even an open comment,
 and 'an open string.
