@@ -38,6 +38,17 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
       if (op.Mode != TOperand::omTypeRef && op.Type && op.Type->Kind == TTypeKind::Pointer && op.Type->Elem &&
           op.Type->Elem->Kind == TTypeKind::Record)
         op = Dereference(std::move(op), nameAt);
+      if (op.Mode == TOperand::omTypeRef && op.Type->Kind == TTypeKind::DynArray && up == "CREATE") {
+        // TIntArray.Create(1, 2, 3): the array of those elements
+        TType* t = op.Type;
+        if (Accept(TTok::LParen)) {
+          op = ConstructArray(t, TTok::RParen);
+        } else {
+          op = RegOp(t, B().Temp(Cell(t)), true);
+          B().Emit(OP_CLR, op.Reg);
+        }
+        continue;
+      }
       if (op.Mode == TOperand::omTypeRef) {
         TClassType* c = op.Type->Class;
         if (c && c->Script) {
@@ -546,11 +557,11 @@ TOperand TParser::CallHost(TImport::TKind kind, TClassType* cls, const std::stri
   return RegOp(s.Result, base, true);
 }
 
-TOperand TParser::ConstructArray(TType* arrayType) {
-  // "[a, b, c]" for an open array parameter: a new dynamic array of the parameter's element type.
+TOperand TParser::ConstructArray(TType* arrayType, TTok close) {
+  // "[a, b, c]" (or "T.Create(a, b, c)"): a new dynamic array of the wanted type's element type.
   TType* elem = arrayType->Elem;
   std::vector<TOperand> items;
-  if (Tok.Kind != TTok::RBrack) {
+  if (Tok.Kind != close) {
     do {
       TOperand v = ValueFor(elem);
       if (elem->Kind == TTypeKind::Variant && v.Type->Kind == TTypeKind::Char) v = Coerce(std::move(v), S.Types.String, nullptr);
@@ -559,7 +570,7 @@ TOperand TParser::ConstructArray(TType* arrayType) {
       items.push_back(RegOp(elem, r, true));
     } while (Accept(TTok::Comma));
   }
-  Expect(TTok::RBrack);
+  Expect(close);
   const int arr = B().Temp(Cell(arrayType));
   if (!items.empty()) {
     TOperand n = ConstOp(S.Types.Integer, static_cast<int64_t>(items.size()));

@@ -515,6 +515,22 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
     return RegOp(S.Types.Boolean, reg, true);
   }
   if (lt->Kind == TTypeKind::Set && rt->Kind == TTypeKind::Set) return SetCompare(op, std::move(l), std::move(r), at);
+  // A dynamic array is nil exactly when it is empty.
+  if ((op == TTok::Eq || op == TTok::Ne) && ((lt->Kind == TTypeKind::DynArray && rt->Kind == TTypeKind::Nil) ||
+                                             (lt->Kind == TTypeKind::Nil && rt->Kind == TTypeKind::DynArray))) {
+    TOperand& arr = lt->Kind == TTypeKind::Nil ? r : l;
+    const int ra = Load(arr);
+    FreeOp(arr);
+    TOperand c;
+    c.Mode = TOperand::omCmp;
+    c.Type = S.Types.Boolean;
+    c.CmpOp = jump;
+    c.Reg = B().Temp(Cell(S.Types.Integer));
+    c.Temp = true;
+    B().Emit(OP_ALEN, c.Reg, ra);
+    c.ConstIndex = 0;
+    return c;
+  }
   ErrorAt(at, "Incompatible types: '" + TypeName(lt) + "' and '" + TypeName(rt) + "'");
 }
 
