@@ -221,7 +221,11 @@ private:
   TOperand FieldOperand(TOperand object, size_t field);
   TOperand CallMethod(const TMethod* m, TOperand* self, const TToken& at, bool dispatch,
                       std::vector<TOperand>* args = nullptr);
-  TOperand Construct(TType* type, const TMethod* ctor, const TToken& at);
+  TOperand Construct(TType* type, const TMethod* ctor, const TToken& at, std::vector<TOperand>* args = nullptr);
+  TOperand CreateFmt(TType* type, const TToken& at);
+  std::vector<const TMethod*> MethodsNamed(const TClassType* c, const std::string& up) const;
+  const TMethod* PickMethod(const TClassType* c, const TMethod* first, std::vector<TOperand>& args, bool& parsed,
+                            const TToken& at);
   TOperand PropertyAccess(TOperand& prop, TOperand* value);
   TOperand Inherited(const TToken& at);
   TOperand FreeObject(TOperand object, bool andNil, const TToken& at);
@@ -313,6 +317,9 @@ private:
   TOperand SettingAccess(const TOperand& setting, TOperand* value);  // reads, or writes Value
   TOperand CallProc(TScriptProc* proc, const TToken& at, std::vector<TOperand>* preArgs = nullptr);
   TOperand CallOverloaded(const TSymbol& s, const TToken& at, TType* routine);
+  std::vector<TOperand> OverloadArguments(const std::vector<const TSignature*>& sigs);
+  size_t ChooseOverload(const std::vector<const TSignature*>& sigs, std::vector<TOperand>& args,
+                        const std::string& name, const TToken& at);
   TOperand CallThrough(TOperand routine, const TToken& at);
   TCellType ParamCell(const TParam& p);
   int CallWindow(const TSignature& sig);

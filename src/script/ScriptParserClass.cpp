@@ -67,7 +67,6 @@ void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
   const TToken at = Here();
   const std::string name = ExpectIdent();
   const std::string up = UpperName(name);
-  if (c->Methods.count(up)) ErrorAt(at, "Overloaded methods are not supported in scripts: '" + name + "'");
   auto m = std::make_unique<TMethod>();
   m->Name = name;
   m->Owner = c;
@@ -89,7 +88,8 @@ void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
     else if (d == "OVERRIDE") overrides = true;
     else if (d == "ABSTRACT") abstract = true;
     else if (d == "STATIC") m->Static = true;
-    else if (d != "REINTRODUCE" && d != "OVERLOAD" && d != "INLINE" && d != "FINAL" && d != "REGISTER") break;
+    else if (d == "OVERLOAD") m->Overload = true;
+    else if (d != "REINTRODUCE" && d != "INLINE" && d != "FINAL" && d != "REGISTER") break;
     Next();
     Expect(TTok::Semi);
   }
@@ -101,11 +101,21 @@ void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
   if (destructor) {
     m->Slot = 0;
   } else if (overrides) {
-    const TMethod* base = c->Ancestor ? c->Ancestor->FindMethod(up) : nullptr;
-    if (!base || !base->Proc || base->Slot <= 0)
-      ErrorAt(at, "There is no method in an ancestor class to be overridden: '" + name + "'");
-    if (!SameSignature(base->Sig, m->Sig)) ErrorAt(at, "Declaration of '" + name + "' differs from the overridden method");
-    m->Slot = base->Slot;
+    const TMethod* base = nullptr;
+    if (c->Ancestor && c->Ancestor->Script)
+      for (const TMethod* k : MethodsNamed(c->Ancestor, up))
+        if (!base || SameSignature(k->Sig, m->Sig)) base = k;
+    // TObject's own virtual methods a script may override: the first override makes the slot.
+    const bool rootVirtual = (up == "TOSTRING" && m->Sig.Params.empty() && m->Sig.Result == S.Types.String) ||
+                             ((up == "AFTERCONSTRUCTION" || up == "BEFOREDESTRUCTION") && m->Sig.Params.empty() && !m->Sig.Result);
+    if (!base && rootVirtual) {
+      m->Slot = c->Slots++;
+    } else {
+      if (!base || !base->Proc || base->Slot <= 0)
+        ErrorAt(at, "There is no method in an ancestor class to be overridden: '" + name + "'");
+      if (!SameSignature(base->Sig, m->Sig)) ErrorAt(at, "Declaration of '" + name + "' differs from the overridden method");
+      m->Slot = base->Slot;
+    }
   } else if (isVirtual) {
     m->Slot = c->Slots++;
   }
@@ -122,7 +132,18 @@ void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
   if (proc->Sig.Params.size() > static_cast<size_t>(ScriptLimits::MaxParams)) ErrorAt(at, "Too many parameters");
   m->Proc = proc;
   if (abstract) AbstractBody(*proc);
-  c->AddMethod(up, std::move(m));
+  auto first = c->Methods.find(up);
+  if (first == c->Methods.end()) {
+    c->AddMethod(up, std::move(m));
+    return;
+  }
+  // Another method of the name: an overload, of parameters of its own.
+  TMethod* primary = first->second.get();
+  if (!m->Overload && !primary->Overload) ErrorAt(at, "Identifier redeclared: '" + name + "'");
+  for (const TMethod* k : MethodsNamed(c, up))
+    if (k->Owner == c && SameSignature(k->Sig, m->Sig)) ErrorAt(at, "Identifier redeclared: '" + name + "'");
+  primary->Overloads.push_back(m.get());
+  c->MoreMethods.push_back(std::move(m));
 }
 
 // An abstract method's routine raises the error Delphi raises for a call of it.
@@ -294,6 +315,10 @@ void TParser::MethodImplementation(TProcHeading& h) {
   auto it = c->Methods.find(h.Up);
   if (it == c->Methods.end()) ErrorAt(h.At, "Method '" + h.Name + "' is not declared in '" + c->Name + "'");
   const TMethod* m = it->second.get();
+  for (const TMethod* k : m->Overloads)  // an overload's body names it by its parameters
+    if (SameSignature(k->Sig, h.Sig) || (!h.Sig.Result && k->Sig.Params.size() == h.Sig.Params.size() &&
+                                         SameSignature(TSignature{k->Sig.Params, nullptr}, h.Sig)))
+      m = k;
   const bool ctorKind = h.Kind == TTok::kwCONSTRUCTOR, dtorKind = h.Kind == TTok::Ident;
   if (m->Constructor != ctorKind || m->Destructor != dtorKind || (h.IsFunction != (m->Sig.Result != nullptr)))
     ErrorAt(h.At, "Declaration of '" + h.Name + "' differs from previous declaration");
@@ -318,8 +343,12 @@ int TParser::ClassDefinition(TClassType* c) {
   std::vector<const TClassType*> chain;
   for (const TClassType* k = c; k && k->Script; k = k->Ancestor) chain.push_back(k);
   for (auto k = chain.rbegin(); k != chain.rend(); ++k)
-    for (const auto& [key, m] : (*k)->Methods)
-      if (m->Slot >= 0) d.Methods[static_cast<size_t>(m->Slot)] = m->Proc->Index;
+    for (const auto& [key, first] : (*k)->Methods) {
+      std::vector<const TMethod*> named{first.get()};
+      named.insert(named.end(), first->Overloads.begin(), first->Overloads.end());
+      for (const TMethod* m : named)
+        if (m->Slot >= 0) d.Methods[static_cast<size_t>(m->Slot)] = m->Proc->Index;
+    }
   c->ScriptClass = static_cast<int>(G.Prog.ClassDefs.size());
   G.Prog.ClassDefs.push_back(std::move(d));
   return c->ProgramClass;

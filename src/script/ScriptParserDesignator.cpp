@@ -56,6 +56,10 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
           continue;
         }
         if (!c) ErrorAt(nameAt, "Class type expected");
+        if (up == "CREATEFMT") {
+          op = CreateFmt(op.Type, nameAt);
+          continue;
+        }
         const TMethod* m = c->FindMethod(up);
         if (!m || !m->Constructor) ErrorAt(nameAt, "Unknown identifier '" + name + "'");
         TOperand r = CallHost(TImport::Constructor, c, m->Name, m->Sig, nullptr, nameAt);
@@ -121,7 +125,7 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
             c.IndexTemp = true;
           }
           op = std::move(c);
-        } else if (op.Type->Kind == TTypeKind::Class) {
+        } else if (op.Type->Kind == TTypeKind::Class || (op.Type->Kind == TTypeKind::Record && op.Type->Class)) {
           const TProperty* p = op.Type->Class->FindDefault();
           if (!p) ErrorAt(at, "Class has no default property");
           TOperand idx = Coerce(Expression(), p->IndexType, nullptr);
@@ -427,11 +431,18 @@ TOperand TParser::CallOverloaded(const TSymbol& s, const TToken& at, TType* rout
       if (routine->Kind == TTypeKind::Proc && SameSignature(p->Sig, *routine->Sig)) return RoutineValue(p, at);
     if (!CalledForItsResult(all[0]->Sig, routine)) return RoutineValue(all[0], at);
   }
-  // An argument is read as the first routine with a parameter there would read it: "[...]" as its open
-  // array, a routine's name as its procedural value.
+  std::vector<const TSignature*> sigs;
+  for (TScriptProc* p : all) sigs.push_back(&p->Sig);
+  std::vector<TOperand> args = OverloadArguments(sigs);
+  return CallProc(all[ChooseOverload(sigs, args, s.Name, at)], at, &args);
+}
+
+// The arguments of a call of one of several routines. An argument is read as the first routine with a
+// parameter there would read it: "[...]" as its open array, a routine's name as its procedural value.
+std::vector<TOperand> TParser::OverloadArguments(const std::vector<const TSignature*>& sigs) {
   auto paramAt = [&](size_t k, auto wanted) -> const TParam* {
-    for (TScriptProc* p : all)
-      if (k < p->Sig.Params.size() && wanted(p->Sig.Params[k])) return &p->Sig.Params[k];
+    for (const TSignature* sig : sigs)
+      if (k < sig->Params.size() && wanted(sig->Params[k])) return &sig->Params[k];
     return nullptr;
   };
   std::vector<TOperand> args;
@@ -451,11 +462,17 @@ TOperand TParser::CallOverloaded(const TSymbol& s, const TToken& at, TType* rout
     }
     Expect(TTok::RParen);
   }
-  TScriptProc* best = nullptr;
+  return args;
+}
+
+// The routine whose parameters the arguments fit best; none or a tie is a compiler message.
+size_t TParser::ChooseOverload(const std::vector<const TSignature*>& sigs, std::vector<TOperand>& args,
+                               const std::string& name, const TToken& at) {
+  size_t best = sigs.size();
   int bestScore = -1;
   bool tie = false;
-  for (TScriptProc* p : all) {
-    const auto& params = p->Sig.Params;
+  for (size_t i = 0; i < sigs.size(); ++i) {
+    const auto& params = sigs[i]->Params;
     if (args.size() > params.size() || (args.size() < params.size() && !params[args.size()].HasDefault)) continue;
     int score = 0;
     for (size_t k = 0; k < args.size() && score >= 0; ++k) {
@@ -464,16 +481,16 @@ TOperand TParser::CallOverloaded(const TSymbol& s, const TToken& at, TType* rout
     }
     if (score < 0) continue;
     if (score > bestScore) {
-      best = p;
+      best = i;
       bestScore = score;
       tie = false;
     } else if (score == bestScore) {
       tie = true;
     }
   }
-  if (!best) ErrorAt(at, "There is no overloaded version of '" + s.Name + "' that can be called with these arguments");
-  if (tie) ErrorAt(at, "Ambiguous overloaded call to '" + s.Name + "'");
-  return CallProc(best, at, &args);
+  if (best == sigs.size()) ErrorAt(at, "There is no overloaded version of '" + name + "' that can be called with these arguments");
+  if (tie) ErrorAt(at, "Ambiguous overloaded call to '" + name + "'");
+  return best;
 }
 
 // A call through a procedural value: the executor checks that the value holds a routine of this

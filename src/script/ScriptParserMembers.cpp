@@ -30,7 +30,10 @@ bool TParser::SelfMember(const std::string& name, const std::string& up, const T
   if (!m && !p) return false;
   if (method->Static) {
     if (!m || !m->Static) ErrorAt(at, "Only class methods can be called in a class method: '" + name + "'");
-    out = CallMethod(m, nullptr, at, false);
+    std::vector<TOperand> args;
+    bool parsed;
+    const TMethod* chosen = PickMethod(c, m, args, parsed, at);
+    out = CallMethod(chosen, nullptr, at, false, parsed ? &args : nullptr);
     return true;
   }
   out = MemberOf(SelfOperand(), name, at);
@@ -46,7 +49,12 @@ TOperand TParser::ScriptMember(TOperand object, const std::string& name, const T
   const std::string up = UpperName(name);
   found = true;
   const TMethod* m = c->FindMethod(up);
-  if (m && m->Proc) return CallMethod(m, &object, at, true);
+  if (m && m->Proc) {
+    std::vector<TOperand> args;
+    bool parsed;
+    const TMethod* chosen = PickMethod(c, m, args, parsed, at);
+    return CallMethod(chosen, &object, at, true, parsed ? &args : nullptr);
+  }
   const TProperty* p = c->FindProperty(up);
   if (p && p->Script) {
     TOperand pr;
@@ -93,9 +101,13 @@ TOperand TParser::FieldOperand(TOperand object, size_t field) {
 TOperand TParser::TypeMember(TType* type, const std::string& name, const TToken& at) {
   TClassType* c = type->Class;
   const std::string up = UpperName(name);
+  if (up == "CREATEFMT") return CreateFmt(type, at);
   const TMethod* m = c->FindMethod(up);
-  if (m && m->Constructor) return Construct(type, m, at);
-  if (m && m->Proc && m->Static) return CallMethod(m, nullptr, at, false);
+  std::vector<TOperand> args;
+  bool parsed = false;
+  if (m && m->Proc) m = PickMethod(c, m, args, parsed, at);
+  if (m && m->Constructor) return Construct(type, m, at, parsed ? &args : nullptr);
+  if (m && m->Proc && m->Static) return CallMethod(m, nullptr, at, false, parsed ? &args : nullptr);
   if (up == "CLASSNAME" && !c->IsRecord) {
     if (Accept(TTok::LParen)) Expect(TTok::RParen);
     TOperand k;
@@ -110,7 +122,7 @@ TOperand TParser::TypeMember(TType* type, const std::string& name, const TToken&
 
 // A new record or object, then its constructor with it as Self. For a class without a constructor of
 // its own, TObject's Create makes it as it is, and Exception's Create(Msg) sets its message.
-TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at) {
+TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at, std::vector<TOperand>* args) {
   const TSourceAt position(*this, at);
   TClassType* c = type->Class;
   const int r = B().Temp(Cell(type));
@@ -118,16 +130,26 @@ TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at) 
   else B().Emit(OP_ONEW, r, G.ClassIndex(c));
   TOperand self = RegOp(type, r, false);
   if (ctor->Proc) {
-    CallMethod(ctor, &self, at, false);
+    CallMethod(ctor, &self, at, false, args);
+    const TMethod* after = c->IsRecord ? nullptr : c->FindMethod("AFTERCONSTRUCTION");
+    if (after && after->Proc && after->Slot > 0) {
+      TOperand made = RegOp(type, r, false);
+      CallMethod(after, &made, at, true);
+    }
   } else if (ctor->Sig.Params.empty()) {
     if (Accept(TTok::LParen)) Expect(TTok::RParen);
   } else {
     const TProperty* message = c->FindProperty("MESSAGE");
     if (!message || ctor->Sig.Params.size() != 1 || ctor->Sig.Params[0].Type != message->Type)
       ErrorAt(at, "Constructor '" + ctor->Name + "' of '" + ctor->Owner->Name + "' cannot make a '" + c->Name + "'");
-    Expect(TTok::LParen);
-    TOperand text = Coerce(Expression(), message->Type, nullptr);
-    Expect(TTok::RParen);
+    TOperand text;
+    if (args) {
+      text = Coerce(std::move(args->at(0)), message->Type, nullptr);
+    } else {
+      Expect(TTok::LParen);
+      text = Coerce(Expression(), message->Type, nullptr);
+      Expect(TTok::RParen);
+    }
     TOperand target;
     target.Mode = TOperand::omProp;
     target.Type = message->Type;
@@ -137,6 +159,21 @@ TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at) 
     Store(target, std::move(text));
   }
   return RegOp(type, r, true);
+}
+
+// Exception.CreateFmt(Format, Args) of any exception class: Create with the formatted message.
+TOperand TParser::CreateFmt(TType* type, const TToken& at) {
+  TClassType* exception = S.FindClass("Exception");
+  const TMethod* create = exception ? exception->FindMethod("CREATE") : nullptr;
+  if (!create || !type->Class->InheritsFrom(exception)) ErrorAt(at, "Unknown identifier 'CreateFmt'");
+  std::vector<TOperand> message;
+  message.push_back(NativeCall("FORMAT", at));
+  if (type->Class->Script) return Construct(type, create, at, &message);
+  const TMethod* own = type->Class->FindMethod("CREATE");
+  if (!own || !own->Constructor || own->Sig.Params.size() != 1) ErrorAt(at, "Unknown identifier 'CreateFmt'");
+  TOperand r = CallHost(TImport::Constructor, type->Class, own->Name, own->Sig, nullptr, at, &message);
+  r.Type = type;
+  return r;
 }
 
 // A call of a script's method with Self (a record is passed as itself, so the method changes it);
@@ -221,6 +258,11 @@ TOperand TParser::Inherited(const TToken& at) {
     args = &passed;
   }
   if (m && m->Proc) {
+    if (named) {
+      bool parsed;
+      m = PickMethod(c->Ancestor, m, passed, parsed, at);
+      if (parsed) args = &passed;
+    }
     if (m->Static) return CallMethod(m, nullptr, at, false, args);
     TOperand self = SelfOperand();
     return CallMethod(m, &self, at, false, args);
@@ -228,6 +270,10 @@ TOperand TParser::Inherited(const TToken& at) {
   if (m && !m->Constructor) {  // a method of the host's ancestor (Exception's, TObject's)
     if (!named) ErrorAt(at, "'inherited' needs the name of the host's method");
     return MemberOf(SelfOperand(), name, at);
+  }
+  if (!m && UpperName(name) == "TOSTRING") {  // TObject's: the class name
+    if (named && Accept(TTok::LParen)) Expect(TTok::RParen);
+    return MemberOf(SelfOperand(), "ClassName", at);
   }
   // TObject's Create and Destroy do nothing; Exception's Create(Msg) sets the message.
   const bool setsMessage = m && !m->Sig.Params.empty();
@@ -287,4 +333,36 @@ TOperand TParser::FreeObject(TOperand object, bool andNil, const TToken& at) {
     FreeOp(object);
   }
   return NoValue();
+}
+
+// Every method of the name along the class chain, nearest first; one that an override or an overload
+// of a nearer class hides (same parameters) is left out.
+std::vector<const TMethod*> TParser::MethodsNamed(const TClassType* c, const std::string& up) const {
+  std::vector<const TMethod*> all;
+  for (const TClassType* k = c; k && k->Script; k = k->Ancestor) {
+    auto it = k->Methods.find(up);
+    if (it == k->Methods.end()) continue;
+    std::vector<const TMethod*> here{it->second.get()};
+    here.insert(here.end(), it->second->Overloads.begin(), it->second->Overloads.end());
+    for (const TMethod* m : here) {
+      bool hidden = false;
+      for (const TMethod* n : all) hidden = hidden || SameSignature(n->Sig, m->Sig);
+      if (!hidden) all.push_back(m);
+    }
+  }
+  return all;
+}
+
+// The method a call means: the only one of its name, or the overload its arguments (read here, Parsed)
+// fit best.
+const TMethod* TParser::PickMethod(const TClassType* c, const TMethod* first, std::vector<TOperand>& args,
+                                   bool& parsed, const TToken& at) {
+  parsed = false;
+  const std::vector<const TMethod*> all = MethodsNamed(c, UpperName(first->Name));
+  if (all.size() <= 1) return first;
+  std::vector<const TSignature*> sigs;
+  for (const TMethod* m : all) sigs.push_back(&m->Sig);
+  args = OverloadArguments(sigs);
+  parsed = true;
+  return all[ChooseOverload(sigs, args, first->Name, at)];
 }

@@ -91,6 +91,8 @@ struct TMethod {
   bool Static = false;
   bool Destructor = false;
   int Slot = -1;
+  bool Overload = false;
+  std::vector<TMethod*> Overloads;  // the first of a name in its class: the others of that name there
 };
 
 // How a script's property is read or written: through a field (its index in the fields record) or a
@@ -140,6 +142,7 @@ struct TClassType {
   int Slots = 0;
   int ScriptClass = -1;  // index in the program's table of script classes, once emitted
   int Line = 0, Col = 0;  // where a script declared it
+  std::vector<std::unique_ptr<TMethod>> MoreMethods;  // overloads after the first of their name
 
   bool InheritsFrom(const TClassType* other) const {
     for (const TClassType* c = this; c; c = c->Ancestor)
