@@ -392,6 +392,9 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
     case OP_PNEW:
       if (P.Types[in.B].Kind == TArrayType::Dynamic || P.Types[in.B].Count() == 0) return Fail("bad New box type");
       break;
+    case OP_PNEWN:
+      if (P.Types[in.B].Kind != TArrayType::Dynamic) return Fail("bad GetMem box type");
+      break;
     case OP_PADRA: case OP_PADRAK:
       if (!ArrayOf(reg(in.B))) return Fail("address of an element of no array");
       break;

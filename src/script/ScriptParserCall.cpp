@@ -656,9 +656,24 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       break;
     case TIntrinsic::New:
     case TIntrinsic::Dispose:
+    case TIntrinsic::GetMem:
+    case TIntrinsic::FreeMem:
       if (!Ctx) ErrorAt(at, "Statement expected");
       NewOrDispose(which, std::move(a), at);
       break;
+    case TIntrinsic::Addr: result = AddressOfVariable(std::move(a), at); break;
+    case TIntrinsic::StrLen:
+    case TIntrinsic::StrPas: {
+      if (!IsCharPointer(a.Type) && !IsStringLike(a.Type)) ErrorAt(at, "Incompatible types");
+      result = Coerce(std::move(a), T.String, nullptr);
+      if (which == TIntrinsic::StrPas) break;
+      const int r = Load(result);
+      FreeOp(result);
+      const int reg = B().Temp(Cell(T.Integer));
+      B().Emit(OP_SLEN, reg, r);
+      result = RegOp(T.Integer, reg, true);
+      break;
+    }
     case TIntrinsic::Default: {
       TType* t = a.Type;
       if (a.Mode != TOperand::omTypeRef) ErrorAt(at, "Type identifier expected");

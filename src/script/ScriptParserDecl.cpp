@@ -116,6 +116,11 @@ void TCompilerState::AddBuiltins() {
   // Pointers: New and Dispose, the untyped Pointer and the standard typed ones with their other names.
   intrinsic("New", TIntrinsic::New);
   intrinsic("Dispose", TIntrinsic::Dispose);
+  intrinsic("GetMem", TIntrinsic::GetMem);
+  intrinsic("FreeMem", TIntrinsic::FreeMem);
+  intrinsic("StrLen", TIntrinsic::StrLen);
+  intrinsic("StrPas", TIntrinsic::StrPas);
+  intrinsic("Addr", TIntrinsic::Addr);
   type("Pointer", T.Pointer);
   for (TType* p : T.NamedPointers) type(p->Name.c_str(), p);
   for (auto [alias, name] : {std::pair{"PAnsiChar", "PCHAR"}, {"PLongInt", "PINTEGER"}, {"PLongWord", "PCARDINAL"},

@@ -240,19 +240,40 @@ TOperand TParser::PointerCast(TType* to, TOperand v) {
   Error("Invalid typecast: a script's pointer is no number");
 }
 
-// New(P): a new box of P's target type, counted against the script's memory; Dispose(P) frees it
-// (Dispose(nil) does nothing, a second Dispose is an error).
+// New(P): a new box of P's target type, counted against the script's memory; GetMem(P, Size): a box
+// of Size div SizeOf(P^) of them (at least one), for P[I]. Dispose(P) and FreeMem(P [, Size]) free
+// either (nil: nothing; a second time, or what neither made: an error).
 void TParser::NewOrDispose(TIntrinsic which, TOperand target, const TToken& at) {
   TType* t = target.Type;
-  if (t->Kind != TTypeKind::Pointer || !t->Elem) ErrorAt(at, "Typed pointer expected");
+  if (t->Kind != TTypeKind::Pointer) ErrorAt(at, "Pointer type expected");
   const TSourceAt position(*this, at);
-  if (which == TIntrinsic::Dispose) {
+  if (which == TIntrinsic::Dispose || which == TIntrinsic::FreeMem) {
+    if (which == TIntrinsic::FreeMem && Accept(TTok::Comma)) {
+      TOperand size = Expression();  // the size given back: the box knows its own
+      FreeOp(size);
+    }
     const int p = Load(target);
     B().Emit(OP_PFREE, p);
     FreeOp(target);
     return;
   }
+  if (!t->Elem) ErrorAt(at, "Typed pointer expected: scripts allocate values of a type, not bytes");
   if (!target.Assignable) ErrorAt(at, "Variable required");
+  if (which == TIntrinsic::GetMem) {
+    Expect(TTok::Comma);
+    TOperand size = Expression();
+    if (!size.Type || size.Type->Kind != TTypeKind::Int) ErrorAt(at, "Ordinal type required");
+    const int64_t each = std::max<int64_t>(1, SizeOfType(t->Elem));
+    TOperand count = Binary(TTok::kwDIV, Coerce(std::move(size), S.Types.Int64, nullptr), ConstOp(S.Types.Int64, each), at);
+    TType* rows = S.Types.New(TTypeKind::DynArray);
+    rows->Elem = t->Elem;
+    const int n = Load(count);
+    const int p = B().Temp(Cell(t));
+    B().Emit(OP_PNEWN, p, G.RuntimeType(rows), n);
+    FreeOp(count);
+    Store(target, RegOp(t, p, true));
+    return;
+  }
   TType* box = S.Types.New(TTypeKind::Record);
   box->Fields.push_back(TField{"Value", t->Elem});
   const int p = B().Temp(Cell(t));

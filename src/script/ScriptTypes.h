@@ -159,7 +159,8 @@ struct TClassType {
 enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
-  FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar, New, Dispose, Flush
+  FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar, New, Dispose, Flush,
+  GetMem, FreeMem, StrLen, StrPas, Addr
 };
 
 struct TSymbol {

@@ -174,7 +174,11 @@ private:
   }
   bool Convert(TValue& out, TValueKind to, const TVarObj* v);
   // False when the pointer leads nowhere: nil, gone, out of its object, or a frame that has returned.
-  bool Locate(const TValue& v, const TProc* proc, TValue* R, uint64_t serial, size_t depth, TPtrTarget& t) const;
+  // Want (when given) is the cell type the code reads or writes: a pointer to a static array or record
+  // whose type is not that is one to its elements or fields.
+  bool Locate(const TValue& v, const TProc* proc, TValue* R, uint64_t serial, size_t depth, const TCellType* want,
+              TPtrTarget& t) const;
+  bool Place(const TPtr& p, const TProc* proc, TValue* R, uint64_t serial, size_t depth, TPtrTarget& t) const;
   // A pointer to the cell a reference register refers to (the inverse of PREF).
   TValue PointerThrough(const TValue& ref, const TProc* proc, TValue* R, uint64_t serial, size_t depth) const;
   void SettleOwnership(const TBoundImport& b, const TScriptBinding& binding, const TValue* args, const TValue* made);
@@ -308,8 +312,27 @@ bool TInterpreter::Convert(TValue& out, TValueKind to, const TVarObj* v) {
 }
 
 bool TInterpreter::Locate(const TValue& v, const TProc* proc, TValue* R, uint64_t serial, size_t depth,
-                          TPtrTarget& t) const {
+                          const TCellType* want, TPtrTarget& t) const {
   const TPtr p = DecodePtr(v);
+  if (!Place(p, proc, R, serial, depth, t)) return false;
+  // @A of a static array (or record) read as a pointer to its elements (fields), as Delphi lays them
+  // out: an address with an offset (Inc(P)) is an element's, the first one's without.
+  int64_t offset = p.Tag == TPtrTag::Global || p.Tag == TPtrTag::Frame ? p.Offset : 0;
+  for (int nested = 0; want && t.Cell && *t.Type != *want && t.Type->Kind == TValueKind::Arr && nested < 8; ++nested) {
+    TArrObj* a = t.Cell->A;
+    if (!a || a->Type->Kind == TArrayType::Dynamic) break;
+    if (offset < 0 || static_cast<uint64_t>(offset) >= a->Length()) return false;
+    t.Owner = a;
+    t.Offset = static_cast<size_t>(offset);
+    t.Type = &a->Type->Item(t.Offset);
+    t.Cell = a->Packed ? nullptr : &a->Items[t.Offset];
+    t.Byte = a->Packed ? &a->Bytes[t.Offset] : nullptr;
+    offset = 0;
+  }
+  return offset == 0;
+}
+
+bool TInterpreter::Place(const TPtr& p, const TProc* proc, TValue* R, uint64_t serial, size_t depth, TPtrTarget& t) const {
   switch (p.Tag) {
     case TPtrTag::Heap: {
       TArrObj* a = PointedArray(p.Id);
@@ -322,7 +345,7 @@ bool TInterpreter::Locate(const TValue& v, const TProc* proc, TValue* R, uint64_
       return true;
     }
     case TPtrTag::Global: {
-      if (p.Offset != 0 || p.Id >= S.Globals.size()) return false;
+      if (p.Id >= S.Globals.size()) return false;
       t.Type = &S.Prog.Globals[p.Id];
       t.Cell = &S.Globals[p.Id];
       for (const THome& h : proc->Homes)  // while this frame runs, the global lives in its register
@@ -330,7 +353,7 @@ bool TInterpreter::Locate(const TValue& v, const TProc* proc, TValue* R, uint64_
       return true;
     }
     case TPtrTag::Frame: {
-      if (p.Offset != 0 || p.Aux > depth) return false;
+      if (p.Aux > depth) return false;
       const bool current = p.Aux == depth;
       const TFrame* f = current ? nullptr : &Stack.Frames[p.Aux];
       const TProc* owner = current ? proc : f->Proc;
@@ -1058,12 +1081,24 @@ L_VUNBOX:
 
 // ---- pointers (ScriptPointers.h) ----
 #define DEPTH static_cast<size_t>(fp - stack.Frames.data())  // of the running frame
-#define PTR_TARGET(cell, t)                                                 \
+#define PTR_TARGET(cell, want, t)                                           \
   TPtrTarget t;                                                             \
-  if (!Locate(cell, proc, R, serial, DEPTH, t)) THROW(TScriptError::NilObject, "Access violation");
+  if (!Locate(cell, proc, R, serial, DEPTH, want, t)) THROW(TScriptError::NilObject, "Access violation");
 #define PTR_MISMATCH THROW(TScriptError::NilObject, "Access violation: pointer to a value of another type")
 L_PNEW: {
   TArrObj* box = NewArray(P.Types, in->B, P.Types[in->B].Count());
+  S.Boxes.insert(box);
+  TPtr p;
+  p.Tag = TPtrTag::Heap;
+  p.Id = PointerIdOf(box);
+  RA = EncodePtr(p);
+  CHARGE(box->DataBytes());
+  HEAP_CHECK;
+  NEXT;
+}
+L_PNEWN: {
+  if (RC.I < 0 || RC.I > ScriptLimits::MaxArrayLength) THROW(TScriptError::OutOfMemory, "Out of memory");
+  TArrObj* box = NewArray(P.Types, in->B, static_cast<size_t>(RC.I));
   S.Boxes.insert(box);
   TPtr p;
   p.Tag = TPtrTag::Heap;
@@ -1123,8 +1158,9 @@ L_PSTR: {
   NEXT;
 }
 L_PREF: {
-  PTR_TARGET(RB, t)
-  if (!t.Cell || *t.Type != proc->Registers[in->A].Target()) PTR_MISMATCH;
+  const TCellType want = proc->Registers[in->A].Target();
+  PTR_TARGET(RB, &want, t)
+  if (!t.Cell || *t.Type != want) PTR_MISMATCH;
   if (t.Owner) ++t.Owner->RefCount;  // the reference keeps the array alive, as REFA's does
   ReleaseCell(RA, TValueKind::Ref);
   RA.R = t.Cell;
@@ -1132,8 +1168,8 @@ L_PREF: {
   NEXT;
 }
 L_PGET: {
-  PTR_TARGET(RB, t)
   const TCellType& want = proc->Registers[in->A];
+  PTR_TARGET(RB, &want, t)
   if (t.Cell) {
     if (*t.Type != want) PTR_MISMATCH;
     AssignCell(RA, *t.Cell, want.Kind);
@@ -1144,8 +1180,8 @@ L_PGET: {
   NEXT;
 }
 L_PSET: {
-  PTR_TARGET(RA, t)
   const TCellType& have = proc->Registers[in->B];
+  PTR_TARGET(RA, &have, t)
   if (t.Cell) {
     if (*t.Type != have) PTR_MISMATCH;
     AssignCell(*t.Cell, RB, have.Kind);
@@ -1178,7 +1214,8 @@ L_PSUB: {
 L_P2S: {
   std::string text;
   if (RB.I || RB.X) {
-    PTR_TARGET(RB, t)
+    const TCellType chars;  // characters: ordinal cells or bytes
+    PTR_TARGET(RB, &chars, t)
     if (t.Chars) {
       if (t.Str) {
         const std::string& from = t.Str->Text;

@@ -486,6 +486,8 @@ const TErrorCase CompileErrors[] = {
     {"var P: PInteger; I: Integer;\nbegin\n  I := Integer(P);\nend.",
      "[Error] (3:18): Invalid typecast: a script's pointer is no number"},
     {"var P: Pointer;\nbegin\n  Inc(P);\nend.", "[Error] (3:3): Pointer arithmetic needs a typed pointer"},
+    {"var P: Pointer;\nbegin\n  GetMem(P, 16);\nend.",
+     "[Error] (3:3): Typed pointer expected: scripts allocate values of a type, not bytes"},
     {"var P: PInteger; Q: PChar;\nbegin\n  if P = Q then ;\nend.", "[Error] (3:8): Incompatible types: 'PInteger' and 'PChar'"},
 };
 
@@ -552,6 +554,10 @@ const TRuntimeCase RuntimeErrors[] = {
      TScriptError::InvalidCast, "Exception: Invalid pointer operation"},
     {"var X: Integer; P: PInteger; begin P := @X; Dispose(P); end.", TScriptError::InvalidCast,
      "Exception: Invalid pointer operation"},
+    {"var P: PInteger; begin GetMem(P, 3 * SizeOf(Integer)); P[2] := 1; P[3] := 1; end.", TScriptError::NilObject,
+     "Nil object: Access violation"},
+    {"var P, Q: PInteger; begin GetMem(P, 8); Q := P; FreeMem(P); Q^ := 1; end.", TScriptError::NilObject,
+     "Nil object: Access violation"},
     {"var P: PInteger; begin while True do New(P); end.", TScriptError::OutOfMemory,
      "Out of memory: Memory limit of 268435456 bytes exceeded"},
 };
