@@ -527,6 +527,7 @@ bool TVerifier::CheckProc(TProc& p) {
   p.HasHomes = !p.Homes.empty();
   p.ManagedResult = IsManagedKind(p.Registers[0].Kind);
   p.FrameSize = static_cast<uint32_t>(p.Registers.size());
+  p.TopPointer = p.Pointers.empty() ? 0 : p.Pointers.back().Reg;
   return true;
 }
 

@@ -180,6 +180,7 @@ struct TProc {
   };
   std::vector<TPointerReg> Pointers;
   uint32_t FrameSize = 0;               // the number of registers
+  uint16_t TopPointer = 0;              // the last of Pointers, 0 when there is none
   uint16_t ClearFrom = 0, ClearTo = 0;  // the registers a frame clears when it starts
   bool HasManaged = false;              // a managed register or result: the frame releases when it leaves
   bool ManagedResult = false;

@@ -105,12 +105,12 @@ inline bool SameWindow(const TProc& callee, const TProc& caller, uint16_t base, 
 inline void ReleaseManaged(const TProc* p, TValue* base) {
   for (const TProc::TPointerReg& r : p->Pointers) {
     TValue& v = base[r.Reg];
-    switch (r.Kind) {
-      case TValueKind::Obj: continue;  // the frame does not own it
-      case TValueKind::Ref:  // a var parameter's reference: it holds an array only when it points into one
-        if (v.X) ReleaseArr(static_cast<TArrObj*>(v.X));
-        break;
-      default: ReleaseCell(v, r.Kind); break;
+    if (r.Kind == TValueKind::Ref) {  // a var parameter's reference: it holds an array only when it points into one
+      if (v.X) ReleaseArr(static_cast<TArrObj*>(v.X));
+    } else if (r.Kind == TValueKind::Obj) {
+      continue;  // the frame does not own it
+    } else {
+      ReleaseCell(v, r.Kind);
     }
     v = TValue{{0}, nullptr};
   }
@@ -120,10 +120,12 @@ inline void ReleaseManaged(const TProc* p, TValue* base) {
 // the window: the caller releases its values there before the call, and clears what the callee left
 // there when control comes back (by a return or an exception).
 inline void ReleaseAboveWindow(const TProc* p, TValue* base, size_t keep) {
+  if (p->TopPointer <= keep) return;
   for (auto r = p->Pointers.rbegin(); r != p->Pointers.rend() && r->Reg > keep; ++r)
     ReleaseCell(base[r->Reg], r->Kind);
 }
 inline void ClearAboveWindow(const TProc* p, TValue* base, size_t keep) {
+  if (p->TopPointer <= keep) return;
   for (auto r = p->Pointers.rbegin(); r != p->Pointers.rend() && r->Reg > keep; ++r)
     base[r->Reg] = TValue{{0}, nullptr};
 }
