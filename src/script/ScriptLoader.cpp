@@ -356,6 +356,7 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
       if (!rec || rec->Kind != TArrayType::Record || in.Pad >= rec->Items.size() || rec->Items[in.Pad] != value ||
           group(value) != gP)
         return Fail("field type mismatch");
+      if (value.Kind == K::Int || value.Kind == K::Float) in.Op = get ? IOP_AGETF_N : IOP_ASETF_N;
       break;
     }
     case OP_REFR:
@@ -501,10 +502,11 @@ bool TVerifier::CheckProc(TProc& p) {
         (h.ActionReg >= p.Registers.size() || p.Registers[h.ActionReg].Kind != K::Int))
       return Fail("bad handler register");
   }
-  for (const THome& h : p.Homes) {
+  for (THome& h : p.Homes) {
     if (h.Reg <= p.ParamCount || h.Reg >= p.Registers.size() || h.Global >= P.Globals.size() ||
         p.Registers[h.Reg] != P.Globals[h.Global] || GroupOf(p.Registers[h.Reg].Kind) != gP)
       return Fail("bad global register");
+    h.Numeric = p.Registers[h.Reg].Kind == K::Int || p.Registers[h.Reg].Kind == K::Float;
   }
   for (size_t k = 0; k < p.Lines.size(); ++k) {
     const TSourcePos& l = p.Lines[k];

@@ -148,6 +148,7 @@ struct THandler {
 struct THome {
   uint16_t Reg = 0;
   uint16_t Global = 0;
+  bool Numeric = false;  // set by the loader: an ordinal or real, which moves by its 8 bytes alone
 };
 
 // Where code came from: the instructions from Pc up to the next entry's were compiled from the source

@@ -133,10 +133,14 @@ inline void ClearAboveWindow(const TProc* p, TValue* base, size_t keep) {
 // A frame's globals kept in its registers (THome): written back before it calls or leaves, read again
 // when it is entered or a call returns to it.
 inline void StoreHomes(const TProc* p, const TValue* base, TValue* globals) {
-  for (const THome& h : p->Homes) globals[h.Global] = base[h.Reg];
+  for (const THome& h : p->Homes)
+    if (h.Numeric) globals[h.Global].I = base[h.Reg].I;
+    else globals[h.Global] = base[h.Reg];
 }
 inline void LoadHomes(const TProc* p, TValue* base, const TValue* globals) {
-  for (const THome& h : p->Homes) base[h.Reg] = globals[h.Global];
+  for (const THome& h : p->Homes)
+    if (h.Numeric) base[h.Reg].I = globals[h.Global].I;
+    else base[h.Reg] = globals[h.Global];
 }
 
 // Dst := Src for cells of Kind, keeping the reference counts.
@@ -1008,6 +1012,18 @@ L_ASETF: {
   ELEM(RA.A, RB.I)
   if (!e.A) THROW(TScriptError::NilObject, "Access violation: nil reference");
   e.A->Items[in->Pad] = RC;
+  NEXT;
+}
+L_AGETF_N: {
+  ELEM(RB.A, RC.I)
+  if (!e.A) THROW(TScriptError::NilObject, "Access violation: nil reference");
+  RA.I = e.A->Items[in->Pad].I;
+  NEXT;
+}
+L_ASETF_N: {
+  ELEM(RA.A, RB.I)
+  if (!e.A) THROW(TScriptError::NilObject, "Access violation: nil reference");
+  e.A->Items[in->Pad].I = RC.I;
   NEXT;
 }
 L_AGET_P: { ELEM(RB.A, RC.I) RA = e; NEXT; }

@@ -22,7 +22,8 @@
   X(RGET_P) X(RGET_S) X(RGET_A) X(RGET_V) X(RSET_P) X(RSET_S) X(RSET_A) X(RSET_V)            \
   X(GGET_P) X(GGET_S) X(GGET_A) X(GGET_V) X(GSET_P) X(GSET_S) X(GSET_A) X(GSET_V)            \
   X(AGET_B) X(ASET_B) X(AGETK_B) X(ASETK_B) X(CALLV)                                         \
-  X(MOV_N) X(AGET_N) X(ASET_N) X(AGETK_N) X(ASETK_N) X(RGET_N) X(RSET_N) X(GGET_N) X(GSET_N)
+  X(MOV_N) X(AGET_N) X(ASET_N) X(AGETK_N) X(ASETK_N) X(RGET_N) X(RSET_N) X(GGET_N) X(GSET_N)      \
+  X(AGETF_N) X(ASETF_N)
 
 enum TInternalOpcode : uint8_t {
   IOP_FIRST = OP_COUNT - 1,
