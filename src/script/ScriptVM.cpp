@@ -17,6 +17,9 @@
 
 namespace {
 
+// What an index outside a string or array raises, in Free Pascal's words (the report adds the place).
+const char* const RangeCheckError = "Range check error";
+
 struct TFrame {
   const TProc* Proc;
   const TInstr* Ret;
@@ -735,7 +738,7 @@ L_SGETC: {
   const TStrObj* s = RB.S;
   const int64_t i = RC.I;
   if (!s || i < 1 || i > static_cast<int64_t>(s->Text.size()))
-    THROW(TScriptError::RangeError, Format("String index out of range (%d)", i));
+    THROW(TScriptError::RangeError, RangeCheckError);
   RA.I = static_cast<uint8_t>(s->Text[i - 1]);
   NEXT;
 }
@@ -743,7 +746,7 @@ L_SSETC: {
   TStrObj* s = RA.S;
   const int64_t i = RB.I;
   if (!s || i < 1 || i > static_cast<int64_t>(s->Text.size()))
-    THROW(TScriptError::RangeError, Format("String index out of range (%d)", i));
+    THROW(TScriptError::RangeError, RangeCheckError);
   if (s->RefCount > 1) {  // copy on write
     TStrObj* n = new TStrObj(s->Text);
     ReleaseStr(s);
@@ -989,13 +992,13 @@ L_SETLEN: {
   TArrObj* a = (arr);                                                                             \
   const int64_t ix = (index);                                                                     \
   if (!a || static_cast<uint64_t>(ix) >= a->Items.size())                                         \
-    THROW(TScriptError::RangeError, Format("Index out of range (%d)", ix));                       \
+    THROW(TScriptError::RangeError, RangeCheckError);                                            \
   TValue& e = a->Items[ix];
 #define BYTE_ELEM(arr, index)                                                                     \
   TArrObj* a = (arr);                                                                             \
   const int64_t ix = (index);                                                                     \
   if (!a || static_cast<uint64_t>(ix) >= a->Bytes.size())                                         \
-    THROW(TScriptError::RangeError, Format("Index out of range (%d)", ix));                       \
+    THROW(TScriptError::RangeError, RangeCheckError);                                            \
   uint8_t& e = a->Bytes[ix];
 L_AGET_B: { BYTE_ELEM(RB.A, RC.I) RA.I = e; NEXT; }
 L_ASET_B: { BYTE_ELEM(RA.A, RB.I) e = static_cast<uint8_t>(RC.I); NEXT; }

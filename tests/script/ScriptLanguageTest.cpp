@@ -284,7 +284,7 @@ const TProgramCase Programs[] = {
      " S[1] := 1; S[2] := 2; S[3] := 3; WriteLn(IntToStr(Sum(S)) + ' ' + IntToStr(Sum(A)) + ' ' + IntToStr(Sum([4, 5])));"
      " SetLength(A, 2); WriteLn(IntToStr(Length(A)) + IntToStr(A[1]));"
      " try A[2] := 1; except on Ex: Exception do WriteLn(Ex.Message); end; end.",
-     "43 44 44 77804 244 41 295\n010\n205 99\nhi105\n20\n2500\nrecord\n123 105494 45\n244\nIndex out of range (2)\n"},
+     "43 44 44 77804 244 41 295\n010\n205 99\nhi105\n20\n2500\nrecord\n123 105494 45\n244\nRange check error\n"},
     {"StaticArraysKeptAsBytesInRecordsAndConstants",
      "type TR = record B: array[0..2] of Boolean; N: Integer; end; const Z: array[0..2] of Byte = (7, 8, 9);"
      "var R1, R2: TR; Q: array[1..3] of Char; I: Integer; Txt: string;"
@@ -306,7 +306,7 @@ const TProgramCase Programs[] = {
      " WriteLn(IntToStr(T) + ' ' + FloatToStr(U[2].Speed + S[2].Speed) + ' ' + U[1].Name + IntToStr(S[2].HP) +"
      "  IntToStr(U[1].HP) + ' ' + IntToStr(U[0].Owner.Count));"
      " try I := 5; U[I].HP := 1; except on E: Exception do WriteLn(E.Message); end; L.Free; end.",
-     "808 2.5 u17232 1\nIndex out of range (5)\n"},
+     "808 2.5 u17232 1\nRange check error\n"},
     {"GenericInstancesAreOneTypeAndOneRoutine",
      "type TP<T> = record X: T; end; TA<T> = array of T; TF = function(const A, B: Integer): Integer;"
      "function Max<T>(const A, B: T): T; begin if A > B then Max := A else Max := B; end;"
@@ -510,9 +510,9 @@ struct TRuntimeCase {
 const TRuntimeCase RuntimeErrors[] = {
     {"var I: Integer; begin I := 0; I := 1 div I; end.", TScriptError::DivisionByZero, "Division by zero"},
     {"var A: array of Integer; begin SetLength(A, 2); A[2] := 1; end.", TScriptError::RangeError,
-     "Out of range: Index out of range (2)"},
+     "Out of range: Range check error"},
     {"var S: string; begin S := 'ab'; S[3] := 'x'; end.", TScriptError::RangeError,
-     "Out of range: String index out of range (3)"},
+     "Out of range: Range check error"},
     {"var L: TStringList; begin L := nil; L.Add('x'); end.", TScriptError::NilObject,
      "Nil object: Access violation: method called on nil"},
     {"var O: TObject; begin O := TObject.Create; try TStringList(O).Add('x'); finally O.Free; end; end.", TScriptError::InvalidCast,

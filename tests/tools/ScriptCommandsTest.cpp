@@ -113,7 +113,7 @@ TEST_F(ScriptRunTool, ARuntimeErrorSaysWhereInTheSourceItHappened) {
       Put("var A: array of Integer;\r\nbegin\r\n  SetLength(A, 1);\r\n  A[4] := 2;\r\nend.").string();
   const TToolRunApart run = RunToolApart("tarnvale", {"script", "run", QString::fromStdString(file)});
   EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_NE(run.Err.find("Runtime error:\nOut of range: Index out of range (4) in 0 at "), std::string::npos)
+  EXPECT_NE(run.Err.find("Runtime error:\nOut of range: Range check error in 0 at "), std::string::npos)
       << run.Err;
   EXPECT_NE(run.Err.find(" (line 4, column 3)\n"), std::string::npos) << run.Err;
 }
