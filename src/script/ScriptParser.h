@@ -168,14 +168,21 @@ private:
     enum TConstraint : uint8_t { cnRecord, cnClass, cnConstructor, cnType };
     std::vector<std::pair<TConstraint, TType*>> Constraints;  // cnType: the class the argument descends from
   };
+  // A text compiled again for each instance, from First on, its type parameters called Names there.
+  struct TGenericText {
+    TGenericText(const TLexer& text, const TToken& first) : Text(text), First(first) {}
+    TLexer Text;  // just past First
+    TToken First;
+    std::vector<std::string> Names;
+    int64_t Tokens = 0;  // its length, charged to the compilation by each instance
+  };
   struct TGeneric {
-    TGeneric(const TLexer& text, const TToken& first) : Text(text), First(first) {}
+    TGeneric(const TLexer& text, const TToken& first) : Decl(text, first) {}
     std::string Name;
     bool Routine = false;
     std::vector<TTypeParam> Params;
-    TLexer Text;   // just past First
-    TToken First;  // a type's first token; a routine's "procedure" or "function"
-    int64_t Tokens = 0;  // the length of the text, charged to the compilation by each instance
+    TGenericText Decl;  // a type's first token on; a routine's "procedure" or "function" on
+    std::deque<TGenericText> Methods;  // the bodies of a type's methods
     bool Standard = false;  // declared by the compiler: a script's own declaration of the name hides it
     bool Hidden = false;
   };
@@ -183,6 +190,7 @@ private:
   std::map<std::pair<const TGeneric*, std::vector<TType*>>, TType*> FTypeInstances;
   std::map<std::pair<const TGeneric*, std::vector<TType*>>, TScriptProc*> FRoutineInstances;
   int64_t FInstanceTokens = 0;
+  std::string FInstance;  // the name of the instance being compiled
   struct TReparse;
   bool IsGenericType(const std::string& up) const;
   bool GenericTypeFollows() const;     // at a generic type's name and "<"

@@ -14,19 +14,21 @@ struct TParser::TReparse {
   TType *WantRoutine, *SetHint;
   int Line, Col;
   std::unordered_map<std::string, TSymbol> TypeArgs;
+  std::string Instance;
 
-  TReparse(TParser& p, const TGeneric& g, const std::vector<TType*>& args)
+  TReparse(TParser& p, const TGenericText& text, const std::vector<TType*>& args, const std::string& instance)
       : P(p), Lex(p.Lex), Tok(p.Tok), Prev(p.Prev), Ctx(p.Ctx), WantRoutine(p.FWantRoutine), SetHint(p.FSetHint),
-        Line(p.G.Line), Col(p.G.Col), TypeArgs(std::move(p.S.TypeArgs)) {
+        Line(p.G.Line), Col(p.G.Col), TypeArgs(std::move(p.S.TypeArgs)), Instance(std::move(p.FInstance)) {
     P.S.TypeArgs.clear();
     for (size_t i = 0; i < args.size(); ++i) {
       TSymbol s{TSymbol::skType};
       s.Type = args[i];
-      s.Name = g.Params[i].Name;
+      s.Name = text.Names[i];
       P.S.TypeArgs[UpperName(s.Name)] = s;
     }
-    P.Lex = g.Text;
-    P.Tok = g.First;
+    P.FInstance = instance;
+    P.Lex = text.Text;
+    P.Tok = text.First;
     P.Ctx = nullptr;
     P.FWantRoutine = P.FSetHint = nullptr;
   }
@@ -40,6 +42,7 @@ struct TParser::TReparse {
     P.G.Line = Line;
     P.G.Col = Col;
     P.S.TypeArgs = std::move(TypeArgs);
+    P.FInstance = std::move(Instance);
   }
   TReparse(const TReparse&) = delete;
   TReparse& operator=(const TReparse&) = delete;
@@ -244,7 +247,8 @@ void TParser::GenericTypeDeclaration(const std::string& name, const TToken& at) 
   TGeneric g(Lex, Tok);
   g.Name = name;
   g.Params = std::move(params);
-  g.Tokens = SkipGenericText(false);
+  for (const TTypeParam& p : g.Params) g.Decl.Names.push_back(p.Name);
+  g.Decl.Tokens = SkipGenericText(false);
   same.push_back(std::move(g));
 }
 
@@ -257,13 +261,14 @@ void TParser::GenericRoutineDeclaration(bool global) {
   const TToken at = Here();
   g.Name = ExpectIdent();
   g.Params = TypeParameters();
+  for (const TTypeParam& p : g.Params) g.Decl.Names.push_back(p.Name);
   auto& same = FGenerics[UpperName(g.Name)];
   for (TGeneric& other : same)
     if (other.Routine && other.Params.size() == g.Params.size() && !other.Hidden) {
       if (!other.Standard) ErrorAt(at, "Identifier redeclared: '" + g.Name + "'");
       other.Hidden = true;
     }
-  g.Tokens = SkipGenericText(true);
+  g.Decl.Tokens = SkipGenericText(true);
   same.push_back(std::move(g));
 }
 
@@ -330,11 +335,11 @@ TType* TParser::InstantiateType(const TGeneric& g, const std::vector<TType*>& ar
   CheckConstraints(g, args, at);
   const std::string name = InstanceName(g, args);
   const TNesting nesting(*this, "Generic instances nested too deeply");
-  FInstanceTokens += g.Tokens;
+  FInstanceTokens += g.Decl.Tokens;
   if (FInstanceTokens > ScriptLimits::MaxInstanceTokens) ErrorAt(at, "Generic instances too large");
   TType* t = nullptr;
   try {
-    const TReparse reparse(*this, g, args);
+    const TReparse reparse(*this, g.Decl, args, name);
     t = Type();
     if (Tok.Kind != TTok::Semi) Error(std::string("';' expected but ") + TokenName(Tok.Kind) + " found");
   } catch (TCompileError& e) {
@@ -353,10 +358,10 @@ TScriptProc* TParser::InstantiateRoutine(const TGeneric& g, const std::vector<TT
   CheckConstraints(g, args, at);
   const std::string name = InstanceName(g, args);
   const TNesting nesting(*this, "Generic instances nested too deeply");
-  FInstanceTokens += g.Tokens;
+  FInstanceTokens += g.Decl.Tokens;
   if (FInstanceTokens > ScriptLimits::MaxInstanceTokens) ErrorAt(at, "Generic instances too large");
   try {
-    const TReparse reparse(*this, g, args);
+    const TReparse reparse(*this, g.Decl, args, name);
     const TProcHeading h = ProcHeading();
     S.Procs.emplace_back();
     TScriptProc* proc = &S.Procs.back();
