@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -132,6 +133,7 @@ private:
   TType* ArrayType();
   TType* RecordType();
   void RecordBody(TType* record);
+  std::vector<const TType*> FOpenRecords;  // whose fields are being declared, innermost last
   void RecordFields(TType* record);
   TType* EnumType(const std::string& name);
   TType* ShortString(int64_t length);
@@ -191,6 +193,8 @@ private:
   std::map<std::pair<const TGeneric*, std::vector<TType*>>, TScriptProc*> FRoutineInstances;
   int64_t FInstanceTokens = 0;
   std::string FInstance;  // the name of the instance being compiled
+  std::string FProgramName = "Program";  // what qualifies the script's own types in a class name
+  std::string QualifiedName(const TType* t) const;
   struct TReparse;
   bool IsGenericType(const std::string& up) const;
   bool GenericTypeFollows() const;     // at a generic type's name and "<"
@@ -204,6 +208,10 @@ private:
   void CloseAngle();
   int64_t SkipGenericText(bool routine);
   TType* GenericTypeInstance(const std::string& name, const TToken& at);
+  TType* NamedType();  // a type's name, or a generic type's instance
+  void GenericMethodDeclaration(TGenericText text, const std::string& name, const TToken& at);
+  void CompileMethod(const TGenericText& text, const std::vector<TType*>& args, const std::string& instance);
+  std::set<std::pair<const TGeneric*, std::vector<TType*>>> FPendingTypes;  // being compiled
   TOperand GenericOperand(const std::string& name, const TToken& at, TType* routine);
   TType* InstantiateType(const TGeneric& g, const std::vector<TType*>& args, const TToken& at);
   TScriptProc* InstantiateRoutine(const TGeneric& g, const std::vector<TType*>& args, const TToken& at);

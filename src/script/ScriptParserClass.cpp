@@ -271,7 +271,7 @@ TType* TParser::ClassType(const std::string& name, const TToken& at) {
   TClassType* ancestor = &S.Root;
   if (Accept(TTok::LParen)) {
     const TToken ancestorAt = Here();
-    TType* a = FindType(ExpectIdent());
+    TType* a = NamedType();
     if (a->Kind != TTypeKind::Class) ErrorAt(ancestorAt, "Class type expected");
     ancestor = a->Class;
     if (Accept(TTok::Comma)) Error("Interfaces are not supported in scripts");

@@ -253,7 +253,7 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
   DeclareStandardGenerics();
   Next();
   if (Accept(TTok::kwPROGRAM)) {
-    ExpectIdent();
+    FProgramName = ExpectIdent();
     if (Accept(TTok::LParen)) {  // the standard files of old: program Name(Input, Output);
       do ExpectIdent();
       while (Accept(TTok::Comma));
@@ -341,7 +341,8 @@ void TParser::Declarations(bool global) {
       case TTok::kwCLASS:  // the body of a class method: "class function TFoo.Make: TFoo;"
         if (!global) return;
         if (Tok.Kind == TTok::kwCLASS) Next();
-        ProcDeclaration();
+        if (GenericHeadingFollows()) GenericRoutineDeclaration(global);
+        else ProcDeclaration();
         break;
       case TTok::Ident:  // words that are reserved only here
         if (IsWord(Tok, "LABEL")) {
@@ -355,7 +356,8 @@ void TParser::Declarations(bool global) {
           VarSection(global);
         } else {
           if (!global || !AtDestructor()) return;
-          ProcDeclaration();
+          if (GenericHeadingFollows()) GenericRoutineDeclaration(global);
+          else ProcDeclaration();
         }
         break;
       default: return;
@@ -783,6 +785,7 @@ TType* TParser::RecordType() {
 // record = "record" {fields | member} "end"
 void TParser::RecordBody(TType* t) {
   t->StaticCells = 0;
+  FOpenRecords.push_back(t);
   for (;;) {
     RecordFields(t);
     if (Tok.Kind == TTok::kwEND) break;
@@ -790,6 +793,7 @@ void TParser::RecordBody(TType* t) {
     if (!MemberDeclaration(t->Class)) break;
   }
   Expect(TTok::kwEND);
+  FOpenRecords.pop_back();
   if (t->Fields.size() > static_cast<size_t>(INT16_MAX)) Error("Record too large");
 }
 
@@ -798,6 +802,11 @@ void TParser::RecordBody(TType* t) {
 void TParser::RecordFields(TType* t) {
   const TNesting nesting(*this, "Types nested too deeply");
   auto addField = [&](const std::string& n, TType* ft) {
+    // A record cannot hold itself, nor a record it is part of (a dynamic array of it is a reference).
+    const TType* held = ft;
+    while (held->Kind == TTypeKind::Array) held = held->Elem;
+    for (const TType* open : FOpenRecords)
+      if (held == open) Error("Type \"" + TypeName(open) + "\" is not completely defined");
     for (auto& f : t->Fields)
       if (UpperName(f.Name) == UpperName(n)) Error("Duplicate field '" + n + "'");
     t->Fields.push_back(TField{n, ft});
@@ -900,13 +909,16 @@ TParser::TProcHeading TParser::ProcHeading() {
   Next();
   h.At = Here();
   h.Name = ExpectIdent();
+  if (Tok.Kind == TTok::Lt) {  // a generic routine's or a generic type's method, for an instance
+    TypeParameters();
+    h.Name = FInstance;
+  }
   if (Accept(TTok::Dot)) {
     h.Qualifier = h.Name;
     h.At = Here();
     h.Name = ExpectIdent();
   }
   h.Up = UpperName(h.Name);
-  if (Tok.Kind == TTok::Lt) TypeParameters();  // an instance of a generic routine: its parameters are bound
   h.Sig = Parameters(false);
   if (h.IsFunction && !(Tok.Kind == TTok::Semi && !h.Qualifier.empty())) {  // a method's body may leave it out
     Expect(TTok::Colon);

@@ -262,6 +262,10 @@ void TParser::GenericRoutineDeclaration(bool global) {
   g.Name = ExpectIdent();
   g.Params = TypeParameters();
   for (const TTypeParam& p : g.Params) g.Decl.Names.push_back(p.Name);
+  if (Tok.Kind == TTok::Dot) {  // "function TBox<T>.Get: T;": the body of a generic type's method
+    GenericMethodDeclaration(g.Decl, g.Name, at);
+    return;
+  }
   auto& same = FGenerics[UpperName(g.Name)];
   for (TGeneric& other : same)
     if (other.Routine && other.Params.size() == g.Params.size() && !other.Hidden) {
@@ -272,10 +276,63 @@ void TParser::GenericRoutineDeclaration(bool global) {
   same.push_back(std::move(g));
 }
 
+// A method's body is kept with its type and compiled for each instance: those made so far now, the
+// others when they are made.
+void TParser::GenericMethodDeclaration(TGenericText text, const std::string& name, const TToken& at) {
+  TGeneric* type = nullptr;
+  auto it = FGenerics.find(UpperName(name));
+  if (it != FGenerics.end())
+    for (TGeneric& g : it->second)
+      if (!g.Routine && !g.Hidden && g.Params.size() == text.Names.size()) type = &g;
+  if (!type) ErrorAt(at, "Generic type '" + name + "' with " + std::to_string(text.Names.size()) + " type parameters expected");
+  text.Tokens = SkipGenericText(true);
+  type->Methods.push_back(std::move(text));
+  std::vector<std::vector<TType*>> made;
+  for (const auto& [key, instance] : FTypeInstances)
+    if (key.first == type) made.push_back(key.second);
+  for (const auto& args : made) CompileMethod(type->Methods.back(), args, InstanceName(*type, args));
+}
+
+void TParser::CompileMethod(const TGenericText& text, const std::vector<TType*>& args, const std::string& instance) {
+  const TNesting nesting(*this, "Generic instances nested too deeply");
+  FInstanceTokens += text.Tokens;
+  if (FInstanceTokens > ScriptLimits::MaxInstanceTokens) Error("Generic instances too large");
+  try {
+    const TReparse reparse(*this, text, args, instance);
+    ProcDeclaration();
+  } catch (TCompileError& e) {
+    InInstance(e, instance);
+    throw;
+  }
+}
+
+TType* TParser::NamedType() {
+  const TToken at = Here();
+  if (GenericTypeFollows()) return GenericTypeInstance(ExpectIdent(), at);
+  return FindType(ExpectIdent());
+}
+
 std::string TParser::InstanceName(const TGeneric& g, const std::vector<TType*>& args) const {
   std::string name = g.Name + "<";
   for (size_t i = 0; i < args.size(); ++i) name += (i ? "," : "") + TypeName(args[i]);
   return name + ">";
+}
+
+// A type argument in the class name of an instance, as Free Pascal writes it: "System.LongInt",
+// "Program.TRec".
+std::string TParser::QualifiedName(const TType* t) const {
+  const bool instance = t->Kind == TTypeKind::Class && t->Class && t->Class->Name.find('<') != std::string::npos;
+  if (instance) return t->Class->Name;
+  const std::string name = TypeName(t);
+  const std::string up = UpperName(name);
+  if (S.Builtins.count(up)) {
+    static const std::pair<const char*, const char*> Canonical[] = {
+        {"INTEGER", "LongInt"}, {"STRING", "AnsiString"}, {"CARDINAL", "LongWord"}};
+    for (const auto& [alias, canonical] : Canonical)
+      if (up == alias) return std::string("System.") + canonical;
+    return "System." + name;
+  }
+  return S.Globals.count(up) ? FProgramName + "." + name : name;
 }
 
 void TParser::CheckConstraints(const TGeneric& g, const std::vector<TType*>& args, const TToken& at) {
@@ -332,22 +389,44 @@ TType* TParser::InstantiateType(const TGeneric& g, const std::vector<TType*>& ar
   auto key = std::make_pair(&g, args);
   auto it = FTypeInstances.find(key);
   if (it != FTypeInstances.end()) return it->second;
-  CheckConstraints(g, args, at);
   const std::string name = InstanceName(g, args);
+  if (FPendingTypes.count(key)) {  // named inside itself: a class, or a record by its methods
+    const TSymbol* s = S.Find(UpperName(name));
+    if (!s || s->Kind != TSymbol::skType) ErrorAt(at, "Type '" + name + "' is not completely defined");
+    return s->Type;
+  }
+  CheckConstraints(g, args, at);
   const TNesting nesting(*this, "Generic instances nested too deeply");
   FInstanceTokens += g.Decl.Tokens;
   if (FInstanceTokens > ScriptLimits::MaxInstanceTokens) ErrorAt(at, "Generic instances too large");
   TType* t = nullptr;
+  FPendingTypes.insert(key);
   try {
     const TReparse reparse(*this, g.Decl, args, name);
-    t = Type();
+    if (Accept(TTok::kwCLASS)) {
+      t = ClassType(name, at);
+      std::string shown = g.Name + "<";  // what ClassName says
+      for (size_t i = 0; i < args.size(); ++i) shown += (i ? "," : "") + QualifiedName(args[i]);
+      t->Class->Name = shown + ">";
+    } else if (Accept(TTok::kwRECORD)) {  // named first, as its methods may take or return it
+      t = S.Types.New(TTypeKind::Record, name);
+      TSymbol sym{TSymbol::skType};
+      sym.Type = t;
+      sym.Name = name;
+      S.Globals.emplace(UpperName(name), sym);
+      RecordBody(t);
+    } else {
+      t = Type();
+    }
     if (Tok.Kind != TTok::Semi) Error(std::string("';' expected but ") + TokenName(Tok.Kind) + " found");
   } catch (TCompileError& e) {
     InInstance(e, name);
     throw;
   }
+  FPendingTypes.erase(key);
   if (t->Name.empty()) t->Name = name;
   FTypeInstances.emplace(std::move(key), t);
+  for (const TGenericText& method : g.Methods) CompileMethod(method, args, name);
   return t;
 }
 

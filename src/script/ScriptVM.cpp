@@ -784,6 +784,7 @@ L_OAS: {
 L_ONEW: {
   auto* c = static_cast<TDeclaredClass*>(S.Classes[in->B]);  // the loader saw that it is one
   void* o = NewInstance(c, P.Types);
+  ForgetFreed(o);  // a new object where a freed one was is not the freed one
   S.Owned[o] = c;
   RA.O = o;
   RA.X = c;

@@ -457,6 +457,14 @@ const TErrorCase CompileErrors[] = {
     {"procedure F<T>(X: T); forward;\nbegin end.", "[Error] (1:23): Generic routines cannot be declared forward"},
     {"function F<T>(X: T): T;\nbegin\n  Result := X + 1;\nend;\nbegin\n  WriteLn(F<string>('a'));\nend.",
      "[Error] (3:13): Incompatible types: 'string' and 'Integer' (in F<string>)"},
+    {"type TB<T> = class function Get: T; end;\nfunction TB<T>.Get: T; begin Result := 1; end;\nvar B: TB<string>;\nbegin end.",
+     "[Error] (2:40): Incompatible types: 'string' and 'Integer' (in TB<string>)"},
+    {"type TB<T> = class function Get: T; end;\nfunction TC<T>.Get: T; begin end;\nbegin end.",
+     "[Error] (2:10): Generic type 'TC' with 1 type parameters expected"},
+    // A record cannot hold itself, also through a generic or a nested record.
+    {"type TB = record A: record X: TB; end; end;\nbegin end.", "[Error] (1:33): Type \"TB\" is not completely defined"},
+    {"type TB<T> = record X: TB<T>; end;\nvar B: TB<Byte>;\nbegin end.",
+     "[Error] (1:29): Type \"TB<Byte>\" is not completely defined (in TB<Byte>)"},
     // goto: labels are declared, defined once, and never jumped to across a try, except or finally part.
     {"label L;\nbegin\n  goto L;\nend.", "[Error] (3:3): Label used but not defined: 'L'"},
     {"label L;\nbegin\n  L: ;\n  L: ;\nend.", "[Error] (4:3): Label already defined: 'L'"},
