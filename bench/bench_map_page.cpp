@@ -2,7 +2,8 @@
 // and objects at zoom 1 in a 1920 x 1080 view. Prints the time from a press to the finished frame
 // (median of 100), the frame rate of a 500-cell drag, the frame time of zooming and scrolling, and the
 // processor share while idle; as reference, a bare frame (clear and present) and a frame drawing all of
-// the view. A frame counts once the display server has taken it.
+// the view. A frame counts once the display server has taken it; a step once the controls the input
+// changed (zoom box, scroll bars, labels) have repainted and reached the server too.
 //   xvfb-run -a -s "-screen 0 2560x1440x24" build/bench/bench_map_page
 #include <sys/resource.h>
 
@@ -24,6 +25,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QWheelEvent>
+#include <xcb/xcb.h>
 
 #include "EditorApplication.h"
 #include "EditorCommandLine.h"
@@ -42,9 +44,36 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double Median(std::vector<double> v) {
+// The value that Share of v (0..1) does not exceed.
+double Percentile(std::vector<double> v, double Share) {
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
+  return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(Share * double(v.size())))];
+}
+
+double Median(std::vector<double> v) { return Percentile(std::move(v), 0.5); }
+
+// Returns once the display server has handled every request sent so far (a frame's picture among
+// them), handling none of our events meanwhile. QGuiApplication::sync handles the pending events
+// first: the controls an input changed would repaint inside its frame's time.
+void DisplayRoundTrip() {
+  xcb_connection_t* connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// Frame: from the input to its frame on screen. Step: until the controls it changed are on screen too.
+struct TTimes {
+  double Frame, Step;
+};
+
+void Report(const char* What, const std::vector<TTimes>& Times) {
+  std::vector<double> frames, steps;
+  for (const TTimes& t : Times) {
+    frames.push_back(t.Frame);
+    steps.push_back(t.Step);
+  }
+  std::printf("%s: median %.2f ms, 90th percentile %.2f ms, worst %.2f ms per frame; with the controls repainted "
+              "median %.2f ms, 90th percentile %.2f ms\n",
+              What, Median(frames), Percentile(frames, 0.9), Percentile(frames, 1), Median(steps), Percentile(steps, 0.9));
 }
 
 double CpuSeconds() {
@@ -59,9 +88,9 @@ public:
 
   }
   // Input, then the event loop until the page has finished the frame it causes (the buffers swapped
-  // and the drawing waited for) and the display server has taken it (a round trip): the time from the
-  // input. The events left (widgets repainting) are handled after, outside the time.
-  double Frame(const std::function<void()>& Input) {
+  // and the drawing waited for) and the display server has taken it: the frame's time. Then the events
+  // left (the controls the input changed repainting) are handled and reach the server: the step's.
+  TTimes Frame(const std::function<void()>& Input) {
     const int frames = FPage.FrameCount();
     const auto start = Clock::now();
     Input();
@@ -72,10 +101,11 @@ public:
         std::exit(1);
       }
     }
-    QGuiApplication::sync();
-    const double ms = Ms(Clock::now() - start);
+    DisplayRoundTrip();
+    const double frame = Ms(Clock::now() - start);
     QApplication::processEvents();
-    return ms;
+    DisplayRoundTrip();
+    return {frame, Ms(Clock::now() - start)};
   }
   // Input as the panel's native window passes it on.
   void Mouse(QEvent::Type Type, QPoint At, Qt::MouseButton Button, Qt::MouseButtons Buttons) {
@@ -93,13 +123,17 @@ public:
                   false);
     emit FPanel.MouseWheel(&e);
   }
-  // The reference: a frame of the bare panel, cleared and presented with nothing drawn.
+  // The references: a frame drawing all of the view (kept, or straight into the window), and the bare
+  // panel's, cleared and presented with nothing drawn.
+  double WholeFrame(bool Kept) {
+    const auto start = Clock::now();
+    Kept ? FPanel.Redraw() : FPanel.RedrawUnkept();
+    DisplayRoundTrip();
+    return Ms(Clock::now() - start);
+  }
   double BareFrame() {
     auto render = std::move(FPanel.OnRender);
-    const auto start = Clock::now();
-    FPanel.Redraw();
-    QGuiApplication::sync();
-    const double ms = Ms(Clock::now() - start);
+    const double ms = WholeFrame(true);
     FPanel.OnRender = std::move(render);
     return ms;
   }
@@ -123,6 +157,10 @@ int main(int argc, char** argv) {
   QTemporaryDir state;
   qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
   TEditorApplication app(argc, argv);
+  if (!qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+    std::printf("needs an X display (run it under xvfb-run)\n");
+    return 1;
+  }
   TEditorEngine engine;
   // The bundled sample project, its pictures drawn as the designer sees them.
   const std::unique_ptr<TEditor> editor = StartEditor({TARN_DATA_DIR, "Tutorial", "Map", {}});
@@ -153,23 +191,23 @@ int main(int argc, char** argv) {
 
   // Processor time over all threads (the rasterizer's too) shifts less with the machine's load than
   // the wall clock does.
-  std::vector<double> bare, whole;
-  double cpuStart = CpuSeconds();
-  for (int i = 0; i < 100; ++i) bare.push_back(timing.BareFrame());
-  const double bareCpu = (CpuSeconds() - cpuStart) * 10;
-  cpuStart = CpuSeconds();
-  for (int i = 0; i < 100; ++i) {
-    const auto start = Clock::now();
-    page->PanelMapView->Redraw();
-    QGuiApplication::sync();
-    whole.push_back(Ms(Clock::now() - start));
-  }
-  const double wholeCpu = (CpuSeconds() - cpuStart) * 10;
-  std::printf("a frame drawing all of the view: median %.2f ms, processor %.2f ms (bare frame: %.2f ms, %.2f ms)\n",
-              Median(whole), wholeCpu, Median(bare), bareCpu);
+  const auto reference = [](const std::function<double()>& Frame, double& Cpu) {
+    std::vector<double> wall;
+    const double cpuStart = CpuSeconds();
+    for (int i = 0; i < 100; ++i) wall.push_back(Frame());
+    Cpu = (CpuSeconds() - cpuStart) * 10;
+    return Median(wall);
+  };
+  double bareCpu = 0, wholeCpu = 0, unkeptCpu = 0;
+  const double bare = reference([&] { return timing.BareFrame(); }, bareCpu);
+  const double whole = reference([&] { return timing.WholeFrame(true); }, wholeCpu);
+  const double unkept = reference([&] { return timing.WholeFrame(false); }, unkeptCpu);
+  std::printf("a frame drawing all of the view: median %.2f ms, processor %.2f ms; straight into the window %.2f ms, "
+              "%.2f ms (bare frame: %.2f ms, %.2f ms)\n",
+              whole, wholeCpu, unkept, unkeptCpu, bare, bareCpu);
 
   // Press to finished frame: each press places a tile that differs from the cell's.
-  std::vector<double> press;
+  std::vector<TTimes> press;
   for (int i = 0; i < 100; ++i) {
     const TMapPiece* piece = i % 2 ? grass : water;
     Select(*page, piece);
@@ -177,7 +215,7 @@ int main(int argc, char** argv) {
     press.push_back(timing.Frame([&] { timing.Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }));
     timing.Mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, {});
   }
-  std::printf("press to frame: median %.2f ms (bare frame median %.2f ms)\n", Median(press), Median(bare));
+  Report("press to frame", press);
 
   // A drag across 500 cells, a frame after each cell, as fast as the page keeps up (everything the
   // moves cause counted, the coordinates label too).
@@ -195,16 +233,15 @@ int main(int argc, char** argv) {
   std::printf("drag across %d cells: %.1f frames per second (%.2f ms per frame)\n", cells, cells * 1000.0 / dragMs,
               dragMs / cells);
 
-  // Zooming and scrolling.
-  std::vector<double> zoom, scroll;
-  for (int i = 0; i < 20; ++i) zoom.push_back(timing.Frame([&] { timing.Wheel(i % 4 < 2 ? 120 : -120); }));
+  // Zooming (1, 2, 3, 2, 1, ...) and scrolling.
+  std::vector<TTimes> zoom, scroll;
+  for (int i = 0; i < 100; ++i) zoom.push_back(timing.Frame([&] { timing.Wheel(i % 4 < 2 ? 120 : -120); }));
   page->SpinZoom->setValue(1);
   QApplication::processEvents();
   for (int i = 0; i < 100; ++i)
     scroll.push_back(timing.Frame([&] { timing.Key(i % 20 < 10 ? Qt::Key_Right : Qt::Key_Down); }));
-  std::printf("zoom: median %.2f ms, worst %.2f ms per frame\n", Median(zoom), *std::max_element(zoom.begin(), zoom.end()));
-  std::printf("scroll: median %.2f ms, worst %.2f ms per frame\n", Median(scroll),
-              *std::max_element(scroll.begin(), scroll.end()));
+  Report("zoom", zoom);
+  Report("scroll", scroll);
 
   // Idle: the page shown, nothing happening, for ten seconds of the real event loop.
   const double cpu0 = CpuSeconds();

@@ -208,9 +208,12 @@ void TMapForm::DrawFrame() {
   const TShownView now{map.MapX(), map.MapY(), map.Zoom(), PanelMapView->size()};
   if (!FRedrawAll && FDirtyCells.isEmpty() && FShown == now) return;
   if (TKitOpenGLContext* kit = PanelMapView->KitContext()) kit->Screen().SetClearColor(NavyClearColor);
-  // The kept picture is redrawn where it changed; a view that only moved is moved, and what it brings
-  // into view drawn.
-  if (FRedrawAll || !FShown || FShown->Zoom != now.Zoom || FShown->Size != now.Size || !map.LastFrameInCells()) {
+  // A new zoom or size changes every pixel, and zooming or resizing brings more such frames: drawn
+  // straight into the window. Else the kept picture is redrawn where it changed; a view that only
+  // moved is moved, and what it brings into view drawn.
+  if (FShown && (FShown->Zoom != now.Zoom || FShown->Size != now.Size)) {
+    PanelMapView->RedrawUnkept();
+  } else if (FRedrawAll || !FShown || !map.LastFrameInCells()) {
     PanelMapView->Redraw();
   } else {
     const int t = map.TileSize();

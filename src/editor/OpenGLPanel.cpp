@@ -189,6 +189,18 @@ bool TOpenGLPanel::MoveFrame(QPoint Shift, QRegion& Dirty) {
 
 void TOpenGLPanel::Redraw() { Draw({}, {}, true); }
 
+void TOpenGLPanel::RedrawUnkept() {
+  if (!MakeCurrent()) {
+    if (OnRender) OnRender(this);
+    return;
+  }
+  FFrameKept = false;
+  QOpenGLFramebufferObject::bindDefault();
+  FKit->Screen().Clear();
+  if (OnRender) OnRender(this);
+  Swap();
+}
+
 void TOpenGLPanel::Redraw(const QRegion& Dirty, QPoint Shift) { Draw(Dirty, Shift, false); }
 
 void TOpenGLPanel::Draw(const QRegion& Dirty, QPoint Shift, bool All) {
@@ -230,6 +242,10 @@ void TOpenGLPanel::Present() {
     QOpenGLFramebufferObject::blitFramebuffer(nullptr, all, FFrame.get(), all);
     QOpenGLFramebufferObject::bindDefault();
   }
+  Swap();
+}
+
+void TOpenGLPanel::Swap() {
   FKit->Finish();
   if (FWindow->isExposed()) FRC->swapBuffers(FWindow);
 }

@@ -50,9 +50,14 @@ public:
 
   // Places the panel; with a context, projection and viewport follow the size (height at least 1).
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
-  // Clears with the kit screen's clear colour, calls OnRender (when set) and presents. Without a
-  // context only OnRender runs (drawing nothing).
+  // Clears with the kit screen's clear colour, calls OnRender (when set) and presents; the picture is
+  // kept for partial frames. Without a context only OnRender runs (drawing nothing).
   void Redraw();
+  // As Redraw, but drawn straight into the window and nothing kept: for a frame that changes every
+  // pixel and is likely followed by more such frames (zooming, a panel being resized). Copying a kept
+  // picture into the window costs a software rasterizer about a third of such a frame. The next
+  // partial Redraw draws all of the view into a kept picture first.
+  void RedrawUnkept();
   // The last frame moved by Shift (logical pixels), then only Dirty (logical pixels, top-left origin)
   // and what the move uncovered cleared and drawn, each rectangle by its own OnRender with drawing
   // limited to it (the kit screen's LimitTo). Draws all of it when no picture is kept (the first frame,
@@ -86,8 +91,10 @@ private:
   // Moves the kept picture by Shift; adds what it uncovers to Dirty. False when it cannot.
   bool MoveFrame(QPoint Shift, QRegion& Dirty);
   void Draw(const QRegion& Dirty, QPoint Shift, bool All);
-  // Copies the kept picture to the window, waits for the drawing and swaps the buffers.
+  // Copies the kept picture to the window and swaps.
   void Present();
+  // Waits for the drawing and swaps the window's buffers.
+  void Swap();
 
   TOpenGLPanelWindow* FWindow;  // owned by the container
   QWidget* FContainer;

@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "Configs.h"
@@ -132,6 +133,10 @@ TEST_F(MapPageWindow, PartialFramesShowWhatAWholeFrameShows) {
     QKeyEvent e(QEvent::KeyPress, Key, {});
     emit panel.KeyDown(&e);
   };
+  const auto wheel = [&](int Delta) {
+    QWheelEvent e(QPointF(50, 50), panel.mapToGlobal(QPointF(50, 50)), {}, {0, Delta}, {}, {}, Qt::NoScrollPhase, false);
+    emit panel.MouseWheel(&e);
+  };
   struct TStep {
     const char* What;
     std::function<void()> Do;
@@ -153,6 +158,14 @@ TEST_F(MapPageWindow, PartialFramesShowWhatAWholeFrameShows) {
          mouse(QEvent::MouseButtonRelease, {6 * 32 + 5, 6 * 32 + 5}, {});
        }},
       {"undo", [&] { doc.UndoStack().undo(); }},
+      // Zoom frames go straight to the window: the picture kept from before is of another view.
+      {"zooming in and out", [&] { wheel(120); wheel(-120); }},
+      {"a scroll between zooming in and out, then hovering", [&] {
+         wheel(120);
+         key(Qt::Key_Right);
+         wheel(-120);
+         mouse(QEvent::MouseMove, {5 * 32 + 5, 3 * 32 + 5}, {});
+       }},
   };
   for (const TStep& step : steps) {
     // Input on the view draws its frame at once; the rest waits for the next tick.
