@@ -224,6 +224,12 @@ void TProcBuilder::FreeCleared(int reg) {
   FFree.push_back(reg);
 }
 
+void TProcBuilder::Rewind(size_t mark) {
+  P.Code.resize(mark);
+  while (!P.Lines.empty() && P.Lines.back().Pc >= mark) P.Lines.pop_back();
+  if (FLastTarget != SIZE_MAX && FLastTarget > mark) FLastTarget = SIZE_MAX;
+}
+
 void TProcBuilder::Flush() {
   std::vector<int> pending;
   pending.swap(FPending);

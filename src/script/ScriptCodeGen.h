@@ -91,6 +91,13 @@ public:
   void JumpTo(uint8_t op, int a, int b, size_t target);  // a backward jump
   // Makes the last instruction write Dest instead of the temporary Reg, when that is safe.
   bool Retarget(int reg, int dest);
+  // The code emitted after a mark is dropped by Rewind: an operand compiled only for its type
+  // (SizeOf(P^) reads no pointer).
+  size_t Mark() {
+    Flush();
+    return P.Code.size();
+  }
+  void Rewind(size_t mark);
 
   TProgramBuilder& G;
   TProc& P;

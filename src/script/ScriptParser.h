@@ -367,7 +367,8 @@ private:
   bool CoercePointer(TOperand& op, TType* to);  // false: no pointer conversion applies
   TOperand PointerCast(TType* to, TOperand v);
   TOperand CharsOf(TOperand s);                 // a PChar to the characters of a string
-  void NewOrDispose(TIntrinsic which, TOperand target, const TToken& at);
+  TOperand NewOrDispose(TIntrinsic which, TOperand target, const TToken& at);
+  TType* BoxOf(TType* t);
   static bool PointerCompatible(const TType* from, const TType* to);
 
   // ---- operands ----

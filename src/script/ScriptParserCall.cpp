@@ -406,6 +406,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
   }
   Expect(TTok::LParen);
   FWantRoutine = which == TIntrinsic::Assigned ? S.Types.Nil : nullptr;
+  const size_t typeOnly = which == TIntrinsic::SizeOf && Ctx ? B().Mark() : 0;  // SizeOf runs nothing
   TOperand a = Expression();
   TOperand result = NoValue();
   TTypeTable& T = S.Types;
@@ -653,13 +654,14 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     case TIntrinsic::SizeOf:
       result = ConstOp(T.Integer, SizeOfType(a.Type));
       FreeOp(a);
+      if (Ctx) B().Rewind(typeOnly);
       break;
     case TIntrinsic::New:
     case TIntrinsic::Dispose:
     case TIntrinsic::GetMem:
     case TIntrinsic::FreeMem:
       if (!Ctx) ErrorAt(at, "Statement expected");
-      NewOrDispose(which, std::move(a), at);
+      result = NewOrDispose(which, std::move(a), at);
       break;
     case TIntrinsic::Addr: result = AddressOfVariable(std::move(a), at); break;
     case TIntrinsic::StrLen:

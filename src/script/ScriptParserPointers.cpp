@@ -243,8 +243,14 @@ TOperand TParser::PointerCast(TType* to, TOperand v) {
 // New(P): a new box of P's target type, counted against the script's memory; GetMem(P, Size): a box
 // of Size div SizeOf(P^) of them (at least one), for P[I]. Dispose(P) and FreeMem(P [, Size]) free
 // either (nil: nothing; a second time, or what neither made: an error).
-void TParser::NewOrDispose(TIntrinsic which, TOperand target, const TToken& at) {
+TOperand TParser::NewOrDispose(TIntrinsic which, TOperand target, const TToken& at) {
   TType* t = target.Type;
+  // New(PT), Free Pascal's function form: the new pointer itself.
+  if (which == TIntrinsic::New && target.Mode == TOperand::omTypeRef && t->Kind == TTypeKind::Pointer && t->Elem) {
+    const int p = B().Temp(Cell(t));
+    B().Emit(OP_PNEW, p, G.RuntimeType(BoxOf(t->Elem)));
+    return RegOp(t, p, true);
+  }
   if (t->Kind != TTypeKind::Pointer) ErrorAt(at, "Pointer type expected");
   const TSourceAt position(*this, at);
   if (which == TIntrinsic::Dispose || which == TIntrinsic::FreeMem) {
@@ -255,7 +261,7 @@ void TParser::NewOrDispose(TIntrinsic which, TOperand target, const TToken& at) 
     const int p = Load(target);
     B().Emit(OP_PFREE, p);
     FreeOp(target);
-    return;
+    return NoValue();
   }
   if (!t->Elem) ErrorAt(at, "Typed pointer expected: scripts allocate values of a type, not bytes");
   if (!target.Assignable) ErrorAt(at, "Variable required");
@@ -272,11 +278,17 @@ void TParser::NewOrDispose(TIntrinsic which, TOperand target, const TToken& at) 
     B().Emit(OP_PNEWN, p, G.RuntimeType(rows), n);
     FreeOp(count);
     Store(target, RegOp(t, p, true));
-    return;
+    return NoValue();
   }
-  TType* box = S.Types.New(TTypeKind::Record);
-  box->Fields.push_back(TField{"Value", t->Elem});
   const int p = B().Temp(Cell(t));
-  B().Emit(OP_PNEW, p, G.RuntimeType(box));
+  B().Emit(OP_PNEW, p, G.RuntimeType(BoxOf(t->Elem)));
   Store(target, RegOp(t, p, true));
+  return NoValue();
+}
+
+// What New allocates for a value of type T: a record of one field.
+TType* TParser::BoxOf(TType* t) {
+  TType* box = S.Types.New(TTypeKind::Record);
+  box->Fields.push_back(TField{"Value", t});
+  return box;
 }

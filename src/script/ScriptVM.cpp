@@ -168,6 +168,33 @@ struct TPtrTarget {
   size_t Offset = 0;
 };
 
+// The characters from where a PChar points up to #0 or the end of its object (null: none). Ok false:
+// the pointer leads to something else.
+TStrObj* ReadChars(const TPtrTarget& t, bool& ok) {
+  std::string text;
+  if (t.Chars) {
+    if (t.Str) {
+      const std::string& from = t.Str->Text;
+      const size_t end = from.find('\0', t.Offset);
+      text.assign(from, t.Offset, end == std::string::npos ? std::string::npos : end - t.Offset);
+    }
+  } else if (t.Byte) {
+    const std::vector<uint8_t>& from = t.Owner->Bytes;
+    for (size_t i = t.Offset; i < from.size() && from[i]; ++i) text += static_cast<char>(from[i]);
+  } else if (t.Type->Kind == TValueKind::Int) {  // Char cells: one, or a row of them in an array
+    const size_t n = t.Owner ? t.Owner->Items.size() : t.Offset + 1;
+    for (size_t i = t.Offset; i < n; ++i) {
+      if (t.Owner && t.Owner->Type->Item(i).Kind != TValueKind::Int) break;
+      const TValue& c = t.Owner ? t.Owner->Items[i] : *t.Cell;
+      if (!(c.I & 0xFF)) break;
+      text += static_cast<char>(c.I);
+    }
+  } else {
+    ok = false;
+  }
+  return NewStr(std::move(text));
+}
+
 class TInterpreter {
 public:
   TInterpreter(TScriptExec& exec) : Exec(exec), S(exec.State()), Importer(exec.Importer()) {}
@@ -1234,34 +1261,17 @@ L_PSUB: {
   NEXT;
 }
 L_P2S: {
-  std::string text;
+  TStrObj* text = nullptr;
   if (RB.I || RB.X) {
     const TCellType chars;  // characters: ordinal cells or bytes
     PTR_TARGET(RB, &chars, t)
-    if (t.Chars) {
-      if (t.Str) {
-        const std::string& from = t.Str->Text;
-        const size_t end = from.find('\0', t.Offset);
-        text.assign(from, t.Offset, end == std::string::npos ? std::string::npos : end - t.Offset);
-      }
-    } else if (t.Byte) {
-      const std::vector<uint8_t>& from = t.Owner->Bytes;
-      for (size_t i = t.Offset; i < from.size() && from[i]; ++i) text += static_cast<char>(from[i]);
-    } else if (t.Type->Kind == TValueKind::Int) {  // Char cells: one, or a row of them in an array
-      const size_t n = t.Owner ? t.Owner->Items.size() : t.Offset + 1;
-      for (size_t i = t.Offset; i < n; ++i) {
-        const TValue& c = t.Owner ? t.Owner->Items[i] : *t.Cell;
-        if (t.Owner && t.Owner->Type->Item(i).Kind != TValueKind::Int) break;
-        if (!(c.I & 0xFF)) break;
-        text += static_cast<char>(c.I);
-      }
-    } else {
-      PTR_MISMATCH;
-    }
+    bool ok = true;
+    text = ReadChars(t, ok);
+    if (!ok) PTR_MISMATCH;
   }
-  CHARGE(text.size());
+  if (text) CHARGE(text->Text.size());
   ReleaseStr(RA.S);
-  RA.S = NewStr(std::move(text));
+  RA.S = text;
   HEAP_CHECK;
   NEXT;
 }
