@@ -328,6 +328,8 @@ private:
   void SetLengthRows(int arr, TType* t, const std::vector<int>& lengths, size_t dim, const TToken& at);
   TOperand ArrayInsertDelete(bool insert, std::vector<TOperand>& args, const TToken& at);
   void FillChar(TOperand target, TOperand count, TOperand value, const TToken& at);
+  TOperand CharArrayText(TOperand arr);
+  TOperand TextToCharArray(TOperand text, TType* t);
   TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name
   TOperand SettingOperand(int field, const TToken& at);
   TOperand SettingAccess(const TOperand& setting, TOperand* value);  // reads, or writes Value
@@ -549,6 +551,9 @@ inline bool IsIntLike(const TType* t) { return t->Kind == TTypeKind::Int; }
 inline bool IsSizedBool(const TType* t) { return t->Kind == TTypeKind::Bool && t->Convert != cvBool; }
 inline bool IsNumeric(const TType* t) { return t->Kind == TTypeKind::Int || t->Kind == TTypeKind::Float; }
 inline bool IsStringLike(const TType* t) { return t->Kind == TTypeKind::String || t->Kind == TTypeKind::Char; }
+inline bool IsCharArray(const TType* t) {
+  return t->Kind == TTypeKind::Array && t->Elem && t->Elem->Kind == TTypeKind::Char;
+}
 inline bool IsCharPointer(const TType* t) { return t->Kind == TTypeKind::Pointer && t->Elem && t->Elem->Kind == TTypeKind::Char; }
 inline bool Fits16(int64_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 // The value-producing comparison for a jump comparison, per operand kind.

@@ -1,5 +1,6 @@
-// Dynamic arrays beyond indexing: SetLength of several dimensions, Insert, Delete and concatenation.
-// Each change builds a new array from copies and stores it, so a shared array is never changed.
+// Arrays beyond indexing: SetLength of several dimensions, Insert, Delete and concatenation of dynamic
+// arrays (each change builds a new array from copies and stores it, so a shared array is never
+// changed), FillChar, and arrays of characters read and written as text.
 #include <cstdint>
 
 #include "ScriptParser.h"
@@ -167,4 +168,58 @@ void TParser::FillChar(TOperand target, TOperand count, TOperand value, const TT
     empty = ConstOp(t->Kind == TTypeKind::Class ? T.Nil : t, 0);
   }
   Store(target, std::move(empty));
+}
+
+// The text in a static array of characters: all of it, or up to the first #0 when it is indexed from 0
+// (the array then stands for a null-terminated string, as in Free Pascal).
+TOperand TParser::CharArrayText(TOperand arr) {
+  TTypeTable& T = S.Types;
+  TType* t = arr.Type;
+  const int a = LoadTemp(arr);
+  TOperand empty = ConstOp(T.String, 0);
+  const int text = LoadCopy(empty);
+  const TCellType count = Cell(T.Int64);
+  const int k = B().Temp(count), n = B().Temp(count), c = B().Temp(count), piece = B().Temp(Cell(T.String));
+  B().EmitImm(OP_LOADI, k, 0);
+  B().EmitImm(OP_LOADI, n, static_cast<int32_t>(t->High - t->Low + 1));
+  std::vector<size_t> done;
+  const size_t top = B().Here();
+  done.push_back(B().EmitJump(OP_JGE, k, n));
+  B().Emit(OP_AGET, c, a, k);
+  if (t->Low == 0) done.push_back(B().EmitJump(OP_JEQK, c, 0));
+  B().Emit(OP_CH2S, piece, c);
+  B().Emit(OP_SCAT, text, text, piece);
+  B().Emit(OP_ADDLK, k, k, 1);
+  B().JumpTo(OP_JMP, 0, 0, top);
+  B().PatchListHere(done);
+  for (int r : {k, n, c, piece}) B().Free(r);
+  FreeOp(arr);
+  return RegOp(T.String, text, true);
+}
+
+// A text as a static array of characters: its first characters, the rest #0.
+TOperand TParser::TextToCharArray(TOperand text, TType* t) {
+  TTypeTable& T = S.Types;
+  TOperand str = Coerce(std::move(text), T.String, nullptr);
+  const int s = Load(str);
+  const int arr = B().Temp(Cell(t));
+  B().Emit(OP_NEWARR, arr, G.RuntimeType(t));
+  const TCellType count = Cell(T.Int64);
+  const int k = B().Temp(count), n = B().Temp(count), len = B().Temp(count), c = B().Temp(count);
+  B().EmitImm(OP_LOADI, k, 0);
+  B().EmitImm(OP_LOADI, n, static_cast<int32_t>(t->High - t->Low + 1));
+  B().Emit(OP_SLEN, len, s);
+  std::vector<size_t> done;
+  const size_t top = B().Here();
+  done.push_back(B().EmitJump(OP_JGE, k, n));
+  done.push_back(B().EmitJump(OP_JGE, k, len));
+  B().Emit(OP_ADDLK, c, k, 1);
+  B().Emit(OP_SGETC, c, s, c);
+  B().Emit(OP_ASET, arr, k, c);
+  B().Emit(OP_ADDLK, k, k, 1);
+  B().JumpTo(OP_JMP, 0, 0, top);
+  B().PatchListHere(done);
+  for (int r : {k, n, len, c}) B().Free(r);
+  FreeOp(str);
+  return RegOp(t, arr, true);
 }

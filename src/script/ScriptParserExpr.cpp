@@ -272,7 +272,10 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   if (lt->Kind == TTypeKind::Pointer || rt->Kind == TTypeKind::Pointer) return PointerArith(op, std::move(l), std::move(r), at);
   const bool bothConst = l.Mode == TOperand::omConst && r.Mode == TOperand::omConst;
   auto emit3 = [&](uint8_t code, TType* result, TOperand& a, TOperand& b) { return EmitBinary(code, result, a, b); };
-  // Strings and characters: concatenation.
+  // Strings and characters (arrays of them too): concatenation.
+  if (op == TTok::Plus && (IsCharArray(lt) || IsCharArray(rt)) && (IsStringLike(lt) || IsCharArray(lt)) &&
+      (IsStringLike(rt) || IsCharArray(rt)))
+    return Binary(op, Coerce(std::move(l), S.Types.String, nullptr), Coerce(std::move(r), S.Types.String, nullptr), at);
   if (op == TTok::Plus && IsStringLike(lt) && IsStringLike(rt)) {
     if (bothConst) {
       TOperand c = ConstOp(S.Types.String, 0);
@@ -481,7 +484,7 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
     if (bothConst) return ConstOp(S.Types.Boolean, Holds(jump, l.K.F < r.K.F ? -1 : l.K.F > r.K.F ? 1 : 0));
     return valueCompare(TValueKind::Float);
   }
-  if (IsStringLike(lt) && IsStringLike(rt)) {
+  if ((IsStringLike(lt) || IsCharArray(lt)) && (IsStringLike(rt) || IsCharArray(rt))) {  // characters as text
     l = Coerce(std::move(l), S.Types.String, nullptr);
     r = Coerce(std::move(r), S.Types.String, nullptr);
     if (bothConst) return ConstOp(S.Types.Boolean, Holds(jump, l.K.S.compare(r.K.S)));

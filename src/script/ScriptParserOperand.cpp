@@ -234,6 +234,8 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
     return cut;
   }
   if (from->Kind == TTypeKind::Enum && to->Kind == TTypeKind::Enum && from->Elem && from->Elem == to) return op;
+  if (to->Kind == TTypeKind::String && IsCharArray(from)) return CharArrayText(std::move(op));
+  if (IsCharArray(to) && IsStringLike(from)) return TextToCharArray(std::move(op), to);
   if ((to->Kind == TTypeKind::Pointer || IsCharPointer(from)) && CoercePointer(op, to)) return op;
   if (to->Kind == TTypeKind::Variant && from->Kind == TTypeKind::Char) op = Coerce(std::move(op), S.Types.String, nullptr);
   if (!Compatible(from, to)) Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");

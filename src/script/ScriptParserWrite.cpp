@@ -26,7 +26,7 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
     for (auto& e : extra) args.push_back(std::move(e));
     return CallHelper(helper, std::move(args), at);
   };
-  if (t->Kind == TTypeKind::Variant || IsCharPointer(t)) {  // a PChar writes its characters
+  if (t->Kind == TTypeKind::Variant || IsCharPointer(t) || IsCharArray(t)) {  // a PChar writes its characters
     v = Coerce(std::move(v), T.String, nullptr);
     t = v.Type;
   }
