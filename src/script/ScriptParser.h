@@ -177,6 +177,7 @@ private:
     TToken First;
     std::vector<std::string> Names;
     int64_t Tokens = 0;  // its length, charged to the compilation by each instance
+    bool Standard = false;  // the compiler's own text, which may compare values of any type
   };
   struct TGeneric {
     TGeneric(const TLexer& text, const TToken& first) : Decl(text, first) {}
@@ -200,7 +201,8 @@ private:
   bool GenericTypeFollows() const;     // at a generic type's name and "<"
   bool GenericHeadingFollows() const;  // at "procedure" or "function", a name and "<"
   const TGeneric* FindGeneric(const std::string& up, bool routine, size_t arity) const;
-  void DeclareStandardGenerics();
+  void DeclareStandardGenerics(std::string_view text);
+  TOperand DefaultComparison(TIntrinsic which, const TToken& at);
   void GenericTypeDeclaration(const std::string& name, const TToken& at);
   void GenericRoutineDeclaration(bool global);
   std::vector<TTypeParam> TypeParameters();

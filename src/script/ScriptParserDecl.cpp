@@ -1,5 +1,6 @@
 // Declarations: the program frame, constants, types, variables, procedures, and the host's
 // declaration texts.
+#include "ScriptCollections.h"
 #include "ScriptFormatSettings.h"
 #include "ScriptLimits.h"
 #include "ScriptNatives.h"
@@ -250,7 +251,7 @@ TParser::TProcContext& TParser::InitContext() {
 // program = ["program" ident ";"] ["uses" ident {"," ident} ";"] declarations
 //           ["begin" statements "end"] ["."]
 void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bool(const std::string&)>& uses) {
-  DeclareStandardGenerics();
+  DeclareStandardGenerics(ScriptCollections::System);
   Next();
   if (Accept(TTok::kwPROGRAM)) {
     FProgramName = ExpectIdent();
@@ -266,7 +267,8 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
       const TToken at = Here();
       std::string unit = ExpectIdent();
       while (Accept(TTok::Dot)) unit += "." + ExpectIdent();  // System.SysUtils
-      if (!uses(UpperName(unit))) ErrorAt(at, "Unknown unit '" + unit + "'");
+      if (UpperName(unit) == "GENERICS.COLLECTIONS") DeclareStandardGenerics(ScriptCollections::Collections);
+      else if (UpperName(unit) != "GENERICS.DEFAULTS" && !uses(UpperName(unit))) ErrorAt(at, "Unknown unit '" + unit + "'");
       if (Accept(TTok::kwIN)) Expect(TTok::Str);  // a project's "Unit in 'Unit.pas'"
     } while (Accept(TTok::Comma));
     Expect(TTok::Semi);

@@ -26,6 +26,13 @@ struct TParser::TReparse {
       s.Name = text.Names[i];
       P.S.TypeArgs[UpperName(s.Name)] = s;
     }
+    if (text.Standard)
+      for (const auto& [name, which] : {std::pair{"DefaultEquals", TIntrinsic::DefaultEquals}, std::pair{"DefaultLess", TIntrinsic::DefaultLess}}) {
+        TSymbol s{TSymbol::skIntrinsic};
+        s.Intrinsic = which;
+        s.Name = name;
+        P.S.TypeArgs[UpperName(name)] = s;
+      }
     P.FInstance = instance;
     P.Lex = text.Text;
     P.Tok = text.First;
@@ -85,23 +92,42 @@ const TParser::TGeneric* TParser::FindGeneric(const std::string& up, bool routin
   return nullptr;
 }
 
-namespace {
-// What System declares generically, as if a script had declared it first.
-constexpr std::string_view StandardGenerics = "type TArray<T> = array of T;";
-}  // namespace
-
-void TParser::DeclareStandardGenerics() {
+// The compiler's own declarations (System's TArray<T>, the collections), as if the script had made
+// them first. They come before the script's own, so every generic known so far is one of them.
+void TParser::DeclareStandardGenerics(std::string_view text) {
   const TLexer lex = Lex;
   const TToken tok = Tok, prev = Prev;
-  Lex = TLexer(StandardGenerics);
+  Lex = TLexer(text);
   Next();
   Declarations(true);
-  if (Tok.Kind != TTok::Eof) Error("Standard generics do not parse");
+  if (Tok.Kind != TTok::Eof) Error("Standard declarations do not parse");
   for (auto& [name, same] : FGenerics)
-    for (TGeneric& g : same) g.Standard = true;
+    for (TGeneric& g : same) {
+      g.Standard = g.Decl.Standard = true;
+      for (TGenericText& m : g.Methods) m.Standard = true;
+    }
   Lex = lex;
   Tok = tok;
   Prev = prev;
+}
+
+// DefaultEquals(A, B) and DefaultLess(A, B): as the default comparer of the values' type compares.
+// Values without an order (objects, records) are never less than another, records never equal.
+TOperand TParser::DefaultComparison(TIntrinsic which, const TToken& at) {
+  Expect(TTok::LParen);
+  TOperand a = Expression();
+  Expect(TTok::Comma);
+  TOperand b = Expression();
+  Expect(TTok::RParen);
+  const TType* t = a.Type;
+  const bool ordered = t->IsOrdinal() || t->Kind == TTypeKind::Float || t->Kind == TTypeKind::String;
+  const bool equatable = ordered || t->Kind == TTypeKind::Class || t->Kind == TTypeKind::Set ||
+                         t->Kind == TTypeKind::Proc || t->Kind == TTypeKind::Nil;
+  if (which == TIntrinsic::DefaultLess ? ordered : equatable)
+    return Compare(which == TIntrinsic::DefaultLess ? TTok::Lt : TTok::Eq, std::move(a), std::move(b), at);
+  FreeOp(a);
+  FreeOp(b);
+  return ConstOp(S.Types.Boolean, 0);
 }
 
 // type params = "<" group {";" group} ">";  group = ident {"," ident} [":" constraint {"," constraint}]

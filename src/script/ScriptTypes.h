@@ -160,7 +160,8 @@ enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
   FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar, New, Dispose, Flush,
-  GetMem, FreeMem, StrLen, StrPas, Addr
+  GetMem, FreeMem, StrLen, StrPas, Addr,
+  DefaultEquals, DefaultLess  // only inside the standard collections' text
 };
 
 struct TSymbol {

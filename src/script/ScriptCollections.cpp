@@ -1,0 +1,534 @@
+// The text of Generics.Collections. Lists grow by doubling; the dictionary keeps its keys in the order
+// they came and searches them in that order. Errors raise what Free Pascal's unit raises, with its
+// messages.
+#include "ScriptCollections.h"
+
+namespace ScriptCollections {
+
+const std::string_view System = "type TArray<T> = array of T;";
+
+const std::string_view Collections = R"(
+type
+  EArgumentOutOfRangeException = class(Exception);
+
+  TList<T> = class
+  private
+    FItems: array of T;
+    FCount: Integer;
+    function GetItem(Index: Integer): T;
+    procedure SetItem(Index: Integer; const Value: T);
+    procedure CheckIndex(Index: Integer);
+    procedure QuickSort(L, R: Integer);
+  protected
+    procedure Notify(const Item: T); virtual;
+  public
+    destructor Destroy; override;
+    function Add(const Value: T): Integer;
+    procedure AddRange(const Values: array of T);
+    procedure Insert(Index: Integer; const Value: T);
+    procedure Delete(Index: Integer);
+    function Remove(const Value: T): Integer;
+    function Extract(const Value: T): T;
+    function IndexOf(const Value: T): Integer;
+    function LastIndexOf(const Value: T): Integer;
+    function Contains(const Value: T): Boolean;
+    procedure Clear;
+    procedure Sort;
+    procedure Exchange(Index1, Index2: Integer);
+    procedure Move(CurIndex, NewIndex: Integer);
+    procedure Reverse;
+    function First: T;
+    function Last: T;
+    function ToArray: TArray<T>;
+    property Count: Integer read FCount;
+    property Items[Index: Integer]: T read GetItem write SetItem; default;
+  end;
+
+  TObjectList<T: class> = class(TList<T>)
+  private
+    FOwnsObjects: Boolean;
+  protected
+    procedure Notify(const Item: T); override;
+  public
+    constructor Create;
+    property OwnsObjects: Boolean read FOwnsObjects write FOwnsObjects;
+  end;
+
+  TStack<T> = class
+  private
+    FItems: array of T;
+    FCount: Integer;
+  public
+    procedure Push(const Value: T);
+    function Pop: T;
+    function Peek: T;
+    function Extract: T;
+    procedure Clear;
+    function ToArray: TArray<T>;
+    property Count: Integer read FCount;
+  end;
+
+  TQueue<T> = class
+  private
+    FItems: array of T;
+    FHead, FCount: Integer;
+  public
+    procedure Enqueue(const Value: T);
+    function Dequeue: T;
+    function Peek: T;
+    function Extract: T;
+    procedure Clear;
+    function ToArray: TArray<T>;
+    property Count: Integer read FCount;
+  end;
+
+  TDictionary<TKey, TValue> = class
+  private
+    FKeys: array of TKey;
+    FValues: array of TValue;
+    FCount: Integer;
+    function Find(const Key: TKey): Integer;
+    function GetItem(Key: TKey): TValue;
+    procedure SetItem(Key: TKey; const Value: TValue);
+  public
+    procedure Add(const Key: TKey; const Value: TValue);
+    procedure AddOrSetValue(const Key: TKey; const Value: TValue);
+    procedure Remove(const Key: TKey);
+    procedure Clear;
+    function TryGetValue(const Key: TKey; out Value: TValue): Boolean;
+    function ContainsKey(const Key: TKey): Boolean;
+    function ContainsValue(const Value: TValue): Boolean;
+    function Keys: TArray<TKey>;
+    function Values: TArray<TValue>;
+    property Count: Integer read FCount;
+    property Items[Key: TKey]: TValue read GetItem write SetItem; default;
+  end;
+
+destructor TList<T>.Destroy;
+begin
+  Clear;
+  inherited Destroy;
+end;
+
+procedure TList<T>.Notify(const Item: T);
+begin
+end;
+
+procedure TList<T>.CheckIndex(Index: Integer);
+begin
+  if (Index < 0) or (Index >= FCount) then raise EArgumentOutOfRangeException.Create('Argument out of range');
+end;
+
+function TList<T>.GetItem(Index: Integer): T;
+begin
+  CheckIndex(Index);
+  Result := FItems[Index];
+end;
+
+procedure TList<T>.SetItem(Index: Integer; const Value: T);
+begin
+  CheckIndex(Index);
+  FItems[Index] := Value;
+end;
+
+function TList<T>.Add(const Value: T): Integer;
+begin
+  Insert(FCount, Value);
+  Result := FCount - 1;
+end;
+
+procedure TList<T>.AddRange(const Values: array of T);
+var
+  I: Integer;
+begin
+  for I := 0 to High(Values) do Insert(FCount, Values[I]);
+end;
+
+procedure TList<T>.Insert(Index: Integer; const Value: T);
+var
+  I: Integer;
+begin
+  if (Index < 0) or (Index > FCount) then raise EArgumentOutOfRangeException.Create('Argument out of range');
+  if FCount = Length(FItems) then SetLength(FItems, FCount * 2 + 4);
+  for I := FCount downto Index + 1 do FItems[I] := FItems[I - 1];
+  FItems[Index] := Value;
+  Inc(FCount);
+end;
+
+procedure TList<T>.Delete(Index: Integer);
+var
+  I: Integer;
+  Item: T;
+begin
+  CheckIndex(Index);
+  Item := FItems[Index];
+  for I := Index to FCount - 2 do FItems[I] := FItems[I + 1];
+  Dec(FCount);
+  FItems[FCount] := Default(T);
+  Notify(Item);
+end;
+
+function TList<T>.Remove(const Value: T): Integer;
+begin
+  Result := IndexOf(Value);
+  if Result >= 0 then Delete(Result);
+end;
+
+function TList<T>.Extract(const Value: T): T;
+var
+  I, K: Integer;
+begin
+  Result := Default(T);
+  K := IndexOf(Value);
+  if K < 0 then Exit;
+  Result := FItems[K];
+  for I := K to FCount - 2 do FItems[I] := FItems[I + 1];
+  Dec(FCount);
+  FItems[FCount] := Default(T);
+end;
+
+function TList<T>.IndexOf(const Value: T): Integer;
+var
+  I: Integer;
+begin
+  for I := 0 to FCount - 1 do
+    if DefaultEquals(FItems[I], Value) then Exit(I);
+  Result := -1;
+end;
+
+function TList<T>.LastIndexOf(const Value: T): Integer;
+var
+  I: Integer;
+begin
+  for I := FCount - 1 downto 0 do
+    if DefaultEquals(FItems[I], Value) then Exit(I);
+  Result := -1;
+end;
+
+function TList<T>.Contains(const Value: T): Boolean;
+begin
+  Result := IndexOf(Value) >= 0;
+end;
+
+procedure TList<T>.Clear;
+var
+  I, N: Integer;
+  Old: array of T;
+begin
+  Old := FItems;
+  N := FCount;
+  FItems := nil;
+  FCount := 0;
+  for I := 0 to N - 1 do Notify(Old[I]);
+end;
+
+procedure TList<T>.QuickSort(L, R: Integer);
+var
+  I, J: Integer;
+  Pivot, Tmp: T;
+begin
+  while L < R do
+  begin
+    I := L;
+    J := R;
+    Pivot := FItems[(L + R) div 2];
+    repeat
+      while DefaultLess(FItems[I], Pivot) do Inc(I);
+      while DefaultLess(Pivot, FItems[J]) do Dec(J);
+      if I <= J then
+      begin
+        Tmp := FItems[I];
+        FItems[I] := FItems[J];
+        FItems[J] := Tmp;
+        Inc(I);
+        Dec(J);
+      end;
+    until I > J;
+    if J - L < R - I then
+    begin
+      QuickSort(L, J);
+      L := I;
+    end
+    else
+    begin
+      QuickSort(I, R);
+      R := J;
+    end;
+  end;
+end;
+
+procedure TList<T>.Sort;
+begin
+  QuickSort(0, FCount - 1);
+end;
+
+procedure TList<T>.Exchange(Index1, Index2: Integer);
+var
+  Tmp: T;
+begin
+  CheckIndex(Index1);
+  CheckIndex(Index2);
+  Tmp := FItems[Index1];
+  FItems[Index1] := FItems[Index2];
+  FItems[Index2] := Tmp;
+end;
+
+procedure TList<T>.Move(CurIndex, NewIndex: Integer);
+var
+  I: Integer;
+  Item: T;
+begin
+  CheckIndex(CurIndex);
+  CheckIndex(NewIndex);
+  Item := FItems[CurIndex];
+  if CurIndex < NewIndex then
+    for I := CurIndex to NewIndex - 1 do FItems[I] := FItems[I + 1]
+  else
+    for I := CurIndex downto NewIndex + 1 do FItems[I] := FItems[I - 1];
+  FItems[NewIndex] := Item;
+end;
+
+procedure TList<T>.Reverse;
+var
+  I: Integer;
+  Tmp: T;
+begin
+  for I := 0 to FCount div 2 - 1 do
+  begin
+    Tmp := FItems[I];
+    FItems[I] := FItems[FCount - 1 - I];
+    FItems[FCount - 1 - I] := Tmp;
+  end;
+end;
+
+function TList<T>.First: T;
+begin
+  Result := GetItem(0);
+end;
+
+function TList<T>.Last: T;
+begin
+  Result := GetItem(FCount - 1);
+end;
+
+function TList<T>.ToArray: TArray<T>;
+var
+  I: Integer;
+begin
+  SetLength(Result, FCount);
+  for I := 0 to FCount - 1 do Result[I] := FItems[I];
+end;
+
+constructor TObjectList<T>.Create;
+begin
+  FOwnsObjects := True;
+end;
+
+procedure TObjectList<T>.Notify(const Item: T);
+begin
+  if FOwnsObjects then Item.Free;
+end;
+
+procedure TStack<T>.Push(const Value: T);
+begin
+  if FCount = Length(FItems) then SetLength(FItems, FCount * 2 + 4);
+  FItems[FCount] := Value;
+  Inc(FCount);
+end;
+
+function TStack<T>.Pop: T;
+begin
+  if FCount = 0 then raise EArgumentOutOfRangeException.Create('Argument out of range');
+  Dec(FCount);
+  Result := FItems[FCount];
+  FItems[FCount] := Default(T);
+end;
+
+function TStack<T>.Peek: T;
+begin
+  if FCount = 0 then raise EArgumentOutOfRangeException.Create('Argument out of range');
+  Result := FItems[FCount - 1];
+end;
+
+function TStack<T>.Extract: T;
+begin
+  Result := Pop;
+end;
+
+procedure TStack<T>.Clear;
+begin
+  FItems := nil;
+  FCount := 0;
+end;
+
+function TStack<T>.ToArray: TArray<T>;
+var
+  I: Integer;
+begin
+  SetLength(Result, FCount);
+  for I := 0 to FCount - 1 do Result[I] := FItems[I];
+end;
+
+procedure TQueue<T>.Enqueue(const Value: T);
+var
+  I: Integer;
+  Grown: array of T;
+begin
+  if FCount = Length(FItems) then
+  begin
+    SetLength(Grown, FCount * 2 + 4);
+    for I := 0 to FCount - 1 do Grown[I] := FItems[(FHead + I) mod FCount];
+    FItems := Grown;
+    FHead := 0;
+  end;
+  FItems[(FHead + FCount) mod Length(FItems)] := Value;
+  Inc(FCount);
+end;
+
+function TQueue<T>.Dequeue: T;
+begin
+  if FCount = 0 then raise EArgumentOutOfRangeException.Create('Argument out of range');
+  Result := FItems[FHead];
+  FItems[FHead] := Default(T);
+  FHead := (FHead + 1) mod Length(FItems);
+  Dec(FCount);
+end;
+
+function TQueue<T>.Peek: T;
+begin
+  if FCount = 0 then raise EArgumentOutOfRangeException.Create('Argument out of range');
+  Result := FItems[FHead];
+end;
+
+function TQueue<T>.Extract: T;
+begin
+  Result := Dequeue;
+end;
+
+procedure TQueue<T>.Clear;
+begin
+  FItems := nil;
+  FHead := 0;
+  FCount := 0;
+end;
+
+function TQueue<T>.ToArray: TArray<T>;
+var
+  I: Integer;
+begin
+  SetLength(Result, FCount);
+  for I := 0 to FCount - 1 do Result[I] := FItems[(FHead + I) mod Length(FItems)];
+end;
+
+function TDictionary<TKey, TValue>.Find(const Key: TKey): Integer;
+var
+  I: Integer;
+begin
+  for I := 0 to FCount - 1 do
+    if DefaultEquals(FKeys[I], Key) then Exit(I);
+  Result := -1;
+end;
+
+function TDictionary<TKey, TValue>.GetItem(Key: TKey): TValue;
+var
+  K: Integer;
+begin
+  K := Find(Key);
+  if K < 0 then raise EListError.Create('Dictionary key does not exist');
+  Result := FValues[K];
+end;
+
+procedure TDictionary<TKey, TValue>.SetItem(Key: TKey; const Value: TValue);
+var
+  K: Integer;
+begin
+  K := Find(Key);
+  if K < 0 then raise EListError.Create('Item not found');
+  FValues[K] := Value;
+end;
+
+procedure TDictionary<TKey, TValue>.Add(const Key: TKey; const Value: TValue);
+begin
+  if Find(Key) >= 0 then raise EListError.Create('Duplicates not allowed in dictionary');
+  if FCount = Length(FKeys) then
+  begin
+    SetLength(FKeys, FCount * 2 + 4);
+    SetLength(FValues, FCount * 2 + 4);
+  end;
+  FKeys[FCount] := Key;
+  FValues[FCount] := Value;
+  Inc(FCount);
+end;
+
+procedure TDictionary<TKey, TValue>.AddOrSetValue(const Key: TKey; const Value: TValue);
+var
+  K: Integer;
+begin
+  K := Find(Key);
+  if K < 0 then Add(Key, Value) else FValues[K] := Value;
+end;
+
+procedure TDictionary<TKey, TValue>.Remove(const Key: TKey);
+var
+  I, K: Integer;
+begin
+  K := Find(Key);
+  if K < 0 then Exit;
+  for I := K to FCount - 2 do
+  begin
+    FKeys[I] := FKeys[I + 1];
+    FValues[I] := FValues[I + 1];
+  end;
+  Dec(FCount);
+  FKeys[FCount] := Default(TKey);
+  FValues[FCount] := Default(TValue);
+end;
+
+procedure TDictionary<TKey, TValue>.Clear;
+begin
+  FKeys := nil;
+  FValues := nil;
+  FCount := 0;
+end;
+
+function TDictionary<TKey, TValue>.TryGetValue(const Key: TKey; out Value: TValue): Boolean;
+var
+  K: Integer;
+begin
+  K := Find(Key);
+  Result := K >= 0;
+  if Result then Value := FValues[K] else Value := Default(TValue);
+end;
+
+function TDictionary<TKey, TValue>.ContainsKey(const Key: TKey): Boolean;
+begin
+  Result := Find(Key) >= 0;
+end;
+
+function TDictionary<TKey, TValue>.ContainsValue(const Value: TValue): Boolean;
+var
+  I: Integer;
+begin
+  for I := 0 to FCount - 1 do
+    if DefaultEquals(FValues[I], Value) then Exit(True);
+  Result := False;
+end;
+
+function TDictionary<TKey, TValue>.Keys: TArray<TKey>;
+var
+  I: Integer;
+begin
+  SetLength(Result, FCount);
+  for I := 0 to FCount - 1 do Result[I] := FKeys[I];
+end;
+
+function TDictionary<TKey, TValue>.Values: TArray<TValue>;
+var
+  I: Integer;
+begin
+  SetLength(Result, FCount);
+  for I := 0 to FCount - 1 do Result[I] := FValues[I];
+end;
+)";
+
+}  // namespace ScriptCollections
