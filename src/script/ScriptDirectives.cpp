@@ -81,7 +81,7 @@ char SwitchLetter(const std::string& upper) {
 // simple     = term {("+" | "-" | "or" | "xor") term}
 // term       = factor {("*" | "div" | "mod" | "and" | "shl" | "shr") factor}
 // factor     = number | string | name | "not" factor | "-" factor | "(" expression ")"
-//            | ("defined" | "declared" | "sizeof") "(" name ")"
+//            | ("defined" | "declared" | "sizeof" | "high" | "low") "(" name ")"
 // A name is a compile-time variable, a constant of the program, True or False, or else an empty string,
 // as Free Pascal reads it.
 class TIfExpression {
@@ -271,6 +271,12 @@ private:
       const std::string type = NameArgument();
       if (const auto size = FSymbols ? FSymbols->SizeOfType(type) : std::nullopt) return Int(*size);
       Fail("Unknown type '" + type + "' in $IF expression");
+    }
+    if (name == "HIGH" || name == "LOW") {
+      const std::string type = NameArgument();
+      if (const auto bounds = FSymbols ? FSymbols->Bounds(type) : std::nullopt)
+        return Int(name == "HIGH" ? bounds->second : bounds->first);
+      Fail("Ordinal type expected in $IF expression, not '" + type + "'");
     }
     if (name == "TRUE" || name == "FALSE") return Bool(name == "TRUE");
     if (const auto v = CompilerValue(name)) return Int(*v);

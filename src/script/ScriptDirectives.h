@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A value of a {$IF} expression, or a constant of the program it names.
@@ -26,6 +27,8 @@ public:
   virtual std::optional<TDirectiveValue> Constant(const std::string& upper) const = 0;
   virtual bool Declared(const std::string& upper) const = 0;
   virtual std::optional<int64_t> SizeOfType(const std::string& upper) const = 0;
+  // An ordinal type's lowest and highest value.
+  virtual std::optional<std::pair<int64_t, int64_t>> Bounds(const std::string& upper) const = 0;
 };
 
 class TDirectives {

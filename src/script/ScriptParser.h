@@ -419,6 +419,7 @@ private:
     std::optional<TDirectiveValue> Constant(const std::string& upper) const override;
     bool Declared(const std::string& upper) const override { return Find(upper) != nullptr; }
     std::optional<int64_t> SizeOfType(const std::string& upper) const override;
+    std::optional<std::pair<int64_t, int64_t>> Bounds(const std::string& upper) const override;
 
   private:
     const TSymbol* Find(const std::string& upper) const;

@@ -192,6 +192,12 @@ std::optional<TDirectiveValue> TParser::TIfSymbols::Constant(const std::string& 
   }
 }
 
+std::optional<std::pair<int64_t, int64_t>> TParser::TIfSymbols::Bounds(const std::string& upper) const {
+  const TSymbol* s = Find(upper);
+  if (!s || s->Kind != TSymbol::skType || !s->Type || !s->Type->IsOrdinal()) return std::nullopt;
+  return std::make_pair(s->Type->Low, s->Type->High);
+}
+
 std::optional<int64_t> TParser::TIfSymbols::SizeOfType(const std::string& upper) const {
   const TSymbol* s = Find(upper);
   if (!s || s->Kind != TSymbol::skType || !s->Type) return std::nullopt;

@@ -56,6 +56,7 @@ begin
 {$IF Flag} WriteLn('flag'); {$IFEND}
 {$IF Level in [1, 3, 5]} WriteLn('odd level'); {$IFEND}
 {$IF SizeOf(Integer) = 4} WriteLn('Integer has 4 bytes'); {$IFEND}
+{$IF (SizeOf(Pointer) = 8) and (High(Integer) = 2147483647)} WriteLn('64-bit sizes'); {$IFEND}
 {$IF declared(Count) and not declared(Nothing)} WriteLn('declared'); {$IFEND}
 {$IFDEF CPU64} WriteLn('64-bit'); {$ENDIF}
 {$IFDEF ENDIAN_LITTLE} WriteLn('little endian'); {$ENDIF}
