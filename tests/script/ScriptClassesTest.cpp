@@ -45,6 +45,23 @@ TEST(ScriptClassesTest, ObjectsTheScriptNeverFreedGoWithTheExecutor) {
   EXPECT_EQ(ScriptHeapBytes, before);
 }
 
+// The allocator hands the places of objects freed in one run to objects of the next: those are alive,
+// and go with their executor like any other.
+TEST(ScriptClassesTest, ObjectsWhereFreedOnesWereGoWithTheExecutor) {
+  const int64_t before = ScriptHeapBytes;
+  for (const char* body : {"A.Free;", "A.Name := 'kept';"}) {
+    TTestHost host;
+    const TRunOutcome r = host.Run(std::string("type TNode = class Name: string; end;\n"
+                                               "var A: TNode; I: Integer;\n"
+                                               "begin\n"
+                                               "  for I := 1 to 200 do begin A := TNode.Create; ") +
+                                   body + " end;\nend.");
+    ASSERT_TRUE(r.Ran) << r.Messages;
+    host.Exec.Clear();
+    EXPECT_EQ(ScriptHeapBytes, before) << body;
+  }
+}
+
 // An object handed to the host and back keeps its class: a string list holds it, the script casts it.
 TEST(ScriptClassesTest, ObjectsKeepTheirClassThroughTheHost) {
   TTestHost host;
