@@ -344,3 +344,23 @@ bool TProcBuilder::Retarget(int reg, int dest) {
   in.A = static_cast<uint16_t>(dest);
   return true;
 }
+
+bool TProcBuilder::Narrow32(int reg) {
+  size_t at = P.Code.size();
+  while (at > 0 && P.Code[at - 1].Op == OP_CLR && P.Code[at - 1].A != reg) --at;
+  if (at == 0 || (FLastTarget != SIZE_MAX && FLastTarget >= at)) return false;
+  TInstr& in = P.Code[at - 1];
+  if (in.A != reg) return false;
+  // Each 32-bit form computes the 64-bit one and keeps its low 32 bits, sign-extended.
+  switch (in.Op) {
+    case OP_ADDL: in.Op = OP_ADD; return true;
+    case OP_SUBL: in.Op = OP_SUB; return true;
+    case OP_MULL: in.Op = OP_MUL; return true;
+    case OP_DIVL: in.Op = OP_DIV; return true;
+    case OP_ADDLK: in.Op = OP_ADDK; return true;
+    case OP_MULLK: in.Op = OP_MULK; return true;
+    case OP_DIVLK: in.Op = OP_DIVK; return true;
+    case OP_NEGL: in.Op = OP_NEG; return true;
+    default: return false;
+  }
+}

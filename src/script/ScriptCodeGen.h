@@ -98,6 +98,9 @@ public:
     return P.Code.size();
   }
   void Rewind(size_t mark);
+  // Makes the 64-bit arithmetic instruction that just wrote Reg its 32-bit form (the value stored in
+  // an Integer); false when Reg came from something else.
+  bool Narrow32(int reg);
 
   TProgramBuilder& G;
   TProc& P;

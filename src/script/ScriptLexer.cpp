@@ -283,20 +283,17 @@ TToken TLexer::Scan() {
     }
     uint64_t v = 0;
     for (char d : text) {
-      if (v > (UINT64_MAX >> 1) / 10) {
+      const uint64_t digit = static_cast<uint64_t>(d - '0');
+      if (v > (UINT64_MAX - digit) / 10) {
         t.Kind = TTok::Bad;
         t.Text = "Integer constant too large";
         return t;
       }
-      v = v * 10 + (d - '0');
-    }
-    if (v > static_cast<uint64_t>(INT64_MAX)) {
-      t.Kind = TTok::Bad;
-      t.Text = "Integer constant too large";
-      return t;
+      v = v * 10 + digit;
     }
     t.Kind = TTok::Int;
     t.Int = static_cast<int64_t>(v);
+    t.Unsigned = v > static_cast<uint64_t>(INT64_MAX);  // a QWord constant
     t.Text = text;  // as written: labels 10 and 010 differ
     return t;
   }

@@ -29,6 +29,7 @@ struct TToken {
   int Line = 1, Col = 1;
   std::string Text;  // identifiers as written; string literal contents
   int64_t Int = 0;
+  bool Unsigned = false;  // a decimal literal above High(Int64): Int holds its 64 bits
   double Float = 0;
 };
 

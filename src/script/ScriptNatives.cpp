@@ -360,6 +360,10 @@ void Randomize(TValue*, TValue*) {}
 void AssertFailed(TValue* a, TValue*) { throw Exception(Str(a[0])); }
 // Write, WriteLn and Str: one value as text, right-aligned in a width (-1 none).
 void WriteInt(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(std::to_string(a[0].I), a[1].I)); }
+void WriteUInt(TValue* a, TValue* r) {
+  SetStr(r, ScriptWriteText::Padded(std::to_string(static_cast<uint64_t>(a[0].I)), a[1].I));
+}
+void UIntToStr(TValue* a, TValue* r) { SetStr(r, std::to_string(static_cast<uint64_t>(a[0].I))); }
 void WriteReal(TValue* a, TValue* r) {
   const auto kind = a[3].I == ScriptWriteText::rSingle ? ScriptWriteText::rSingle
                     : a[3].I == ScriptWriteText::rExtended ? ScriptWriteText::rExtended : ScriptWriteText::rDouble;
@@ -599,6 +603,7 @@ const TNative Natives[] = {
     {"ANSIDEQUOTEDSTR", "SSC", ScriptStdRoutines::AnsiDequotedStr}, {"ANSILEFTSTR", "SSI", ScriptStdRoutines::LeftStr},
     {"ANSIRIGHTSTR", "SSI", ScriptStdRoutines::RightStr}, {"ANSIMIDSTR", "SSII", ScriptStdRoutines::MidStr},
     {"ANSIREVERSESTRING", "SS", ScriptStdRoutines::ReverseString},
+    {"!WRITEUINT", "SII", WriteUInt},   {"!UINTTOSTR", "SI", UIntToStr},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 

@@ -550,6 +550,8 @@ private:
 // Small helpers shared by the expression files.
 namespace ScriptParse {
 inline bool IsIntLike(const TType* t) { return t->Kind == TTypeKind::Int; }
+// Int64 and the other signed integers of 64 bits (not QWord, whose cell holds its bits).
+inline bool IsSigned64(const TType* t) { return t->Kind == TTypeKind::Int && t->Wide && t->Convert == cvInt32 && t->Low < 0; }
 // ByteBool, WordBool, LongBool, QWordBool (True is -1; any bit set is true).
 inline bool IsSizedBool(const TType* t) { return t->Kind == TTypeKind::Bool && t->Convert != cvBool; }
 inline bool IsNumeric(const TType* t) { return t->Kind == TTypeKind::Int || t->Kind == TTypeKind::Float; }

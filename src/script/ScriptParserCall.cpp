@@ -203,6 +203,8 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
   if (up == "VAL" && args.size() == 3 && args[1].Type && args[1].Type->Kind == TTypeKind::Float)
     return CallHelper("!VALREAL", std::move(args), at);
   // A 64-bit value prints all its digits, a 32-bit one its 32 bits (negative values included).
+  if (up == "INTTOSTR" && args.size() == 1 && args[0].Type == S.Types.QWord)
+    return CallHelper("!UINTTOSTR", std::move(args), at);
   if (up == "INTTOHEX" && args.size() == 2 && args[0].Type && args[0].Type->Wide && args[0].Type != S.Types.Cardinal)
     return CallHelper("!INTTOHEX64", std::move(args), at);
   // The reals these give are Extended, as Free Pascal's; Sqrt keeps a real variable's own type.
@@ -419,7 +421,9 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       TType* t = a.Type;
       if (t->IsOrdinal() && (a.Mode == TOperand::omTypeRef || which != TIntrinsic::Length)) {
         if (which == TIntrinsic::Length) ErrorAt(at, "Incompatible types");
-        result = ConstOp(t, which == TIntrinsic::High ? t->High : t->Low);
+        // High(QWord) has all 64 bits set (the cell is signed, the type's range stops at High(Int64)).
+        const int64_t high = t == T.QWord ? -1 : IsSizedBool(t) ? -1 : t->High;
+        result = ConstOp(t, which == TIntrinsic::High ? high : t->Low);
         FreeOp(a);
         break;
       }

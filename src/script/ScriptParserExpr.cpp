@@ -151,7 +151,9 @@ TOperand TParser::Factor() {
   switch (Tok.Kind) {
     case TTok::Int: {
       const int64_t v = Tok.Int;
+      const bool unsignedLiteral = Tok.Unsigned;
       Next();
+      if (unsignedLiteral) return ConstOp(S.Types.QWord, v);
       return ConstOp(v >= INT32_MIN && v <= INT32_MAX ? S.Types.Integer : S.Types.Int64, v);
     }
     case TTok::Float: {
@@ -216,7 +218,7 @@ TOperand TParser::Not(TOperand v) {
   if (v.Mode == TOperand::omConst) return ConstOp(v.Type->Wide ? S.Types.Int64 : S.Types.Integer, ~v.K.I);
   const TConvert cv = v.Type->Convert;
   TType* t = cv == cvUInt8 ? S.Types.Byte : cv == cvUInt16 ? S.Types.Word : cv == cvUInt32 ? S.Types.Cardinal
-             : v.Type->Wide ? S.Types.Int64 : S.Types.Integer;
+             : v.Type == S.Types.QWord ? S.Types.QWord : v.Type->Wide ? S.Types.Int64 : S.Types.Integer;
   const int64_t mask = t == S.Types.Byte ? 0xFF : t == S.Types.Word ? 0xFFFF : t == S.Types.Cardinal ? int64_t{0xFFFFFFFF} : -1;
   const int r = Load(v);
   const int reg = B().Temp(Cell(t));
@@ -236,7 +238,7 @@ TOperand TParser::Negate(TOperand v) {
     const int64_t n = static_cast<int64_t>(0 - static_cast<uint64_t>(v.K.I));
     return ConstOp(n >= INT32_MIN && n <= INT32_MAX ? S.Types.Integer : S.Types.Int64, n);
   }
-  TType* t = v.Type->Kind == TTypeKind::Float ? v.Type : ArithType(v.Type, v.Type);
+  TType* t = v.Type->Kind == TTypeKind::Float ? v.Type : S.Types.Int64;  // in 64 bits, as the other operators
   const int r = Load(v);
   const int reg = B().Temp(Cell(t));
   B().Emit(t->Kind == TTypeKind::Float ? OP_FNEG : (t->Wide ? OP_NEGL : OP_NEG), reg, r);
@@ -324,7 +326,32 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
     return Coerce(std::move(v), result, nullptr);
   }
   TType* t = ArithType(lt, rt);
+  // Two unsigned values (Byte, Word, Cardinal) add and multiply as QWord in Free Pascal.
+  if ((op == TTok::Plus || op == TTok::Star) && l.Mode != TOperand::omConst && r.Mode != TOperand::omConst &&
+      lt->Low >= 0 && rt->Low >= 0 && lt->Convert != cvInt32 && rt->Convert != cvInt32 &&
+      lt->Convert != cvInt16 && rt->Convert != cvInt16 && lt->Convert != cvInt8 && rt->Convert != cvInt8)
+    t = S.Types.QWord;
+  // Free Pascal on 64-bit processors adds, subtracts, multiplies and divides 32-bit integers in 64 bits:
+  // MaxInt + 1 is 2147483648 until it is stored in an Integer (the store narrows the instruction itself).
+  if (!bothConst && !t->Wide && (op == TTok::Plus || op == TTok::Minus || op == TTok::Star || op == TTok::kwDIV))
+    t = S.Types.Int64;
   const bool wide = t->Wide;
+  const bool quotient = op == TTok::kwDIV || op == TTok::kwMOD;
+  if ((op == TTok::kwSHL || op == TTok::kwSHR) && lt->Convert == cvUInt32 && lt->Kind == TTypeKind::Int && !bothConst) {
+    // A Cardinal shifts in its 32 bits (the count taken mod 32, as the processor does).
+    TOperand v = emit3(op == TTok::kwSHL ? OP_SHL : OP_SHR, S.Types.Cardinal, l, r);
+    B().Emit(OP_CVT, v.Reg, v.Reg, cvUInt32);
+    return v;
+  }
+  if (t == S.Types.QWord && quotient) {  // unsigned division
+    const bool isDiv = op == TTok::kwDIV;
+    if (bothConst) {
+      if (r.K.I == 0) ErrorAt(at, "Division by zero");
+      const uint64_t a = static_cast<uint64_t>(l.K.I), b = static_cast<uint64_t>(r.K.I);
+      return ConstOp(t, static_cast<int64_t>(isDiv ? a / b : a % b));
+    }
+    return emit3(isDiv ? OP_DIVQ : OP_MODQ, t, l, r);
+  }
   if (bothConst) {
     const int64_t a = l.K.I, b = r.K.I;
     const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
@@ -342,15 +369,13 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
       case TTok::kwAND: v = a & b; break;
       case TTok::kwOR: v = a | b; break;
       case TTok::kwXOR: v = a ^ b; break;
-      case TTok::kwSHL: v = wide ? static_cast<int64_t>(ua << (b & 63)) : static_cast<int32_t>(static_cast<uint32_t>(a) << (b & 31)); break;
-      case TTok::kwSHR: v = wide ? static_cast<int64_t>(ua >> (b & 63)) : static_cast<int32_t>(static_cast<uint32_t>(a) >> (b & 31)); break;
+      // Constant shifts fold in 64 bits, as Free Pascal's (1 shl 32 is 4294967296).
+      case TTok::kwSHL: v = static_cast<int64_t>(ua << (b & 63)); break;
+      case TTok::kwSHR: v = static_cast<int64_t>(ua >> (b & 63)); break;
       default: ErrorAt(at, "Operator not applicable to this operand type");
     }
-    // A folded Integer expression wraps like the run-time one; a literal beyond 32 bits widens.
-    if (!wide && (op == TTok::Plus || op == TTok::Minus || op == TTok::Star) &&
-        (v < INT32_MIN || v > INT32_MAX) && (a < INT32_MIN || a > INT32_MAX || b < INT32_MIN || b > INT32_MAX))
-      return ConstOp(S.Types.Int64, v);
-    if (!wide) v = static_cast<int32_t>(v);
+    // Folded in 64 bits: a result beyond 32 bits is an Int64.
+    if (!wide) return ConstOp(v >= INT32_MIN && v <= INT32_MAX ? S.Types.Integer : S.Types.Int64, v);
     return ConstOp(t, v);
   }
   // An operator with a constant operand: the other operand in a register, the constant in the
@@ -459,6 +484,24 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
   if (ordinal) {
     if (lt->Kind == TTypeKind::Enum && !Compatible(lt, rt) && !Compatible(rt, lt))
       ErrorAt(at, "Incompatible types: '" + TypeName(lt) + "' and '" + TypeName(rt) + "'");
+    const bool order = jump != OP_JEQ && jump != OP_JNE;
+    if (order && IsIntLike(lt) && IsIntLike(rt) && (lt == S.Types.QWord || rt == S.Types.QWord) &&
+        !IsSigned64(lt == S.Types.QWord ? rt : lt)) {
+      // An unsigned order is the signed order of the values with their top bits flipped.
+      auto flip = [&](TOperand& x) {
+        if (x.Mode == TOperand::omConst) {
+          x = ConstOp(S.Types.Int64, x.K.I ^ INT64_MIN);
+          return;
+        }
+        const int v = Load(x);
+        FreeOp(x);
+        const int reg = B().Temp(Cell(S.Types.Int64));
+        B().Emit(OP_XORC, reg, v, G.IntConst(INT64_MIN));
+        x = RegOp(S.Types.Int64, reg, true);
+      };
+      flip(l);
+      flip(r);
+    }
     if (bothConst) return ConstOp(S.Types.Boolean, Holds(jump, l.K.I < r.K.I ? -1 : l.K.I > r.K.I ? 1 : 0));
     if (l.Mode == TOperand::omConst) {
       std::swap(l, r);

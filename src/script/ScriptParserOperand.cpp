@@ -264,7 +264,7 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   }
   if (op.Mode == TOperand::omConst) {
     if (to->Kind == TTypeKind::Float && from->Kind == TTypeKind::Int) {
-      op.K.F = static_cast<double>(op.K.I);
+      op.K.F = from == S.Types.QWord ? static_cast<double>(static_cast<uint64_t>(op.K.I)) : static_cast<double>(op.K.I);
     } else if (to->Kind == TTypeKind::String && from->Kind == TTypeKind::Char) {
       op.K.S = std::string(1, static_cast<char>(op.K.I));
     } else if (to->IsOrdinal() && (op.K.I < to->Low || op.K.I > to->High)) {
@@ -291,7 +291,7 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   if (to->Kind == TTypeKind::Float && from->Kind == TTypeKind::Int) {
     const int v = Load(op);
     const int reg = B().Temp(Cell(to));
-    B().Emit(OP_I2F, reg, v);
+    B().Emit(from == S.Types.QWord ? OP_U2F : OP_I2F, reg, v);
     FreeOp(op);
     return RegOp(to, reg, true);
   }
@@ -304,6 +304,10 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   }
   if (to->Kind == TTypeKind::Int && from->Kind == TTypeKind::Int && (from->Low < to->Low || from->High > to->High) &&
       to != S.Types.Int64 && to != S.Types.QWord) {
+    if (to->Convert == cvInt32 && !to->Wide && op.Mode == TOperand::omReg && op.Temp && B().Narrow32(op.Reg)) {
+      op.Type = to;
+      return op;
+    }
     const int v = Load(op);
     const int reg = B().Temp(Cell(to));
     B().Emit(OP_CVT, reg, v, to->Convert);
@@ -338,6 +342,8 @@ TOperand TParser::CoerceBool(TOperand op, TType* to) {
 }
 
 TType* TParser::ArithType(TType* a, TType* b) {
+  // QWord with anything but a signed 64-bit integer stays unsigned, as in Free Pascal.
+  if (a == S.Types.QWord || b == S.Types.QWord) return IsSigned64(a == S.Types.QWord ? b : a) ? S.Types.Int64 : S.Types.QWord;
   return (a->Wide || b->Wide) ? S.Types.Int64 : S.Types.Integer;
 }
 

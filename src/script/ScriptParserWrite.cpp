@@ -42,7 +42,7 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
     extra.push_back(ConstOp(T.Integer, kind));
     return call("!WRITEREAL", Coerce(std::move(v), T.Float, nullptr), std::move(extra));
   }
-  if (IsIntLike(t)) return call("!WRITEINT", std::move(v));
+  if (IsIntLike(t)) return call(t == T.QWord ? "!WRITEUINT" : "!WRITEINT", std::move(v));
   if (t->Kind == TTypeKind::Bool) return call("!WRITEBOOL", std::move(v));
   if (t->Kind == TTypeKind::Enum) {
     TType* e = t->Elem ? t->Elem : t;  // a subrange writes its enumeration's names
