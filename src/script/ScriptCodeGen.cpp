@@ -345,14 +345,17 @@ bool TProcBuilder::Retarget(int reg, int dest) {
   return true;
 }
 
-bool TProcBuilder::Narrow32(int reg) {
-  size_t at = P.Code.size();
+bool TProcBuilder::Narrow32(int reg) { return Narrow32At(reg, P.Code.size()); }
+
+bool TProcBuilder::Narrow32At(int reg, size_t at) {
   while (at > 0 && P.Code[at - 1].Op == OP_CLR && P.Code[at - 1].A != reg) --at;
   if (at == 0 || (FLastTarget != SIZE_MAX && FLastTarget >= at)) return false;
   TInstr& in = P.Code[at - 1];
   if (in.A != reg) return false;
   // Each 32-bit form computes the 64-bit one and keeps its low 32 bits, sign-extended.
   switch (in.Op) {
+    // The low 32 bits of and, or, xor with a 32-bit constant come from the operand's low 32 bits.
+    case OP_ANDK: case OP_ORK: case OP_XORK: return IsTemp(in.B) && Narrow32At(in.B, at - 1);
     case OP_ADDL: in.Op = OP_ADD; return true;
     case OP_SUBL: in.Op = OP_SUB; return true;
     case OP_MULL: in.Op = OP_MUL; return true;

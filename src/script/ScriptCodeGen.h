@@ -108,6 +108,7 @@ public:
 private:
   void Flush();
   void ReturnsForJumpsToReturns();
+  bool Narrow32At(int reg, size_t end);  // Reg written by the instruction before End
   int Pin(TCellType type);  // a register never freed or reused
   std::vector<bool> FPinned;
   std::vector<int> FSpills;

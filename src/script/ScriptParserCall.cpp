@@ -657,6 +657,13 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       break;
     }
     case TIntrinsic::SizeOf:
+      if (a.Mode == TOperand::omConst && (a.Type == T.Integer || a.Type == T.Int64)) {
+        // An integer constant has the smallest type that holds it: SizeOf($FF) is 1, SizeOf($FFFF) 2.
+        const int64_t v = a.K.I;
+        result = ConstOp(T.Integer, v >= -128 && v <= 255 ? 1 : v >= -32768 && v <= 65535 ? 2
+                                    : v >= INT32_MIN && v <= int64_t{UINT32_MAX} ? 4 : 8);
+        break;
+      }
       result = ConstOp(T.Integer, SizeOfType(a.Type));
       FreeOp(a);
       if (Ctx) B().Rewind(typeOnly);

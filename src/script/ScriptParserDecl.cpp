@@ -77,6 +77,8 @@ void TCompilerState::AddBuiltins() {
   constant("True", T.Boolean, 1);
   constant("False", T.Boolean, 0);
   constant("MaxInt", T.Integer, INT32_MAX);
+  constant("MaxLongint", T.Integer, INT32_MAX);
+  constant("MaxSmallint", T.Integer, INT16_MAX);
   TSymbol pi{TSymbol::skConst};
   pi.Type = pi.Value.Type = T.Extended;
   pi.Value.F = 3.14159265358979323846;

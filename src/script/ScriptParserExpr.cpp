@@ -335,6 +335,13 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   // MaxInt + 1 is 2147483648 until it is stored in an Integer (the store narrows the instruction itself).
   if (!bothConst && !t->Wide && (op == TTok::Plus || op == TTok::Minus || op == TTok::Star || op == TTok::kwDIV))
     t = S.Types.Int64;
+  // X and a mask of 0..MaxInt is in the mask's range, X mod a 32-bit constant within the constant's,
+  // whatever X is: an Integer, stored without narrowing.
+  if (!bothConst && t == S.Types.Int64 && (op == TTok::kwAND || op == TTok::kwMOD)) {
+    const TOperand* k = r.Mode == TOperand::omConst ? &r : op == TTok::kwAND && l.Mode == TOperand::omConst ? &l : nullptr;
+    if (k && (op == TTok::kwAND ? k->K.I >= 0 && k->K.I <= INT32_MAX : k->K.I >= -INT32_MAX && k->K.I <= INT32_MAX))
+      t = S.Types.Integer;
+  }
   const bool wide = t->Wide;
   const bool quotient = op == TTok::kwDIV || op == TTok::kwMOD;
   if ((op == TTok::kwSHL || op == TTok::kwSHR) && lt->Convert == cvUInt32 && lt->Kind == TTypeKind::Int && !bothConst) {

@@ -573,14 +573,6 @@ L_MODL:
   if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
   RA.I = (RC.I == -1) ? 0 : RB.I % RC.I;
   NEXT;
-L_DIVQ:
-  if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
-  RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) / static_cast<uint64_t>(RC.I));
-  NEXT;
-L_MODQ:
-  if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
-  RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) % static_cast<uint64_t>(RC.I));
-  NEXT;
 L_AND: RA.I = RB.I & RC.I; NEXT;
 L_OR: RA.I = RB.I | RC.I; NEXT;
 L_XOR: RA.I = RB.I ^ RC.I; NEXT;
@@ -705,7 +697,6 @@ L_FDIV:
   NEXT;
 L_FNEG: RA.F = -RB.F; NEXT;
 L_I2F: RA.F = static_cast<double>(RB.I); NEXT;
-L_U2F: RA.F = static_cast<double>(static_cast<uint64_t>(RB.I)); NEXT;
 L_F2SGL: RA.F = static_cast<double>(static_cast<float>(RB.F)); NEXT;
 L_FEQ: RA.I = RB.F == RC.F; NEXT;
 L_FNE: RA.I = RB.F != RC.F; NEXT;
@@ -1567,6 +1558,16 @@ L_UNWIND:
     return false;
   }
 
+// QWord's unsigned division and conversion (rare: kept out of the hot handlers).
+L_DIVQ:
+  if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
+  RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) / static_cast<uint64_t>(RC.I));
+  NEXT;
+L_MODQ:
+  if (RC.I == 0) THROW(TScriptError::DivisionByZero, "Division by zero");
+  RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) % static_cast<uint64_t>(RC.I));
+  NEXT;
+L_U2F: RA.F = static_cast<double>(static_cast<uint64_t>(RB.I)); NEXT;
 L_HALTC:
   result.ExitCode = static_cast<int32_t>(RA.I);
   goto L_HALT;

@@ -1,0 +1,31 @@
+var k, m: Integer; r: Integer; x: Int64; w: Word; b: Byte; c: Cardinal; s: ShortInt;
+begin
+  k := MaxInt; WriteLn(k + 1);
+  r := k + 1; WriteLn(r);
+  x := k + 1; WriteLn(x);
+  m := 65536; x := m * m; WriteLn(x);
+  b := 200; WriteLn(b + b); WriteLn(b * 2);
+  w := 65535; WriteLn(w * w);
+  c := 4000000000; WriteLn(c * c);
+  c := 4000000000; WriteLn(c + c);
+  s := -128; WriteLn(-s, ' ', Abs(s));
+  k := Low(Integer); WriteLn(-k); WriteLn(Abs(k));
+  WriteLn(k div -1);
+  c := 1; k := -1;
+  if c > k then WriteLn('gt') else WriteLn('le');
+  WriteLn(c - 2);
+  x := c - 2; WriteLn(x);
+  c := c - 2; WriteLn(c);
+  WriteLn(High(Cardinal) + 1);
+  WriteLn(k * c);
+  WriteLn(k shl 31);
+  WriteLn(k shr 1);
+  WriteLn(c shl 31);
+  WriteLn(c shl 32);
+  WriteLn(1 shl 32);
+  m := 32; WriteLn(1 shl m);
+  m := 33; WriteLn(k shl m);
+  WriteLn(b shl 8, ' ', b shr 1, ' ', w shl 4);
+  x := 1; WriteLn(x shl 63, ' ', x shl 64, ' ', (x shl 63) shr 63);
+  x := -1; WriteLn(x shr 60);
+end.

@@ -1,0 +1,30 @@
+var b: Byte; s: ShortInt; w: Word; si: SmallInt; i: Integer; c: Cardinal; i64: Int64; q: QWord;
+begin
+  i := 300; b := i; WriteLn(b);
+  i := -1; b := i; WriteLn(b);
+  i := 200; s := i; WriteLn(s);
+  i := 70000; w := i; WriteLn(w);
+  i := 40000; si := i; WriteLn(si);
+  i := -1; c := i; WriteLn(c);
+  i64 := $1FFFFFFFF; i := i64; WriteLn(i);
+  i64 := -1; q := i64; WriteLn(q);
+  q := High(QWord); WriteLn(q);
+  q := q div 2; WriteLn(q);
+  q := 18446744073709551615; WriteLn(q);
+  q := $FFFFFFFFFFFFFFFF; WriteLn(q, ' ', q mod 10, ' ', q div 10);
+  b := 255; Inc(b); WriteLn(b);
+  b := 0; Dec(b); WriteLn(b);
+  c := 0; Dec(c); WriteLn(c);
+  w := 65535; Inc(w, 2); WriteLn(w);
+  s := -128; Dec(s); WriteLn(s);
+  c := 4000000000; i := 1; WriteLn(c + i);
+  c := 5; i := -10; WriteLn(c + i);
+  i64 := c + i; WriteLn(i64);
+  WriteLn(c * 2);
+  c := 3000000000; WriteLn(c * 2);
+  if c > i then WriteLn('c > i') else WriteLn('c <= i');
+  q := 10000000000000000000; 
+  if q > 5 then WriteLn('q big');
+  WriteLn(q);
+  WriteLn(IntToStr(q));
+end.
