@@ -116,6 +116,16 @@ const TPair Programs[] = {
      "  for I := 1 to 3000000 do Step(T, I, N); Result := T + N; end;",
      "local function step(total, amount, count) return (total + amount) & 0xFFFFFF, count + 1 end "
      "return function() local t, n = 0, 0 for i = 1, 3000000 do t, n = step(t, i, n) end return t + n end"},
+    // Calls with a const string and an object, the parameters a piece's rule takes (the string shared
+    // with the caller, not copied); Lua passes a string and a table.
+    {"calls_str_obj",
+     "function Weigh(const Name: string; L: TStringList): Integer;"
+     "begin Result := Length(Name); if L <> nil then Inc(Result); end;"
+     "function Main: Int64; var I: Integer; S: Int64; L: TStringList; N: string; begin L := TStringList.Create;"
+     "  N := 'Knight'; S := 0; for I := 1 to 2000000 do S := S + Weigh(N, L); L.Free; Result := S; end;",
+     "local function weigh(name, l) local r = #name if l ~= nil then r = r + 1 end return r end "
+     "return function() local l = {} local n = 'Knight' local s = 0 "
+     "for i = 1, 2000000 do s = s + weigh(n, l) end return s end"},
     // A character class as a set of Char (32 bytes of bits) tested over a 200,000-character text; Lua
     // looks the byte up in a table.
     {"charset_scan",

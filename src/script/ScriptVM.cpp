@@ -53,10 +53,37 @@ struct TThreadStack {
 thread_local TThreadStack Stack;
 
 // Objects a script freed. Freeing one again or calling it is an error, not a crash; an address handed
-// to a script again (a new object at the same place) is taken off the list.
-thread_local std::unordered_set<void*> Freed;
+// to a script again (a new object at the same place) is taken off the list. Every call with an object
+// asks: a one-word filter of the addresses remembered answers most of them without the hash look-up.
+class TFreedObjects {
+public:
+  bool Contains(void* o) const { return (Filter & Bit(o)) != 0 && Set.count(o) != 0; }
+  void Insert(void* o) {
+    if (Set.size() >= ScriptLimits::MaxFreedRemembered) Clear();  // bounded memory over long runs
+    Set.insert(o);
+    Filter |= Bit(o);
+  }
+  void Erase(void* o) {
+    if (Filter == 0) return;
+    Set.erase(o);
+    if (Set.empty()) Filter = 0;
+  }
 
-inline bool IsFreed(void* o) { return !Freed.empty() && Freed.count(o) != 0; }
+private:
+  void Clear() {
+    Set.clear();
+    Filter = 0;
+  }
+  static uint64_t Bit(void* o) {
+    const auto a = reinterpret_cast<uintptr_t>(o);
+    return uint64_t{1} << (((a >> 4) ^ (a >> 10)) & 63);
+  }
+  std::unordered_set<void*> Set;
+  uint64_t Filter = 0;
+};
+thread_local TFreedObjects Freed;
+
+inline bool IsFreed(void* o) { return Freed.Contains(o); }
 
 // Appends Extra to the string in Cell: in place when nobody else holds it (the string's amortised
 // growth), else into a copy that replaces it. The bytes copied, for the instruction charge.
@@ -103,6 +130,17 @@ inline bool SameWindow(const TProc& callee, const TProc& caller, uint16_t base, 
   return true;
 }
 
+// Empties N cells: the few a call clears inline, more by memset.
+inline void ClearCells(TValue* cells, size_t n) {
+  switch (n) {
+    case 3: cells[2] = TValue{{0}, nullptr}; [[fallthrough]];
+    case 2: cells[1] = TValue{{0}, nullptr}; [[fallthrough]];
+    case 1: cells[0] = TValue{{0}, nullptr}; [[fallthrough]];
+    case 0: break;
+    default: std::memset(static_cast<void*>(cells), 0, sizeof(TValue) * n); break;
+  }
+}
+
 // Releases a leaving frame's managed registers (leaving them null). Its references go too, so none
 // outlives the cells it points at.
 inline void ReleaseManaged(const TProc* p, TValue* base) {
@@ -112,7 +150,9 @@ inline void ReleaseManaged(const TProc* p, TValue* base) {
       if (v.X) ReleaseArr(static_cast<TArrObj*>(v.X));
     } else if (r.Kind == TValueKind::Obj) {
       continue;  // the frame does not own it
-    } else {
+    } else if (r.Kind == TValueKind::Str) {
+      ReleaseStr(v.S);
+    } else if (v.O) {
       ReleaseCell(v, r.Kind);
     }
     v = TValue{{0}, nullptr};
@@ -124,8 +164,10 @@ inline void ReleaseManaged(const TProc* p, TValue* base) {
 // there when control comes back (by a return or an exception).
 inline void ReleaseAboveWindow(const TProc* p, TValue* base, size_t keep) {
   if (p->TopPointer <= keep) return;
-  for (auto r = p->Pointers.rbegin(); r != p->Pointers.rend() && r->Reg > keep; ++r)
-    ReleaseCell(base[r->Reg], r->Kind);
+  for (auto r = p->Pointers.rbegin(); r != p->Pointers.rend() && r->Reg > keep; ++r) {
+    TValue& v = base[r->Reg];  // compiled code has cleared its temporaries: mostly nothing to do
+    if (r->Kind == TValueKind::Ref ? v.X != nullptr : v.O != nullptr) ReleaseCell(v, r->Kind);
+  }
 }
 inline void ClearAboveWindow(const TProc* p, TValue* base, size_t keep) {
   if (p->TopPointer <= keep) return;
@@ -238,8 +280,7 @@ private:
   // variable (a global outlives the run).
   void DestroyOwned(const TValue& v) {
     TScriptClass* c = ActualClass(Importer, v);
-    if (Freed.size() >= ScriptLimits::MaxFreedRemembered) Freed.clear();
-    Freed.insert(v.O);
+    Freed.Insert(v.O);
     if (c && c->Destroy) c->Destroy(v.O);
   }
 
@@ -840,8 +881,7 @@ L_OFREE: {
     THROW(TScriptError::InvalidCast, "Invalid pointer operation");
   TScriptClass* c = ActualClass(Importer, RA);
   if (!c || !c->Destroy) THROW(TScriptError::InvalidCast, "Invalid class typecast");
-  if (Freed.size() >= ScriptLimits::MaxFreedRemembered) Freed.clear();  // bounded memory over long runs
-  Freed.insert(o);
+  Freed.Insert(o);
   S.Owned.erase(o);
   ScriptHeapBytes -= ScriptLimits::ObjectBytes;
   if (!Delivered.empty()) Undeliver(o);
@@ -1333,8 +1373,7 @@ L_ENTER: {
   // The result cell starts empty; a value damaged byte code left in it is released, not lost.
   if (callee->ManagedResult) ReleaseCell(R[0], callee->Registers[0].Kind);
   R[0] = TValue{{0}, nullptr};
-  if (callee->ClearTo)
-    std::memset(static_cast<void*>(R + callee->ClearFrom), 0, sizeof(TValue) * (callee->ClearTo - callee->ClearFrom));
+  if (callee->ClearTo) ClearCells(R + callee->ClearFrom, callee->ClearTo - callee->ClearFrom);
   LOAD_HOMES;
   ip = callee->Code.data();
   NEXT;
@@ -1378,7 +1417,8 @@ L_CALLV: {
   }
   for (size_t k = 0; k < b.ParamClasses.size(); ++k) {
     const TScriptClass* need = b.ParamClasses[k];
-    if (need && args[k].O && !(args[k].X && static_cast<TScriptClass*>(args[k].X)->InheritsFrom(need)))
+    const auto* have = static_cast<const TScriptClass*>(args[k].X);
+    if (need && args[k].O && have != need && !(have && have->InheritsFrom(need)))
       THROW(TScriptError::InvalidCast, "Invalid class typecast");
   }
   TValue* out = R + in->A;
@@ -1408,7 +1448,7 @@ L_CALLV: {
     }
   }
   if (ok && sig[0] == 'S') CHARGE(StrText(out->S).size());
-  std::memset(static_cast<void*>(args), 0, sizeof(TValue) * b.ArgCount);
+  ClearCells(args, b.ArgCount);
   if (!ok) goto L_RAISE_PENDING;
   HEAP_CHECK;
   NEXT;
@@ -1637,7 +1677,7 @@ void FreeOwnedObjects(TExecState& state) {
 }
 
 void ForgetFreed(void* object) {
-  if (!Freed.empty()) Freed.erase(object);
+  Freed.Erase(object);
 }
 
 TScriptClass* ActualClass(const TScriptImporter* importer, const TValue& object) {
