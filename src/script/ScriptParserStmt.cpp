@@ -274,11 +274,33 @@ void TParser::ForInLoop(TOperand& var, const TToken& at) {
   if (!array && !string && !set && !items) ErrorAt(at, "Cannot iterate over this type");
   if (string) coll = Coerce(std::move(coll), T.String, nullptr);
   const int held = LoadTemp(coll);
+  // A static array of static arrays gives its innermost elements (row by row) to a variable of their
+  // type, as for array[1..2, 1..3]: one loop per dimension, the outer ones around this one.
+  struct TOuter {
+    int Pos, Last, Row;
+    size_t Enter, Top;
+  };
+  std::vector<TOuter> outer;
+  int rows = held;
+  while (ct->Kind == TTypeKind::Array && ct->Elem->Kind == TTypeKind::Array && !Compatible(ct->Elem, var.Type)) {
+    TOuter o;
+    o.Pos = B().Temp(Cell(T.Int64));
+    o.Last = B().Temp(Cell(T.Int64));
+    B().EmitImm(OP_LOADI, o.Pos, 0);
+    B().EmitImm(OP_LOADI, o.Last, static_cast<int32_t>(ct->High - ct->Low));
+    o.Enter = B().EmitJump(OP_JGT, o.Pos, o.Last);
+    o.Top = B().Here();
+    o.Row = B().Temp(Cell(ct->Elem));
+    B().Emit(OP_AGET, o.Row, rows, o.Pos);
+    outer.push_back(o);
+    rows = o.Row;
+    ct = ct->Elem;
+  }
   const int pos = B().Temp(Cell(T.Int64));
   const int last = B().Temp(Cell(T.Int64));
   if (array || string) {
     B().EmitImm(OP_LOADI, pos, string ? 1 : 0);
-    B().Emit(string ? OP_SLEN : OP_ALEN, last, held);
+    B().Emit(string ? OP_SLEN : OP_ALEN, last, rows);
     if (!string) B().Emit(OP_ADDLK, last, last, static_cast<uint16_t>(static_cast<int16_t>(-1)));
   } else if (set) {
     B().EmitImm(OP_LOADI, pos, static_cast<int32_t>(std::max<int64_t>(ct->Elem->Low, 0)));
@@ -296,7 +318,7 @@ void TParser::ForInLoop(TOperand& var, const TToken& at) {
   if (array) {
     element.Mode = TOperand::omElem;
     element.Type = ct->Elem;
-    element.Reg = held;
+    element.Reg = rows;
     element.Index = pos;
   } else if (string) {
     const int c = B().Temp(Cell(T.Char));
@@ -325,9 +347,15 @@ void TParser::ForInLoop(TOperand& var, const TToken& at) {
   B().PatchListHere(loop.Continues);
   B().JumpTo(OP_FORI, pos, last, top);
   B().PatchHere(enter);
-  B().PatchListHere(loop.Breaks);
   B().Free(pos);
   B().Free(last);
+  for (size_t k = outer.size(); k-- > 0;) {
+    B().JumpTo(OP_FORI, outer[k].Pos, outer[k].Last, outer[k].Top);
+    B().PatchHere(outer[k].Enter);
+  }
+  B().PatchListHere(loop.Breaks);
+  for (const TOuter& o : outer)
+    for (int r : {o.Pos, o.Last, o.Row}) B().Free(r);
   B().Free(held);
 }
 
