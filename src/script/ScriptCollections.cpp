@@ -1,4 +1,4 @@
-// The text of Generics.Collections. Lists grow by doubling; the dictionary keeps its keys in the order
+// The text of Generics.Collections. Lists grow by doubling and sort stably; the dictionary keeps its keys in the order
 // they came and searches them in that order. Errors raise what Free Pascal's unit raises, with its
 // messages.
 #include "ScriptCollections.h"
@@ -13,12 +13,11 @@ type
 
   TList<T> = class
   private
-    FItems: array of T;
+    FItems: TArray<T>;
     FCount: Integer;
     function GetItem(Index: Integer): T;
     procedure SetItem(Index: Integer; const Value: T);
     procedure CheckIndex(Index: Integer);
-    procedure QuickSort(L, R: Integer);
   protected
     procedure Notify(const Item: T); virtual;
   public
@@ -56,13 +55,12 @@ type
 
   TStack<T> = class
   private
-    FItems: array of T;
+    FItems: TArray<T>;
     FCount: Integer;
   public
     procedure Push(const Value: T);
     function Pop: T;
     function Peek: T;
-    function Extract: T;
     procedure Clear;
     function ToArray: TArray<T>;
     property Count: Integer read FCount;
@@ -70,13 +68,12 @@ type
 
   TQueue<T> = class
   private
-    FItems: array of T;
+    FItems: TArray<T>;
     FHead, FCount: Integer;
   public
     procedure Enqueue(const Value: T);
     function Dequeue: T;
     function Peek: T;
-    function Extract: T;
     procedure Clear;
     function ToArray: TArray<T>;
     property Count: Integer read FCount;
@@ -84,8 +81,8 @@ type
 
   TDictionary<TKey, TValue> = class
   private
-    FKeys: array of TKey;
-    FValues: array of TValue;
+    FKeys: TArray<TKey>;
+    FValues: TArray<TValue>;
     FCount: Integer;
     function Find(const Key: TKey): Integer;
     function GetItem(Key: TKey): TValue;
@@ -213,7 +210,7 @@ end;
 procedure TList<T>.Clear;
 var
   I, N: Integer;
-  Old: array of T;
+  Old: TArray<T>;
 begin
   Old := FItems;
   N := FCount;
@@ -222,44 +219,45 @@ begin
   for I := 0 to N - 1 do Notify(Old[I]);
 end;
 
-procedure TList<T>.QuickSort(L, R: Integer);
-var
-  I, J: Integer;
-  Pivot, Tmp: T;
-begin
-  while L < R do
-  begin
-    I := L;
-    J := R;
-    Pivot := FItems[(L + R) div 2];
-    repeat
-      while DefaultLess(FItems[I], Pivot) do Inc(I);
-      while DefaultLess(Pivot, FItems[J]) do Dec(J);
-      if I <= J then
-      begin
-        Tmp := FItems[I];
-        FItems[I] := FItems[J];
-        FItems[J] := Tmp;
-        Inc(I);
-        Dec(J);
-      end;
-    until I > J;
-    if J - L < R - I then
-    begin
-      QuickSort(L, J);
-      L := I;
-    end
-    else
-    begin
-      QuickSort(I, R);
-      R := J;
-    end;
-  end;
-end;
-
+// A merge sort: stable, so values the type cannot order (objects, records) keep their order.
 procedure TList<T>.Sort;
+var
+  Width, Lo, Mid, Hi, I, J, K: Integer;
+  Src, Dst, Done: TArray<T>;
 begin
-  QuickSort(0, FCount - 1);
+  Src := Copy(FItems, 0, FCount);
+  SetLength(Dst, FCount);
+  Width := 1;
+  while Width < FCount do
+  begin
+    Lo := 0;
+    while Lo < FCount do
+    begin
+      Mid := Lo + Width;
+      if Mid > FCount then Mid := FCount;
+      Hi := Mid + Width;
+      if Hi > FCount then Hi := FCount;
+      I := Lo;
+      J := Mid;
+      for K := Lo to Hi - 1 do
+        if (I < Mid) and ((J >= Hi) or not DefaultLess(Src[J], Src[I])) then
+        begin
+          Dst[K] := Src[I];
+          Inc(I);
+        end
+        else
+        begin
+          Dst[K] := Src[J];
+          Inc(J);
+        end;
+      Lo := Hi;
+    end;
+    Done := Src;
+    Src := Dst;
+    Dst := Done;
+    Width := Width * 2;
+  end;
+  FItems := Src;
 end;
 
 procedure TList<T>.Exchange(Index1, Index2: Integer);
@@ -312,11 +310,8 @@ begin
 end;
 
 function TList<T>.ToArray: TArray<T>;
-var
-  I: Integer;
 begin
-  SetLength(Result, FCount);
-  for I := 0 to FCount - 1 do Result[I] := FItems[I];
+  Result := Copy(FItems, 0, FCount);
 end;
 
 constructor TObjectList<T>.Create;
@@ -350,11 +345,6 @@ begin
   Result := FItems[FCount - 1];
 end;
 
-function TStack<T>.Extract: T;
-begin
-  Result := Pop;
-end;
-
 procedure TStack<T>.Clear;
 begin
   FItems := nil;
@@ -362,17 +352,14 @@ begin
 end;
 
 function TStack<T>.ToArray: TArray<T>;
-var
-  I: Integer;
 begin
-  SetLength(Result, FCount);
-  for I := 0 to FCount - 1 do Result[I] := FItems[I];
+  Result := Copy(FItems, 0, FCount);
 end;
 
 procedure TQueue<T>.Enqueue(const Value: T);
 var
   I: Integer;
-  Grown: array of T;
+  Grown: TArray<T>;
 begin
   if FCount = Length(FItems) then
   begin
@@ -398,11 +385,6 @@ function TQueue<T>.Peek: T;
 begin
   if FCount = 0 then raise EArgumentOutOfRangeException.Create('Argument out of range');
   Result := FItems[FHead];
-end;
-
-function TQueue<T>.Extract: T;
-begin
-  Result := Dequeue;
 end;
 
 procedure TQueue<T>.Clear;
@@ -515,19 +497,13 @@ begin
 end;
 
 function TDictionary<TKey, TValue>.Keys: TArray<TKey>;
-var
-  I: Integer;
 begin
-  SetLength(Result, FCount);
-  for I := 0 to FCount - 1 do Result[I] := FKeys[I];
+  Result := Copy(FKeys, 0, FCount);
 end;
 
 function TDictionary<TKey, TValue>.Values: TArray<TValue>;
-var
-  I: Integer;
 begin
-  SetLength(Result, FCount);
-  for I := 0 to FCount - 1 do Result[I] := FValues[I];
+  Result := Copy(FValues, 0, FCount);
 end;
 )";
 
