@@ -320,6 +320,15 @@ const TProgramCase Programs[] = {
      "type TArray<T> = record X: T; end; TArray = array of string; var A: TArray<Integer>; B: TArray;"
      " begin A.X := 3; SetLength(B, 2); WriteLn(A.X, Length(B)); end.",
      "32\n"},
+    {"CollectionsSortStablyAndKeepTheOrderOfValuesWithoutOne",
+     "uses Generics.Collections; type TRec = record K: Integer; S: string; end;"
+     "var O: TList<TObject>; A, B: TObject; R: TList<TRec>; X: TRec; W: TList<string>; I: Integer;"
+     "begin O := TList<TObject>.Create; A := TObject.Create; B := TObject.Create; O.Add(A); O.Add(B); O.Sort;"
+     " R := TList<TRec>.Create; for I := 1 to 3 do begin X.K := I; X.S := IntToStr(I); R.Add(X); end; R.Sort;"
+     " W := TList<string>.Create; W.AddRange(['b', 'c', 'a', 'b']); W.Sort;"
+     " WriteLn(O[0] = A, O.IndexOf(B), ' ', R[0].S, R[2].S, ' ', W[0], W[1], W[2], W[3]);"
+     " A.Free; B.Free; O.Free; R.Free; W.Free; end.",
+     "TRUE1 13 abbc\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     // Pointers name their targets; a dangling one is an access violation the script can catch.
     {"PointersThatDangleAreCaught",
