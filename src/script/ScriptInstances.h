@@ -17,6 +17,7 @@ struct TDeclaredClass : TScriptClass {
   int32_t FieldsType = -1;      // the record type of the fields, in the program's types
   std::vector<int32_t> VTable;  // procedure indexes; slot 0 the destructor or -1
   bool ExceptionBased = false;  // its objects are exceptions (raised, caught, Message)
+  int32_t ProgramIndex = -1;    // in the program's classes
   std::vector<std::unique_ptr<TObject>>* Graveyard = nullptr;  // the executor's dead objects
 };
 

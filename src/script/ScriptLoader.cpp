@@ -152,6 +152,7 @@ bool TVerifier::DeclareClasses() {
     c->Declared = true;
     c->ExceptionBased = base ? base->ExceptionBased : ancestor == exception;
     c->FieldsType = d.Fields;
+    c->ProgramIndex = d.Class;
     c->VTable = d.Methods;
     c->Graveyard = &S.Graveyard;
     c->Destroy = InstanceKiller(c->ExceptionBased);

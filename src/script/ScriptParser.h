@@ -231,6 +231,8 @@ private:
   TPropertyAccess PropertyAccessor(TClassType* c, const TProperty& p, bool write);
   void AbstractBody(TScriptProc& proc);
   TType* ClassType(const std::string& name, const TToken& at);
+  TType* ClassReference();
+  TOperand ClassRefMember(TOperand ref, const std::string& name, const TToken& at);
   void MethodImplementation(TProcHeading& h);
   bool SelfMember(const std::string& name, const std::string& up, const TToken& at, TOperand& out);
   TOperand SelfOperand();
@@ -239,7 +241,9 @@ private:
   TOperand FieldOperand(TOperand object, size_t field);
   TOperand CallMethod(const TMethod* m, TOperand* self, const TToken& at, bool dispatch,
                       std::vector<TOperand>* args = nullptr);
-  TOperand Construct(TType* type, const TMethod* ctor, const TToken& at, std::vector<TOperand>* args = nullptr);
+  // ClassRef: a register holding the class to make (a descendant of Type's), -1 for Type itself.
+  TOperand Construct(TType* type, const TMethod* ctor, const TToken& at, std::vector<TOperand>* args = nullptr,
+                     int classRef = -1);
   TOperand CreateFmt(TType* type, const TToken& at);
   std::vector<const TMethod*> MethodsNamed(const TClassType* c, const std::string& up) const;
   const TMethod* PickMethod(const TClassType* c, const TMethod* first, std::vector<TOperand>& args, bool& parsed,

@@ -93,9 +93,7 @@ void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
     Next();
     Expect(TTok::Semi);
   }
-  // Without class references a constructor is only ever called on its own class: virtual changes nothing.
-  if (m->Constructor && !abstract) isVirtual = overrides = false;
-  if ((isVirtual || overrides || abstract) && (c->IsRecord || m->Static || m->Constructor))
+  if ((isVirtual || overrides || abstract) && (c->IsRecord || m->Static))
     ErrorAt(at, "Only methods of classes can be virtual");
   if (abstract && !isVirtual && !overrides) ErrorAt(at, "Abstract methods must be virtual");
   if (destructor) {
@@ -246,7 +244,6 @@ TPropertyAccess TParser::PropertyAccessor(TClassType* c, const TProperty& p, boo
 
 // class = "class" ["(" ancestor ")"] {fields | member} "end" | "class" ";" (declared further on)
 TType* TParser::ClassType(const std::string& name, const TToken& at) {
-  if (Tok.Kind == TTok::kwOF) Error("Class references are not supported in scripts");
   const std::string up = UpperName(name);
   auto known = S.Globals.find(up);
   TClassType* c = nullptr;
@@ -305,6 +302,17 @@ TType* TParser::ClassType(const std::string& name, const TToken& at) {
   Expect(TTok::kwEND);
   if (c->Fields->Fields.size() > static_cast<size_t>(INT16_MAX)) Error("Class too large");
   return c->Type;
+}
+
+// class reference = "class" "of" class name (after "class")
+TType* TParser::ClassReference() {
+  Expect(TTok::kwOF);
+  const TToken at = Here();
+  TType* base = FindType(ExpectIdent());
+  if (base->Kind != TTypeKind::Class) ErrorAt(at, "Class type expected");
+  TType* t = S.Types.New(TTypeKind::ClassRef);
+  t->Class = base->Class;
+  return t;
 }
 
 // The body of a method: "procedure TPoint.Move(DX, DY: Integer);" after the type declared it.

@@ -116,6 +116,8 @@ void TCompilerState::AddBuiltins() {
   Root.Type = Types.Root;
   Root.Type->Class = &Root;
   type("TObject", Root.Type);
+  Types.ClassRoot->Class = &Root;
+  type("TClass", Types.ClassRoot);
   // Pointers: New and Dispose, the untyped Pointer and the standard typed ones with their other names.
   intrinsic("New", TIntrinsic::New);
   intrinsic("Dispose", TIntrinsic::Dispose);
@@ -390,6 +392,7 @@ TConstValue TParser::ConstExpression(TType* want) {
   if (!Ctx) Ctx = &InitContext();
   const TToken at = Here();
   TOperand op = Expression();
+  if (want && want->Kind == TTypeKind::ClassRef && op.Mode == TOperand::omTypeRef) op = Coerce(std::move(op), want, nullptr);
   if (op.Mode != TOperand::omConst) ErrorAt(at, "Constant expression expected");
   if (want) op = Coerce(std::move(op), want, nullptr);
   Ctx = saved;
@@ -425,7 +428,8 @@ void TParser::ConstSection(bool global) {
 // A constant initial value of a variable or of one element of an aggregate.
 TOperand TParser::InitialValue(TType* type) {
   if (!type->IsOrdinal() && type->Kind != TTypeKind::Float && type->Kind != TTypeKind::String &&
-      type->Kind != TTypeKind::Set && type->Kind != TTypeKind::Proc && type->Kind != TTypeKind::Pointer)
+      type->Kind != TTypeKind::Set && type->Kind != TTypeKind::Proc && type->Kind != TTypeKind::Pointer &&
+      type->Kind != TTypeKind::ClassRef)
     Error("Initialised variables of this type are not supported");
   TOperand c;
   c.Mode = TOperand::omConst;
@@ -505,8 +509,17 @@ void TParser::TypeSection() {
     Expect(TTok::Eq);
     auto& scope = Ctx ? Ctx->Locals : S.Globals;
     if (Tok.Kind == TTok::kwCLASS) {  // declares its name itself: a class may name itself inside
-      if (Ctx) Error("Classes can only be declared at the top level of a script");
       Next();
+      if (Tok.Kind == TTok::kwOF) {
+        TType* t = ClassReference();
+        t->Name = name;
+        TSymbol sym{TSymbol::skType};
+        sym.Type = t;
+        AddSymbol(scope, name, sym, at);
+        Expect(TTok::Semi);
+        continue;
+      }
+      if (Ctx) Error("Classes can only be declared at the top level of a script");
       ClassType(name, at);
       Expect(TTok::Semi);
       continue;
@@ -621,7 +634,10 @@ TType* TParser::Type() {
       t->Elem = e;
       return t;
     }
-    case TTok::kwCLASS: Error("Class declarations are not supported in scripts");
+    case TTok::kwCLASS:
+      Next();
+      if (Tok.Kind != TTok::kwOF) Error("Classes can only be declared in a type section");
+      return ClassReference();
     case TTok::kwPROCEDURE:
     case TTok::kwFUNCTION: return ProcType();
     default: return SubrangeOrNamedType();

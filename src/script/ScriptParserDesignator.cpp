@@ -98,6 +98,10 @@ TOperand TParser::Postfix(TOperand op, TType* routine) {
         op = std::move(e);
         continue;
       }
+      if (op.Type->Kind == TTypeKind::ClassRef) {
+        op = ClassRefMember(std::move(op), name, nameAt);
+        continue;
+      }
       if (op.Type->Kind != TTypeKind::Class) ErrorAt(nameAt, "Record, object or class type required");
       op = MemberOf(std::move(op), name, nameAt);
       continue;
@@ -210,6 +214,16 @@ TOperand TParser::MemberOf(TOperand object, const std::string& name, const TToke
     bool found;
     object = ScriptMember(std::move(object), name, at, found);
     if (found) return object;
+  }
+  if (up == "CLASSTYPE") {
+    if (Accept(TTok::LParen)) Expect(TTok::RParen);
+    const int o = Load(object);
+    FreeOp(object);
+    TType* t = S.Types.New(TTypeKind::ClassRef);
+    t->Class = c;
+    const int reg = B().Temp(Cell(t));
+    B().Emit(OP_OCLASS, reg, o);
+    return RegOp(t, reg, true);
   }
   if ((up == "FREE" || (up == "DESTROY" && c->Script)) && (c->Script || c == &S.Root)) {
     if (Accept(TTok::LParen)) Expect(TTok::RParen);

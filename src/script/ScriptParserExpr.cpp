@@ -471,6 +471,18 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
       r = Coerce(std::move(r), S.Types.Boolean, nullptr);
     }
   }
+  if (l.Type && r.Type && (l.Type->Kind == TTypeKind::ClassRef || r.Type->Kind == TTypeKind::ClassRef) &&
+      (op == TTok::Eq || op == TTok::Ne)) {  // class references: the same class
+    for (TOperand* side : {&l, &r})
+      if (side->Type->Kind != TTypeKind::ClassRef) *side = Coerce(std::move(*side), S.Types.ClassRoot, nullptr);
+    const int ra = Load(l);
+    const int rb = Load(r);
+    FreeOp(l);
+    FreeOp(r);
+    const int reg = B().Temp(Cell(S.Types.Boolean));
+    B().Emit(op == TTok::Eq ? OP_EQ : OP_NE, reg, ra, rb);
+    return RegOp(S.Types.Boolean, reg, true);
+  }
   TType* lt = l.Type;
   TType* rt = r.Type;
   if (!lt || !rt || lt->Kind == TTypeKind::Void || rt->Kind == TTypeKind::Void) ErrorAt(at, "Expression expected");

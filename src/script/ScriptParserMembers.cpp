@@ -120,17 +120,48 @@ TOperand TParser::TypeMember(TType* type, const std::string& name, const TToken&
   ErrorAt(at, "Unknown identifier '" + name + "'");
 }
 
+// A member through a class reference: a constructor makes an object of the class it holds (its
+// virtual constructor runs), a class method, ClassName.
+TOperand TParser::ClassRefMember(TOperand ref, const std::string& name, const TToken& at) {
+  TClassType* c = ref.Type->Class;
+  const std::string up = UpperName(name);
+  if (up == "CLASSNAME") {
+    if (Accept(TTok::LParen)) Expect(TTok::RParen);
+    const int k = Load(ref);
+    FreeOp(ref);
+    const int reg = B().Temp(Cell(S.Types.String));
+    B().Emit(OP_CLSNAME, reg, k);
+    return RegOp(S.Types.String, reg, true);
+  }
+  const TMethod* m = c->FindMethod(up);
+  if (!m || (!m->Constructor && !(m->Proc && m->Static))) ErrorAt(at, "Unknown identifier '" + name + "'");
+  if (!c->Script && c != &S.Root) ErrorAt(at, "Only classes of the script can be made through a class reference");
+  std::vector<TOperand> args;
+  bool parsed = false;
+  if (m->Proc) m = PickMethod(c, m, args, parsed, at);
+  if (!m->Constructor) {
+    FreeOp(ref);
+    return CallMethod(m, nullptr, at, false, parsed ? &args : nullptr);
+  }
+  const int k = LoadTemp(ref);
+  TOperand made = Construct(c->Type, m, at, parsed ? &args : nullptr, k);
+  FreeOp(ref);
+  return made;
+}
+
 // A new record or object, then its constructor with it as Self. For a class without a constructor of
 // its own, TObject's Create makes it as it is, and Exception's Create(Msg) sets its message.
-TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at, std::vector<TOperand>* args) {
+TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at, std::vector<TOperand>* args,
+                            int classRef) {
   const TSourceAt position(*this, at);
   TClassType* c = type->Class;
   const int r = B().Temp(Cell(type));
   if (c->IsRecord) B().Emit(OP_NEWARR, r, G.RuntimeType(type));
+  else if (classRef >= 0) B().Emit(OP_ONEWC, r, classRef, G.ClassIndex(c));
   else B().Emit(OP_ONEW, r, G.ClassIndex(c));
   TOperand self = RegOp(type, r, false);
   if (ctor->Proc) {
-    CallMethod(ctor, &self, at, false, args);
+    CallMethod(ctor, &self, at, classRef >= 0, args);  // a virtual constructor of the class made
     const TMethod* after = c->IsRecord ? nullptr : c->FindMethod("AFTERCONSTRUCTION");
     if (after && after->Proc && after->Slot > 0) {
       TOperand made = RegOp(type, r, false);

@@ -198,6 +198,8 @@ bool TParser::Compatible(TType* from, TType* to) const {
       return a == b || (a->EnumNames == b->EnumNames && a->Name == b->Name);
     }
     case TTypeKind::Class: return from->Kind == TTypeKind::Nil || (from->Kind == TTypeKind::Class && from->Class->InheritsFrom(to->Class));
+    case TTypeKind::ClassRef:
+      return from->Kind == TTypeKind::Nil || (from->Kind == TTypeKind::ClassRef && from->Class->InheritsFrom(to->Class));
     case TTypeKind::DynArray:
       return from->Kind == TTypeKind::Nil ||
              (from->Kind == TTypeKind::DynArray && !from->Open && !to->Open && (from->Elem == to->Elem || Compatible(from->Elem, to->Elem)) &&
@@ -219,6 +221,13 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   TType* from = op.Type;
   if (!from || from->Kind == TTypeKind::Void) Error(std::string("Expression expected") + (context ? context : ""));
   if (from == to) return op;
+  if (to->Kind == TTypeKind::ClassRef && (op.Mode == TOperand::omTypeRef || from->Kind == TTypeKind::Nil)) {
+    // A class named where a class reference goes: the class itself (its index in the program).
+    if (from->Kind == TTypeKind::Nil) return ConstOp(to, 0);
+    if (from->Kind != TTypeKind::Class || !from->Class->InheritsFrom(to->Class))
+      Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");
+    return ConstOp(to, G.ClassIndex(from->Class) + 1);
+  }
   if (to->Kind == TTypeKind::String && to->MaxLength > 0) {  // string[N]: cut to N characters
     TOperand v = Coerce(std::move(op), S.Types.String, context);
     if (v.Mode == TOperand::omConst) {

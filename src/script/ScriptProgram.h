@@ -22,7 +22,9 @@
 // Objects of the script's own classes: ONEW makes one of class B; OFIELDS shares an object's fields
 // record into A (its register's type names the class whose fields are read); VCALL calls slot C of the
 // method table of the object in A+1 (a class B or a descendant) with A as the window; ODTOR calls the
-// destructor of the object in A+1 when it has one (nil and the host's objects have none).
+// destructor of the object in A+1 when it has one (nil and the host's objects have none). Class
+// references are a class's index in Classes + 1: ONEWC makes an object of the class in B, a descendant
+// of class C; CLSNAME is the name of the class in B; OCLASS the class of object B.
 // P pointer register (ScriptPointers.h). PNEW makes a New box of type B (a record or static array; the
 // pointer names its first cell), PFREE disposes of one; PADR points at register B (through it when B is
 // a reference), PADRG at a global, PADRA/PADRAK at an element or field, PSTR at a string's first
@@ -65,7 +67,7 @@
   X(ANDK, "IIn") X(ORK, "IIn") X(XORK, "IIn") X(SHLK, "IIn") X(SHRK, "IIn") X(SHLLK, "IIn")    \
   X(SHRLK, "IIn") X(AGETF, "xAI") X(ASETF, "AIx") X(ANDC, "IIK") X(ORC, "IIK") X(XORC, "IIK") X(CALLI, "xIc") X(AVIEW, "AA-") \
   X(RADDK, "Rk-") X(RADDLK, "Rk-") X(HALTC, "I--") X(ACAT, "AAA") X(ADEL, "AII") X(ONEW, "OL-") X(OFIELDS, "AO-") \
-  X(VCALL, "-L-") X(ODTOR, "---") \
+  X(VCALL, "-L-") X(ODTOR, "---") X(ONEWC, "OIL") X(CLSNAME, "SI-") X(OCLASS, "IO-") \
   X(PNEW, "PY-") X(PFREE, "P--") X(PADR, "Px-") X(PADRG, "Pg-") X(PADRA, "PAI") X(PADRAK, "PAk") \
   X(PSTR, "PS-") X(PREF, "RP-") X(PGET, "xP-") X(PSET, "Px-") X(PEQ, "IPP") X(PNE, "IPP")        \
   X(PADD, "PPI") X(PSUB, "IPP") X(P2S, "SP-") X(PNEWN, "PYI") \

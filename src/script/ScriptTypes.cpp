@@ -131,6 +131,7 @@ TTypeTable::TTypeTable() {
   ReplaceFlags = New(TTypeKind::Set, "TReplaceFlags");
   ReplaceFlags->Elem = ReplaceFlag;
   Pointer = New(TTypeKind::Pointer, "Pointer");
+  ClassRoot = New(TTypeKind::ClassRef, "TClass");  // its class, TObject, is the compiler's
   auto pointerTo = [&](const char* name, TType* elem) {
     TType* p = New(TTypeKind::Pointer, name);
     p->Elem = elem;
@@ -179,6 +180,7 @@ std::string TypeName(const TType* t) {
     case TTypeKind::Record: return "record";
     case TTypeKind::Pointer: return "^" + TypeName(t->Elem);
     case TTypeKind::Enum: return "enumeration";
+    case TTypeKind::ClassRef: return "class of " + t->Class->Name;
     case TTypeKind::Proc: {
       std::string text = t->Sig->Result ? "function" : "procedure";
       for (size_t i = 0; i < t->Sig->Params.size(); ++i) {

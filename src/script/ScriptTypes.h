@@ -11,7 +11,8 @@
 
 enum class TTypeKind : uint8_t {
   Int, Bool, Char, Enum, Float, String, Set, Array, DynArray, Record, Class, Variant, Nil, Void, ConstArray, Proc,
-  Pointer  // Elem: the type pointed at; null for the untyped Pointer
+  Pointer,  // Elem: the type pointed at; null for the untyped Pointer
+  ClassRef  // "class of T": Class is T; the value is the class's index in the program + 1, 0 for nil
 };
 
 struct TType;
@@ -197,7 +198,8 @@ struct TScriptProc {
 // Owns the types and symbols of one compilation plus the built-in types, which persist.
 struct TTypeTable {
   TType *Integer, *Int64, *QWord, *Cardinal, *Byte, *Word, *ShortInt, *SmallInt, *Boolean, *Char, *WideChar, *Float, *Single, *Extended, *String,
-      *Variant, *Nil, *Void, *ConstArray, *Root, *CharSet, *ReplaceFlag, *ReplaceFlags, *Pointer, *PChar;
+      *Variant, *Nil, *Void, *ConstArray, *Root, *CharSet, *ReplaceFlag, *ReplaceFlags, *Pointer, *PChar,
+      *ClassRoot;  // TClass
   // ByteBool, WordBool, LongBool, QWordBool: True is stored as -1, a cast keeps every bit of its size.
   TType* SizedBools[4];
   std::vector<TType*> NamedPointers;  // PInteger, PByte, ...: the standard pointer types by their names

@@ -276,6 +276,14 @@ private:
       if (!IsFreed(v.O)) DestroyOwned(v);
     Delivered.clear();
   }
+  // A new object of a class the script declares, the script's until it frees it.
+  void MakeObject(TValue& out, TDeclaredClass* c) {
+    void* o = NewInstance(c, S.Prog.Types);
+    ForgetFreed(o);  // the address of an object freed before is a new object's now
+    S.Owned[o] = c;
+    out.O = o;
+    out.X = c;
+  }
   // An exception the executor frees: remembered as freed, since the script may have kept it in a
   // variable (a global outlives the run).
   void DestroyOwned(const TValue& v) {
@@ -849,16 +857,37 @@ L_OAS: {
   RA.X = c;
   NEXT;
 }
-L_ONEW: {
-  auto* c = static_cast<TDeclaredClass*>(S.Classes[in->B]);  // the loader saw that it is one
-  void* o = NewInstance(c, P.Types);
-  ForgetFreed(o);  // a new object where a freed one was is not the freed one
-  S.Owned[o] = c;
-  RA.O = o;
-  RA.X = c;
+L_ONEWC: {
+  const int64_t ref = RB.I;
+  if (ref < 1 || ref > static_cast<int64_t>(S.Classes.size())) THROW(TScriptError::NilObject, "Access violation");
+  TScriptClass* made = S.Classes[ref - 1];
+  if (!DeclaredClass(made) || !made->InheritsFrom(S.Classes[in->C])) THROW(TScriptError::InvalidCast, "Invalid class typecast");
+  MakeObject(RA, static_cast<TDeclaredClass*>(made));
   HEAP_CHECK;
   NEXT;
 }
+L_CLSNAME: {
+  const int64_t ref = RB.I;
+  if (ref < 1 || ref > static_cast<int64_t>(S.Classes.size())) THROW(TScriptError::NilObject, "Access violation");
+  TStrObj* n = NewStr(S.Classes[ref - 1]->Name);
+  ReleaseStr(RA.S);
+  RA.S = n;
+  NEXT;
+}
+L_OCLASS: {
+  if (!RB.O || IsFreed(RB.O)) THROW(TScriptError::NilObject, "Access violation: nil object");
+  const TScriptClass* c = ActualClass(Importer, RB);
+  int64_t ref = 0;
+  if (const TDeclaredClass* d = DeclaredClass(c)) ref = d->ProgramIndex + 1;
+  for (size_t k = 0; k < S.Classes.size() && !ref; ++k)
+    if (S.Classes[k] == c) ref = static_cast<int64_t>(k) + 1;
+  RA.I = ref;  // 0 for a class the program never names
+  NEXT;
+}
+L_ONEW:
+  MakeObject(RA, static_cast<TDeclaredClass*>(S.Classes[in->B]));  // the loader saw that it is one
+  HEAP_CHECK;
+  NEXT;
 L_OFIELDS: {
   const TDeclaredClass* c = DeclaredClass(RB.X);
   if (!RB.O) THROW(TScriptError::NilObject, "Access violation: nil object");
