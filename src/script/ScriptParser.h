@@ -352,6 +352,7 @@ private:
   TOperand CallHost(TImport::TKind kind, TClassType* cls, const std::string& name, const TSignature& sig,
                     TOperand* self, const TToken& at, std::vector<TOperand>* preArgs = nullptr);
   TOperand MemberOf(TOperand object, const std::string& name, const TToken& at);
+  TOperand PropertyOperand(const TProperty* p, TOperand object);
   TOperand ConstructArray(TType* arrayType, TTok close = TTok::RBrack);
   void ArgumentsInto(const TSignature& sig, int base, int first, std::vector<TOperand>* preArgs, const TToken& at);
 

@@ -207,6 +207,25 @@ TOperand TParser::ArrayIndex(TOperand arr, const TToken& at) {
   return e;
 }
 
+// The property of an object (or of a record with methods) with its index: read or written later.
+TOperand TParser::PropertyOperand(const TProperty* p, TOperand object) {
+  TOperand pr;
+  pr.Mode = TOperand::omProp;
+  pr.Type = p->Type;
+  pr.Prop = p;
+  pr.Assignable = !p->ReadOnly;
+  pr.Reg = LoadTemp(object);
+  pr.Temp = true;
+  if (p->IndexType) {
+    Expect(TTok::LBrack);
+    TOperand idx = Coerce(Expression(), p->IndexType, nullptr);
+    Expect(TTok::RBrack);
+    pr.Index = LoadTemp(idx);
+    pr.IndexTemp = true;
+  }
+  return pr;
+}
+
 TOperand TParser::MemberOf(TOperand object, const std::string& name, const TToken& at) {
   TClassType* c = object.Type->Class;
   const std::string up = UpperName(name);
@@ -235,23 +254,7 @@ TOperand TParser::MemberOf(TOperand object, const std::string& name, const TToke
     return CallHost(TImport::Method, m->Owner, m->Name, m->Sig, &object, at);
   }
   const TProperty* p = c->FindProperty(up);
-  if (p) {
-    TOperand pr;
-    pr.Mode = TOperand::omProp;
-    pr.Type = p->Type;
-    pr.Prop = p;
-    pr.Assignable = !p->ReadOnly;
-    pr.Reg = LoadTemp(object);
-    pr.Temp = true;
-    if (p->IndexType) {
-      Expect(TTok::LBrack);
-      TOperand idx = Coerce(Expression(), p->IndexType, nullptr);
-      Expect(TTok::RBrack);
-      pr.Index = LoadTemp(idx);
-      pr.IndexTemp = true;
-    }
-    return pr;
-  }
+  if (p) return PropertyOperand(p, std::move(object));
   if (up == "FREE") {
     const int o = Load(object);
     B().Emit(OP_OFREE, o);

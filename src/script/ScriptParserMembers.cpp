@@ -56,23 +56,7 @@ TOperand TParser::ScriptMember(TOperand object, const std::string& name, const T
     return CallMethod(chosen, &object, at, true, parsed ? &args : nullptr);
   }
   const TProperty* p = c->FindProperty(up);
-  if (p && p->Script) {
-    TOperand pr;
-    pr.Mode = TOperand::omProp;
-    pr.Type = p->Type;
-    pr.Prop = p;
-    pr.Assignable = !p->ReadOnly;
-    pr.Reg = LoadTemp(object);
-    pr.Temp = true;
-    if (p->IndexType) {
-      Expect(TTok::LBrack);
-      TOperand idx = Coerce(Expression(), p->IndexType, nullptr);
-      Expect(TTok::RBrack);
-      pr.Index = LoadTemp(idx);
-      pr.IndexTemp = true;
-    }
-    return pr;
-  }
+  if (p && p->Script) return PropertyOperand(p, std::move(object));
   if (!c->IsRecord)
     for (size_t k = 0; k < c->Fields->Fields.size(); ++k)
       if (UpperName(c->Fields->Fields[k].Name) == up) return FieldOperand(std::move(object), k);
