@@ -373,6 +373,7 @@ private:
   TOperand AddressOfVariable(TOperand loc, const TToken& at);
   TOperand PointerCompare(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand PointerArith(TTok op, TOperand l, TOperand r, const TToken& at);
+  TOperand PointerDistance(TOperand p, TOperand q, const TToken& at);
   bool CoercePointer(TOperand& op, TType* to);  // false: no pointer conversion applies
   TOperand PointerCast(TType* to, TOperand v);
   TOperand CharsOf(TOperand s);                 // a PChar to the characters of a string

@@ -143,12 +143,17 @@ TOperand TParser::AddressOfVariable(TOperand loc, const TToken& at) {
   return RegOp(S.Types.Pointer, p, true);
 }
 
+// = and <> of any two pointers; <, <=, >, >= of two into one array or string (by their distance).
 TOperand TParser::PointerCompare(TTok op, TOperand l, TOperand r, const TToken& at) {
-  if (op != TTok::Eq && op != TTok::Ne) ErrorAt(at, "Operator not applicable to this operand type");
   TType* lt = l.Type;
   TType* rt = r.Type;
   if (!PointerCompatible(lt, rt) && !PointerCompatible(rt, lt))
     ErrorAt(at, "Incompatible types: '" + TypeName(lt) + "' and '" + TypeName(rt) + "'");
+  if (op != TTok::Eq && op != TTok::Ne) {
+    if (lt->Kind != TTypeKind::Pointer || rt->Kind != TTypeKind::Pointer)
+      ErrorAt(at, "Operator not applicable to this operand type");
+    return Compare(op, PointerDistance(std::move(l), std::move(r), at), ConstOp(S.Types.Int64, 0), at);
+  }
   if (lt->Kind == TTypeKind::Nil) l = ConstOp(rt, 0);
   if (rt->Kind == TTypeKind::Nil) r = ConstOp(lt, 0);
   const int a = Load(l);
@@ -160,6 +165,18 @@ TOperand TParser::PointerCompare(TTok op, TOperand l, TOperand r, const TToken& 
   return RegOp(S.Types.Boolean, reg, true);
 }
 
+// The elements from Q to P, two pointers into one array or string.
+TOperand TParser::PointerDistance(TOperand p, TOperand q, const TToken& at) {
+  const TSourceAt position(*this, at);
+  const int a = Load(p);
+  const int b = Load(q);
+  FreeOp(p);
+  FreeOp(q);
+  const int reg = B().Temp(Cell(S.Types.Int64));
+  B().Emit(OP_PSUB, reg, a, b);
+  return RegOp(S.Types.Int64, reg, true);
+}
+
 // P + N, N + P, P - N, and P - Q (the elements between two pointers into one array or string).
 TOperand TParser::PointerArith(TTok op, TOperand l, TOperand r, const TToken& at) {
   const bool lp = l.Type->Kind == TTypeKind::Pointer;
@@ -167,14 +184,7 @@ TOperand TParser::PointerArith(TTok op, TOperand l, TOperand r, const TToken& at
   if (op == TTok::Minus && lp && rp) {
     if (!PointerCompatible(l.Type, r.Type) || !l.Type->Elem)
       ErrorAt(at, "Incompatible types: '" + TypeName(l.Type) + "' and '" + TypeName(r.Type) + "'");
-    const TSourceAt position(*this, at);
-    const int a = Load(l);
-    const int b = Load(r);
-    FreeOp(l);
-    FreeOp(r);
-    const int reg = B().Temp(Cell(S.Types.Int64));
-    B().Emit(OP_PSUB, reg, a, b);
-    return RegOp(S.Types.Int64, reg, true);
+    return PointerDistance(std::move(l), std::move(r), at);
   }
   if (op == TTok::Plus && rp && !lp) return PointerStep(std::move(r), std::move(l), false, at);
   if ((op == TTok::Plus || op == TTok::Minus) && lp && !rp) return PointerStep(std::move(l), std::move(r), op == TTok::Minus, at);

@@ -256,6 +256,11 @@ private:
   // whose type is not that is one to its elements or fields.
   bool Locate(const TValue& v, const TProc* proc, TValue* R, uint64_t serial, size_t depth, const TCellType* want,
               TPtrTarget& t) const;
+  // A pointer made by another executor's program on this thread never names this one's cells.
+  bool OwnType(const TArrayType* t) const {
+    return t >= S.Prog.Types.data() && t < S.Prog.Types.data() + S.Prog.Types.size();
+  }
+  bool OwnProc(const TProc* p) const { return p >= S.Prog.Procs.data() && p < S.Prog.Procs.data() + S.Prog.Procs.size(); }
   bool Place(const TPtr& p, const TProc* proc, TValue* R, uint64_t serial, size_t depth, TPtrTarget& t) const;
   // A pointer to the cell a reference register refers to (the inverse of PREF).
   TValue PointerThrough(const TValue& ref, const TProc* proc, TValue* R, uint64_t serial, size_t depth) const;
@@ -421,7 +426,7 @@ bool TInterpreter::Place(const TPtr& p, const TProc* proc, TValue* R, uint64_t s
   switch (p.Tag) {
     case TPtrTag::Heap: {
       TArrObj* a = PointedArray(p.Id);
-      if (!a || p.Offset < 0 || static_cast<size_t>(p.Offset) >= a->Length()) return false;
+      if (!a || p.Offset < 0 || static_cast<size_t>(p.Offset) >= a->Length() || !OwnType(a->Type)) return false;
       t.Owner = a;
       t.Offset = static_cast<size_t>(p.Offset);
       t.Type = &a->Type->Item(t.Offset);
@@ -443,8 +448,9 @@ bool TInterpreter::Place(const TPtr& p, const TProc* proc, TValue* R, uint64_t s
       const TFrame* f = current ? nullptr : &Stack.Frames[p.Aux];
       const TProc* owner = current ? proc : f->Proc;
       const uint16_t reg = FrameReg(p.Id);
-      if (FrameSerial(p.Id) != FrameSerial(current ? serial : f->Serial) || reg >= owner->Registers.size() ||
-          owner->Registers[reg].Kind == TValueKind::Ref)
+      // Only named variables: the cells above them are a callee's frame while it runs.
+      if (FrameSerial(p.Id) != FrameSerial(current ? serial : f->Serial) || !OwnProc(owner) ||
+          reg >= owner->LocalCount || owner->Registers[reg].Kind == TValueKind::Ref)
         return false;
       t.Type = &owner->Registers[reg];
       t.Cell = (current ? R : f->Base) + reg;
@@ -483,7 +489,7 @@ TValue TInterpreter::PointerThrough(const TValue& ref, const TProc* proc, TValue
     const bool current = d == depth;
     const TProc* owner = current ? proc : Stack.Frames[d].Proc;
     const TValue* base = current ? R : Stack.Frames[d].Base;
-    if (cell >= base && cell < base + owner->Registers.size()) {
+    if (cell >= base && cell < base + owner->LocalCount) {
       p.Tag = TPtrTag::Frame;
       p.Aux = static_cast<uint32_t>(d);
       p.Id = FrameId(current ? serial : Stack.Frames[d].Serial, static_cast<uint16_t>(cell - base));
