@@ -11,6 +11,7 @@
 #include "Format.h"
 #include "ScriptHost.h"
 #include "ScriptLimits.h"
+#include "ScriptFloatFormat.h"
 #include "ScriptFormatSettings.h"
 #include "ScriptProgram.h"
 #include "ScriptStdRoutines.h"
@@ -328,6 +329,33 @@ void Val(TValue* a, TValue*) {
   a[1].R->I = ok ? v : 0;
   a[2].R->I = ok ? 0 : static_cast<int64_t>(bad);
 }
+// Val(S, V, Code) of another integer type (Target: a TConvert code, or 7 for Int64): read in 64 bits and
+// kept to the variable's size, as Free Pascal does (Val('300', B) gives 44); an unsigned type refuses
+// a minus sign.
+void ValSized(TValue* a, TValue*) {
+  const std::string& s = Str(a[0]);
+  const int64_t target = a[3].I;
+  const bool isUnsigned = target == cvUInt8 || target == cvUInt16 || target == cvUInt32;
+  const size_t sign = s.find_first_not_of(' ');
+  bool ok;
+  size_t bad = 0;
+  int64_t v = ParseInt(s, ok, &bad);
+  if (ok && isUnsigned && sign != std::string::npos && s[sign] == '-') {
+    ok = false;
+    bad = sign + 2;
+  }
+  switch (target) {
+    case cvInt32: v = static_cast<int32_t>(v); break;
+    case cvUInt32: v = static_cast<uint32_t>(v); break;
+    case cvInt16: v = static_cast<int16_t>(v); break;
+    case cvUInt16: v = static_cast<uint16_t>(v); break;
+    case cvInt8: v = static_cast<int8_t>(v); break;
+    case cvUInt8: v = static_cast<uint8_t>(v); break;
+    default: break;
+  }
+  a[1].R->I = ok ? v : 0;
+  a[2].R->I = ok ? 0 : static_cast<int64_t>(bad);
+}
 // Val(S, Real, Code): blanks, then [sign] digits [. digits] [e [sign] digits] with a point whatever the
 // decimal separator; Code is 0, or the position of the first character that does not fit (the real 0).
 void ValReal(TValue* a, TValue*) {
@@ -424,45 +452,12 @@ void HexStr(TValue* a, TValue* r) {
   SetStr(r, h.substr(16 - static_cast<size_t>(n)));
 }
 // Groups of three digits with the script's thousand separator.
-std::string Grouped(const std::string& digits) {
-  std::string out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += CurrentFormatSettings().ThousandSeparator();
-    out += digits[i];
-  }
-  return out;
-}
-// FormatFloat for the common patterns: '0' and '#' digits, one '.', ',' for grouping, text around
-// them kept; the first section only.
+std::string Grouped(const std::string& digits) { return GroupedThousands(digits, CurrentFormatSettings().ThousandSeparator()); }
 void FormatFloat(TValue* a, TValue* r) {
-  std::string pattern = Str(a[0]);
-  pattern = pattern.substr(0, pattern.find(';'));
-  const size_t first = pattern.find_first_of("0#.,");
-  const size_t last = pattern.find_last_of("0#.,");
-  if (first == std::string::npos) {
-    SetStr(r, pattern);
-    return;
-  }
-  const std::string prefix = pattern.substr(0, first), suffix = pattern.substr(last + 1);
-  const std::string body = pattern.substr(first, last - first + 1);
-  const size_t dot = body.find('.');
-  const std::string intPart = body.substr(0, dot), fracPart = dot == std::string::npos ? "" : body.substr(dot + 1);
-  const int minFrac = static_cast<int>(std::count(fracPart.begin(), fracPart.end(), '0'));
-  const int maxFrac = minFrac + static_cast<int>(std::count(fracPart.begin(), fracPart.end(), '#'));
-  const int minInt = static_cast<int>(std::count(intPart.begin(), intPart.end(), '0'));
-  const bool group = intPart.find(',') != std::string::npos;
-  std::string num = FormatFixed(std::fabs(a[1].F), maxFrac);
-  std::string ip = num.substr(0, num.find('.'));
-  std::string fp = num.find('.') == std::string::npos ? "" : num.substr(num.find('.') + 1);
-  while (static_cast<int>(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
-  if (ip == "0" && minInt == 0) ip.clear();
-  while (static_cast<int>(ip.size()) < minInt) ip.insert(0, "0");
-  const bool negative = a[1].F < 0 && (ip + fp).find_first_not_of('0') != std::string::npos;
-  if (group) ip = Grouped(ip);
-  std::string out = ip + (fp.empty() ? "" : CurrentFormatSettings().DecimalSeparator() + fp);
-  SetStr(r, (negative ? "-" : "") + prefix + out + suffix);
+  const TScriptFormatSettings& settings = CurrentFormatSettings();
+  SetStr(r, FormatFloatPattern(Str(a[0]), a[1].F, settings.DecimalSeparator(), settings.ThousandSeparator()));
 }
-// FloatToStrF(Value, Format, Precision, Digits) for ffGeneral, ffExponent, ffFixed and ffNumber.
+// FloatToStrF(Value, Format, Precision, Digits) for ffGeneral, ffExponent, ffFixed, ffNumber and ffCurrency.
 void FloatToStrF(TValue* a, TValue* r) {
   const double v = a[0].F;
   const int64_t format = a[1].I, digits = std::clamp<int64_t>(a[3].I, 0, 18);
@@ -481,8 +476,11 @@ void FloatToStrF(TValue* a, TValue* r) {
   } else if (format == 1) {
     std::snprintf(buf, sizeof buf, "%.*E", static_cast<int>(std::clamp<int64_t>(a[2].I, 1, 18) - 1), v);
     SetStr(r, WithDecimal(buf));
+  } else if (format == 4) {  // ffCurrency: as Format's %m
+    const FormatArg args[] = {FormatArg(digits), FormatArg(v)};
+    SetStr(r, FormatV("%.*m", args, ScriptFormatOptions()));
   } else {
-    SetStr(r, WithDecimal(FormatGeneral(v, 15)));
+    SetStr(r, WithDecimal(FormatGeneral(v, static_cast<int>(std::clamp<int64_t>(a[2].I, 1, 17)))));
   }
 }
 void Shorten(TValue* a, TValue* r) {
@@ -604,6 +602,7 @@ const TNative Natives[] = {
     {"ANSIRIGHTSTR", "SSI", ScriptStdRoutines::RightStr}, {"ANSIMIDSTR", "SSII", ScriptStdRoutines::MidStr},
     {"ANSIREVERSESTRING", "SS", ScriptStdRoutines::ReverseString},
     {"!WRITEUINT", "SII", WriteUInt},   {"!UINTTOSTR", "SI", UIntToStr},
+    {"!VALSIZED", "vSiiI", ValSized},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 

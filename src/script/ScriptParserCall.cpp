@@ -202,6 +202,11 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
     return CallHelper("!FLOATTOSTRSINGLE", std::move(args), at);
   if (up == "VAL" && args.size() == 3 && args[1].Type && args[1].Type->Kind == TTypeKind::Float)
     return CallHelper("!VALREAL", std::move(args), at);
+  if (up == "VAL" && args.size() == 3 && args[1].Type && args[1].Type->Kind == TTypeKind::Int && args[1].Type != S.Types.Integer) {
+    const TType* t = args[1].Type;
+    args.push_back(ConstOp(S.Types.Integer, t->Wide && t->Convert == cvInt32 ? 7 : t->Convert));
+    return CallHelper("!VALSIZED", std::move(args), at);
+  }
   // A 64-bit value prints all its digits, a 32-bit one its 32 bits (negative values included).
   if (up == "INTTOSTR" && args.size() == 1 && args[0].Type == S.Types.QWord)
     return CallHelper("!UINTTOSTR", std::move(args), at);
