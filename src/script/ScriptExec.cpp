@@ -227,7 +227,7 @@ size_t TScriptExec::MemoryUse() const {
   for (const auto& p : s.Prog.Procs)
     n += sizeof(TProc) + p.Name.capacity() + p.Code.capacity() * sizeof(TInstr) +
          p.Registers.capacity() * sizeof(TCellType) + p.Handlers.capacity() * sizeof(THandler) +
-         p.Lines.capacity() * sizeof(TSourcePos) + p.Pointers.capacity() * sizeof(TProc::TPointerReg);
+         p.Lines.capacity() * sizeof(TSourcePos) + (p.Handles.capacity() + p.Managed.capacity()) * sizeof(TProc::THandleReg);
   for (const auto& str : s.Prog.Strings) n += sizeof(std::string) + str.capacity() + sizeof(TStrObj);
   for (const auto& im : s.Prog.Imports) n += sizeof(TImport) + im.Name.capacity() + im.Signature.capacity();
   for (const auto& c : s.Prog.Classes) n += sizeof(std::string) + c.capacity();

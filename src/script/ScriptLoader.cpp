@@ -515,22 +515,23 @@ bool TVerifier::CheckProc(TProc& p) {
         l.Line > INT32_MAX || l.Col > INT32_MAX)
       return Fail("bad line table");
   }
-  p.Pointers.clear();
+  p.Handles.clear();
+  p.Managed.clear();
   p.ClearFrom = p.ClearTo = 0;
-  p.HasManaged = IsManagedKind(p.Registers[0].Kind);
   for (size_t r = 1; r < p.Registers.size(); ++r) {
     const K k = p.Registers[r].Kind;
     if (!IsManagedKind(k) && k != K::Obj && k != K::Ptr) continue;  // script pointers start nil too
-    p.Pointers.push_back({static_cast<uint16_t>(r), k});
-    p.HasManaged = p.HasManaged || IsManagedKind(k);
+    p.Handles.push_back({static_cast<uint16_t>(r), k});
+    if (IsManagedKind(k)) p.Managed.push_back({static_cast<uint16_t>(r), k});
     if (r <= p.ParamCount) continue;
     if (p.ClearTo == 0) p.ClearFrom = static_cast<uint16_t>(r);
     p.ClearTo = static_cast<uint16_t>(r + 1);
   }
   p.HasHomes = !p.Homes.empty();
   p.ManagedResult = IsManagedKind(p.Registers[0].Kind);
+  p.HasManaged = p.ManagedResult || !p.Managed.empty();
   p.FrameSize = static_cast<uint32_t>(p.Registers.size());
-  p.TopPointer = p.Pointers.empty() ? 0 : p.Pointers.back().Reg;
+  p.TopHandle = p.Handles.empty() ? 0 : p.Handles.back().Reg;
   return true;
 }
 

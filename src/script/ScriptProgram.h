@@ -175,17 +175,18 @@ struct TProc {
   std::vector<TSourcePos> Lines;
   // The source position of instruction Pc; null when it has none.
   const TSourcePos* PositionOf(size_t pc) const;
-  // Computed by the loader: the registers above 0 that hold pointers (strings, arrays, variants,
-  // references, objects), ascending. A frame keeps them valid: it clears those above its parameters
-  // when it starts, releases the managed ones when it leaves, and clears those above a call window
-  // when the call returns (the callee's frame overlapped them).
-  struct TPointerReg {
+  // Computed by the loader: the registers above 0 that hold handles (strings, arrays, variants,
+  // references, objects, script pointers), ascending. A frame keeps them valid: it clears those above
+  // its parameters when it starts, releases the managed ones (Managed) when it leaves, and clears those
+  // above a call window when the call returns (the callee's frame overlapped them).
+  struct THandleReg {
     uint16_t Reg;
     TValueKind Kind;
   };
-  std::vector<TPointerReg> Pointers;
+  std::vector<THandleReg> Handles;
+  std::vector<THandleReg> Managed;
   uint32_t FrameSize = 0;               // the number of registers
-  uint16_t TopPointer = 0;              // the last of Pointers, 0 when there is none
+  uint16_t TopHandle = 0;               // the last of Handles, 0 when there is none
   uint16_t ClearFrom = 0, ClearTo = 0;  // the registers a frame clears when it starts
   bool HasManaged = false;              // a managed register or result: the frame releases when it leaves
   bool ManagedResult = false;

@@ -144,12 +144,10 @@ inline void ClearCells(TValue* cells, size_t n) {
 // Releases a leaving frame's managed registers (leaving them null). Its references go too, so none
 // outlives the cells it points at.
 inline void ReleaseManaged(const TProc* p, TValue* base) {
-  for (const TProc::TPointerReg& r : p->Pointers) {
+  for (const TProc::THandleReg& r : p->Managed) {
     TValue& v = base[r.Reg];
     if (r.Kind == TValueKind::Ref) {  // a var parameter's reference: it holds an array only when it points into one
       if (v.X) ReleaseArr(static_cast<TArrObj*>(v.X));
-    } else if (r.Kind == TValueKind::Obj) {
-      continue;  // the frame does not own it
     } else if (r.Kind == TValueKind::Str) {
       ReleaseStr(v.S);
     } else if (v.O) {
@@ -163,15 +161,15 @@ inline void ReleaseManaged(const TProc* p, TValue* base) {
 // the window: the caller releases its values there before the call, and clears what the callee left
 // there when control comes back (by a return or an exception).
 inline void ReleaseAboveWindow(const TProc* p, TValue* base, size_t keep) {
-  if (p->TopPointer <= keep) return;
-  for (auto r = p->Pointers.rbegin(); r != p->Pointers.rend() && r->Reg > keep; ++r) {
+  if (p->TopHandle <= keep) return;
+  for (auto r = p->Handles.rbegin(); r != p->Handles.rend() && r->Reg > keep; ++r) {
     TValue& v = base[r->Reg];  // compiled code has cleared its temporaries: mostly nothing to do
     if (r->Kind == TValueKind::Ref ? v.X != nullptr : v.O != nullptr) ReleaseCell(v, r->Kind);
   }
 }
 inline void ClearAboveWindow(const TProc* p, TValue* base, size_t keep) {
-  if (p->TopPointer <= keep) return;
-  for (auto r = p->Pointers.rbegin(); r != p->Pointers.rend() && r->Reg > keep; ++r)
+  if (p->TopHandle <= keep) return;
+  for (auto r = p->Handles.rbegin(); r != p->Handles.rend() && r->Reg > keep; ++r)
     base[r->Reg] = TValue{{0}, nullptr};
 }
 
