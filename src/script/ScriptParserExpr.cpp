@@ -609,7 +609,7 @@ bool TParser::SetOperatorFollows() const {
     t = ahead.Next();
     if (t.Kind == TTok::LBrack || t.Kind == TTok::LParen) ++depth;
     else if (t.Kind == TTok::RBrack || t.Kind == TTok::RParen) --depth;
-  } while (depth > 0 && t.Kind != TTok::Eof);
+  } while (depth > 0 && t.Kind != TTok::Eof && t.Kind != TTok::Bad);  // a bad token comes again and again
   t = ahead.Next();
   return t.Kind == TTok::Plus || t.Kind == TTok::Minus || t.Kind == TTok::Star;
 }
