@@ -228,9 +228,14 @@ TToken TLexer::Scan() {
     return t;
   }
   if (FPos >= FSrc.size()) {
-    if (const auto open = FDirectives.Unterminated(t.Line, t.Col)) {
+    // Once, so that whoever reads on to the end of the text gets there.
+    int line = 0, col = 0;
+    if (const auto open = FDirectives.Unterminated(line, col); open && !FOpenReported) {
+      FOpenReported = true;
       t.Kind = TTok::Bad;
       t.Text = open->Message;
+      t.Line = line;
+      t.Col = col;
     }
     return t;
   }

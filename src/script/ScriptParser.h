@@ -473,6 +473,10 @@ private:
   };
   // ---- labels and goto (ScriptParserGoto.cpp) ----
   static bool IsWord(const TToken& t, const char* upper);  // an identifier that reads as Upper
+  TTok NextTokenKind() const {  // the kind of the token after the current one
+    TLexer ahead = Lex;
+    return ahead.Next().Kind;
+  }
   // "label", "resourcestring", "threadvar": reserved words that start a declaration section.
   static bool IsSectionWord(const TToken& t) {
     return IsWord(t, "LABEL") || IsWord(t, "RESOURCESTRING") || IsWord(t, "THREADVAR");

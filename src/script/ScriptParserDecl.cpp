@@ -881,7 +881,10 @@ TSignature TParser::Parameters(bool hostDecl) {
       TParamMode mode = TParamMode::Value;
       if (Accept(TTok::kwVAR)) mode = TParamMode::Var;
       else if (Accept(TTok::kwCONST)) mode = TParamMode::Const;
-      else if (Accept(TTok::kwOUT)) mode = TParamMode::Out;
+      else if (IsWord(Tok, "OUT") && NextTokenKind() == TTok::Ident) {  // a parameter may be called Out
+        Next();
+        mode = TParamMode::Out;
+      }
       std::vector<std::string> names;
       do names.push_back(ExpectIdent());
       while (Accept(TTok::Comma));

@@ -8,9 +8,9 @@ namespace {
 // A label is an identifier or a run of digits, which names it as written (10 and 010 are two labels).
 std::string LabelKey(const TToken& t) { return t.Kind == TTok::Int ? t.Text : UpperName(t.Text); }
 
-// Out and Forward are only directives in Delphi: they may name labels.
+// Forward is only a directive in Delphi: it may name a label.
 bool IsLabelName(const TToken& t) {
-  return t.Kind == TTok::Ident || t.Kind == TTok::kwOUT || t.Kind == TTok::kwFORWARD ||
+  return t.Kind == TTok::Ident || t.Kind == TTok::kwFORWARD ||
          (t.Kind == TTok::Int && !t.Text.empty());
 }
 

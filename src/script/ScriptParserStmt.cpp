@@ -24,7 +24,7 @@ void TParser::Statement() {
       else AssignmentOrCall();
       break;
     case TTok::Int: LabelledStatement(); break;
-    case TTok::kwOUT: case TTok::kwFORWARD:
+    case TTok::kwFORWARD:
       if (!LabelFollows()) Error("Statement expected but " + std::string(TokenName(Tok.Kind)) + " found");
       LabelledStatement();
       break;
@@ -517,8 +517,11 @@ void TParser::TryStatement() {
   std::vector<size_t> done;
   Ctx->Handlers.push_back(exc);
   EnterBlock();
-  if (Tok.Kind == TTok::kwON) {
-    while (Accept(TTok::kwON)) {
+  // "on" starts a handler when a name follows (a statement may assign a variable called On).
+  auto handlerFollows = [this] { return IsWord(Tok, "ON") && NextTokenKind() == TTok::Ident; };
+  if (handlerFollows()) {
+    while (handlerFollows()) {
+      Next();
       std::string var;
       std::string cls = ExpectIdent();
       if (Accept(TTok::Colon)) {
