@@ -700,6 +700,10 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         const int reg = B().Temp(Cell(t));
         B().Emit(OP_NEWARR, reg, G.RuntimeType(t));
         result = RegOp(t, reg, true);
+      } else if (t->Kind == TTypeKind::DynArray && !t->Open) {  // nil, the empty array
+        const int reg = B().Temp(Cell(t));
+        B().Emit(OP_CLR, reg);
+        result = RegOp(t, reg, true);
       } else if (t->IsOrdinal() || t->Kind == TTypeKind::Float || t->Kind == TTypeKind::String ||
                  t->Kind == TTypeKind::Class || t->Kind == TTypeKind::Set || t->Kind == TTypeKind::Proc ||
                  t->Kind == TTypeKind::Pointer) {

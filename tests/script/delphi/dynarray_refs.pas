@@ -1,7 +1,7 @@
-// Dynamic arrays are references: assignment shares, nil is the empty array, and a type's Create builds
-// one from its elements.
-type TIntArray = array of Integer;
-var A, B: TIntArray; I: Integer;
+// Dynamic arrays are references: assignment shares, nil is the empty array (Default's value too), and a
+// type's Create builds one from its elements.
+type TIntArray = array of Integer; TRec = record A: TIntArray; S: string; end;
+var A, B: TIntArray; I: Integer; R: TRec;
 begin
   A := TIntArray.Create(7, 8, 9); WriteLn(Length(A), ' ', A[2]);
   B := A; B[0] := 100; WriteLn(A[0], ' ', B[0]);
@@ -13,4 +13,5 @@ begin
   A := TIntArray.Create; WriteLn(Length(A));
   for I in TIntArray.Create(3, 1, 2) do Write(I);
   WriteLn;
+  A := Default(TIntArray); R := Default(TRec); WriteLn(Length(A), ' ', Length(R.A), '[', R.S, ']');
 end.
