@@ -305,12 +305,12 @@ void Ln(TValue* a, TValue* r) {
 }
 void Exp(TValue* a, TValue* r) { r->F = std::exp(a[0].F); }
 void Power(TValue* a, TValue* r) { r->F = std::pow(a[0].F, a[1].F); }
+// SetLength of a string: new characters are #0, a length below 0 empties it (as Free Pascal).
 void SetLengthStr(TValue* a, TValue*) {
-  const int64_t n = a[1].I;
-  if (n < 0) throw Exception("Invalid string length");
+  const int64_t n = std::max<int64_t>(a[1].I, 0);
   CheckLength(n);
   std::string s = StrText(a[0].R->S);
-  s.resize(static_cast<size_t>(n), ' ');
+  s.resize(static_cast<size_t>(n), '\0');
   SetRefStr(a[0], std::move(s));
 }
 void AbsF(TValue* a, TValue* r) { r->F = std::fabs(a[0].F); }

@@ -85,7 +85,8 @@ void RightStr(TValue* a, TValue* r) {
   const int64_t n = std::clamp<int64_t>(a[1].I, 0, static_cast<int64_t>(s.size()));
   SetStr(r, s.substr(s.size() - static_cast<size_t>(n)));
 }
-void MidStr(TValue* a, TValue* r) { SetStr(r, Part(Str(a[0]), a[1].I - 1, a[2].I)); }
+// As Copy: a start before the first character starts there, with the count unchanged.
+void MidStr(TValue* a, TValue* r) { SetStr(r, Part(Str(a[0]), std::max<int64_t>(a[1].I - 1, 0), a[2].I)); }
 
 void PosEx(TValue* a, TValue* r) {
   const std::string& sub = Str(a[0]);
