@@ -329,6 +329,16 @@ void Val(TValue* a, TValue*) {
   a[1].R->I = ok ? v : 0;
   a[2].R->I = ok ? 0 : static_cast<int64_t>(bad);
 }
+// Swap(X): the halves of X's Size bytes exchanged (the bytes of a Word, the words of an Integer).
+void SwapHalves(TValue* a, TValue* r) {
+  const uint64_t v = static_cast<uint64_t>(a[0].I);
+  switch (a[1].I) {
+    case 2: r->I = static_cast<int64_t>(((v & 0xFF) << 8) | ((v >> 8) & 0xFF)); break;
+    case 4: r->I = static_cast<int32_t>(static_cast<uint32_t>(((v & 0xFFFF) << 16) | ((v >> 16) & 0xFFFF))); break;
+    case 8: r->I = static_cast<int64_t>((v << 32) | (v >> 32)); break;
+    default: r->I = a[0].I; break;
+  }
+}
 // Val(S, V, Code) of another integer type (Target: a TConvert code, or 7 for Int64): read in 64 bits and
 // kept to the variable's size, as Free Pascal does (Val('300', B) gives 44); an unsigned type refuses
 // a minus sign.
@@ -602,7 +612,8 @@ const TNative Natives[] = {
     {"ANSIRIGHTSTR", "SSI", ScriptStdRoutines::RightStr}, {"ANSIMIDSTR", "SSII", ScriptStdRoutines::MidStr},
     {"ANSIREVERSESTRING", "SS", ScriptStdRoutines::ReverseString},
     {"!WRITEUINT", "SII", WriteUInt},   {"!UINTTOSTR", "SI", UIntToStr},
-    {"!VALSIZED", "vSiiI", ValSized},
+    {"!VALSIZED", "vSiiI", ValSized},    {"SWAP", "II", SwapHalves},
+    {"!SWAP", "III", SwapHalves},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 

@@ -560,6 +560,8 @@ private:
 // Small helpers shared by the expression files.
 namespace ScriptParse {
 inline bool IsIntLike(const TType* t) { return t->Kind == TTypeKind::Int; }
+// An ordinal constant kept to the size of type To, as a store or a cast of it keeps it.
+int64_t NarrowConstant(int64_t x, const TType* to);
 // Int64 and the other signed integers of 64 bits (not QWord, whose cell holds its bits).
 inline bool IsSigned64(const TType* t) { return t->Kind == TTypeKind::Int && t->Wide && t->Convert == cvInt32 && t->Low < 0; }
 // ByteBool, WordBool, LongBool, QWordBool (True is -1; any bit set is true).

@@ -208,6 +208,13 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
     return CallHelper("!VALSIZED", std::move(args), at);
   }
   // A 64-bit value prints all its digits, a 32-bit one its 32 bits (negative values included).
+  if (up == "SWAP" && args.size() == 1 && args[0].Type && args[0].Type->Kind == TTypeKind::Int) {
+    TType* t = args[0].Type;
+    const int64_t size = args[0].Mode == TOperand::omConst && args[0].K.I >= 0 && args[0].K.I <= 0xFFFF ? 2 : std::max<int64_t>(SizeOfType(t), 2);
+    args.push_back(ConstOp(S.Types.Integer, size));
+    TOperand swapped = CallHelper("!SWAP", std::move(args), at);
+    return Coerce(std::move(swapped), size == 8 ? S.Types.Int64 : size == 2 ? S.Types.Word : t, nullptr);
+  }
   if (up == "INTTOSTR" && args.size() == 1 && args[0].Type == S.Types.QWord)
     return CallHelper("!UINTTOSTR", std::move(args), at);
   if (up == "INTTOHEX" && args.size() == 2 && args[0].Type && args[0].Type->Wide && args[0].Type != S.Types.Cardinal)

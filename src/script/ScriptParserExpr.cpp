@@ -675,17 +675,7 @@ TOperand TParser::Cast(TType* to, TOperand v) {
   if (to->Kind == TTypeKind::Bool && from->Kind == TTypeKind::Bool) return CoerceBool(std::move(v), to);
   if (to->IsOrdinal() && from->IsOrdinal()) {
     if (v.Mode == TOperand::omConst) {
-      int64_t x = v.K.I;
-      switch (to->Convert) {
-        case cvInt32: if (!to->Wide) x = static_cast<int32_t>(x); break;
-        case cvUInt32: x = static_cast<uint32_t>(x); break;
-        case cvInt16: x = static_cast<int16_t>(x); break;
-        case cvUInt16: x = static_cast<uint16_t>(x); break;
-        case cvInt8: x = static_cast<int8_t>(x); break;
-        case cvUInt8: x = static_cast<uint8_t>(x); break;
-        default: x &= 0xFF; break;  // a Boolean cast keeps the low byte, as Free Pascal's does
-      }
-      return ConstOp(to, x);
+      return ConstOp(to, NarrowConstant(v.K.I, to));
     }
     const bool sixtyFour = to->Wide && to->Convert == cvInt32;
     if (sixtyFour || (!IsSizedBool(from) && from->Low >= to->Low && from->High <= to->High)) {

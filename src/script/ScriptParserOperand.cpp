@@ -277,9 +277,8 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
     } else if (to->Kind == TTypeKind::String && from->Kind == TTypeKind::Char) {
       op.K.S = std::string(1, static_cast<char>(op.K.I));
     } else if (to->IsOrdinal() && (op.K.I < to->Low || op.K.I > to->High)) {
-      if (to->Kind != TTypeKind::Int || !(to->Wide || to->High == INT32_MAX))
-        Error("Constant expression violates subrange bounds");
-      op.K.I = static_cast<int32_t>(op.K.I);
+      // Free Pascal (without range checks) keeps what fits in the type's size: Byte := 256 stores 0.
+      op.K.I = NarrowConstant(op.K.I, to);
     } else if (to->Kind == TTypeKind::Variant) {
       const int reg = B().Temp(Cell(to));
       const int v = Load(op);
@@ -325,6 +324,18 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   }
   op.Type = to;
   return op;
+}
+
+int64_t ScriptParse::NarrowConstant(int64_t x, const TType* to) {
+  switch (to->Convert) {
+    case cvInt32: return to->Wide ? x : static_cast<int32_t>(x);
+    case cvUInt32: return static_cast<uint32_t>(x);
+    case cvInt16: return static_cast<int16_t>(x);
+    case cvUInt16: return static_cast<uint16_t>(x);
+    case cvInt8: return static_cast<int8_t>(x);
+    case cvUInt8: return static_cast<uint8_t>(x);
+    default: return x & 0xFF;  // a Boolean cast keeps the low byte, as Free Pascal's does
+  }
 }
 
 TOperand TParser::CoerceBool(TOperand op, TType* to) {
