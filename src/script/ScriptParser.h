@@ -151,7 +151,8 @@ private:
     TSignature Sig;
     bool Overload = false;
     std::string Qualifier;  // "TPoint" of "procedure TPoint.Move": a method's body
-    TTok Kind = TTok::kwPROCEDURE;  // procedure, function, constructor (destructor: Ident)
+    TTok Kind = TTok::kwPROCEDURE;  // procedure, function, constructor (destructor, operator: Ident)
+    bool Operator = false;  // "class operator TVec.Add(...)"
   };
   TProcHeading ProcHeading();
   // Where a nested routine keeps an enclosing variable its own declaration hides.
@@ -224,6 +225,7 @@ private:
   bool MemberDeclaration(TClassType* c);
   bool IsMemberWord() const;
   static bool IsVisibility(const TToken& t);  // private, protected, public, published, strict
+  static bool IsOperatorName(const std::string& up);  // Add, Subtract, ..., Implicit (upper case)
   // "destructor" is no reserved word: a declaration section ends where a destructor's body starts.
   bool AtDestructor() const { return IsWord(Tok, "DESTRUCTOR"); }
   void MethodDeclaration(TClassType* c, bool isStatic);
@@ -245,6 +247,9 @@ private:
   TOperand Construct(TType* type, const TMethod* ctor, const TToken& at, std::vector<TOperand>* args = nullptr,
                      int classRef = -1);
   TOperand CreateFmt(TType* type, const TToken& at);
+  // A record's operator (Add, Equal, Negative, Implicit, ...) for these operands, when it has one.
+  bool UserOperator(const char* name, std::vector<TOperand>& operands, const TToken& at, TOperand& out,
+                    TType* result = nullptr);
   std::vector<const TMethod*> MethodsNamed(const TClassType* c, const std::string& up) const;
   const TMethod* PickMethod(const TClassType* c, const TMethod* first, std::vector<TOperand>& args, bool& parsed,
                             const TToken& at);

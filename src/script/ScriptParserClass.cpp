@@ -49,8 +49,8 @@ bool TParser::MemberDeclaration(TClassType* c) {
   }
   if (Tok.Kind == TTok::kwCLASS) {
     Next();
-    if (Tok.Kind != TTok::kwPROCEDURE && Tok.Kind != TTok::kwFUNCTION)
-      Error("Only class procedures and class functions are supported in scripts");
+    if (Tok.Kind != TTok::kwPROCEDURE && Tok.Kind != TTok::kwFUNCTION && !(IsWord(Tok, "OPERATOR") && c->IsRecord))
+      Error("Only class procedures, class functions and record operators are supported in scripts");
     MethodDeclaration(c, true);
     return true;
   }
@@ -61,18 +61,22 @@ bool TParser::MemberDeclaration(TClassType* c) {
 // method heading = ("procedure" | "function" | "constructor" | "destructor") ident params [":" type] ";"
 //                  {("virtual" | "override" | "abstract" | "reintroduce" | "overload" | "static" | ...) ";"}
 void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
-  const TTok kind = Tok.Kind;
+  const bool isOperator = IsWord(Tok, "OPERATOR");
+  const TTok kind = isOperator ? TTok::kwFUNCTION : Tok.Kind;
   const bool destructor = IsWord(Tok, "DESTRUCTOR");
   Next();
   const TToken at = Here();
   const std::string name = ExpectIdent();
-  const std::string up = UpperName(name);
+  // An operator is kept under a name no script can write.
+  const std::string up = isOperator ? "OPERATOR " + UpperName(name) : UpperName(name);
+  if (isOperator && !IsOperatorName(UpperName(name))) ErrorAt(at, "Unknown operator '" + name + "'");
   auto m = std::make_unique<TMethod>();
   m->Name = name;
   m->Owner = c;
   m->Static = isStatic;
   m->Constructor = kind == TTok::kwCONSTRUCTOR;
   m->Destructor = destructor;
+  m->Overload = isOperator;  // operators of a name differ by their operands without saying so
   m->Sig = Parameters(false);
   if (kind == TTok::kwFUNCTION) {
     Expect(TTok::Colon);
@@ -320,14 +324,14 @@ void TParser::MethodImplementation(TProcHeading& h) {
   const TSymbol* s = S.Find(UpperName(h.Qualifier));
   TClassType* c = s && s->Kind == TSymbol::skType ? s->Type->Class : nullptr;
   if (!c || !c->Script) ErrorAt(h.At, "Class or record with methods expected: '" + h.Qualifier + "'");
-  auto it = c->Methods.find(h.Up);
+  auto it = c->Methods.find(h.Operator ? "OPERATOR " + h.Up : h.Up);
   if (it == c->Methods.end()) ErrorAt(h.At, "Method '" + h.Name + "' is not declared in '" + c->Name + "'");
   const TMethod* m = it->second.get();
   for (const TMethod* k : m->Overloads)  // an overload's body names it by its parameters
     if (SameSignature(k->Sig, h.Sig) || (!h.Sig.Result && k->Sig.Params.size() == h.Sig.Params.size() &&
                                          SameSignature(TSignature{k->Sig.Params, nullptr}, h.Sig)))
       m = k;
-  const bool ctorKind = h.Kind == TTok::kwCONSTRUCTOR, dtorKind = h.Kind == TTok::Ident;
+  const bool ctorKind = h.Kind == TTok::kwCONSTRUCTOR, dtorKind = h.Kind == TTok::Ident && !h.Operator;
   if (m->Constructor != ctorKind || m->Destructor != dtorKind || (h.IsFunction != (m->Sig.Result != nullptr)))
     ErrorAt(h.At, "Declaration of '" + h.Name + "' differs from previous declaration");
   const bool repeated = !h.Sig.Params.empty() || h.Sig.Result;

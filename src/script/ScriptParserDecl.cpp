@@ -933,7 +933,8 @@ TSignature TParser::Parameters(bool hostDecl) {
 // heading = ("procedure" | "function") ident params [":" type] ";" {directive ";"}
 TParser::TProcHeading TParser::ProcHeading() {
   TProcHeading h;
-  h.IsFunction = Tok.Kind == TTok::kwFUNCTION;
+  h.Operator = IsWord(Tok, "OPERATOR");
+  h.IsFunction = Tok.Kind == TTok::kwFUNCTION || h.Operator;
   h.Kind = Tok.Kind;
   Next();
   h.At = Here();

@@ -229,6 +229,11 @@ TOperand TParser::Not(TOperand v) {
 }
 
 TOperand TParser::Negate(TOperand v) {
+  if (v.Type && v.Type->Kind == TTypeKind::Record) {
+    std::vector<TOperand> operands{v};
+    TOperand out;
+    if (UserOperator("NEGATIVE", operands, Prev, out)) return out;
+  }
   if (!IsNumeric(v.Type)) Error("Number expected");
   if (v.Mode == TOperand::omConst) {
     if (v.Type->Kind == TTypeKind::Float) {
@@ -259,6 +264,16 @@ TOperand TParser::EmitBinary(uint8_t code, TType* result, TOperand& a, TOperand&
 
 TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   const TSourceAt position(*this, at);
+  if ((l.Type && l.Type->Kind == TTypeKind::Record) || (r.Type && r.Type->Kind == TTypeKind::Record)) {
+    static const std::pair<TTok, const char*> names[] = {{TTok::Plus, "ADD"},      {TTok::Minus, "SUBTRACT"},
+                                                         {TTok::Star, "MULTIPLY"}, {TTok::Slash, "DIVIDE"},
+                                                         {TTok::kwDIV, "INTDIVIDE"}, {TTok::kwMOD, "MODULUS"}};
+    for (const auto& [tok, name] : names) {
+      std::vector<TOperand> operands{l, r};
+      TOperand out;
+      if (tok == op && UserOperator(name, operands, at, out)) return out;
+    }
+  }
   // A PChar beside a string or character is read as a string.
   if (l.Type && r.Type && (IsCharPointer(l.Type) ? IsStringLike(r.Type) : IsStringLike(l.Type) && IsCharPointer(r.Type)))
     (IsCharPointer(l.Type) ? l : r) = Coerce(std::move(IsCharPointer(l.Type) ? l : r), S.Types.String, nullptr);
@@ -449,6 +464,16 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
 
 TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
   const TSourceAt position(*this, at);
+  if ((l.Type && l.Type->Kind == TTypeKind::Record) || (r.Type && r.Type->Kind == TTypeKind::Record)) {
+    static const std::pair<TTok, const char*> names[] = {
+        {TTok::Eq, "EQUAL"},           {TTok::Ne, "NOTEQUAL"},   {TTok::Lt, "LESSTHAN"},
+        {TTok::Le, "LESSTHANOREQUAL"}, {TTok::Gt, "GREATERTHAN"}, {TTok::Ge, "GREATERTHANOREQUAL"}};
+    for (const auto& [tok, name] : names) {
+      std::vector<TOperand> operands{l, r};
+      TOperand out;
+      if (tok == op && UserOperator(name, operands, at, out)) return out;
+    }
+  }
   // A PChar beside a string or character is read as a string.
   if (l.Type && r.Type && (IsCharPointer(l.Type) ? IsStringLike(r.Type) : IsStringLike(l.Type) && IsCharPointer(r.Type)))
     (IsCharPointer(l.Type) ? l : r) = Coerce(std::move(IsCharPointer(l.Type) ? l : r), S.Types.String, nullptr);
@@ -658,6 +683,13 @@ TOperand TParser::InTest(TOperand l) {
 
 TOperand TParser::Cast(TType* to, TOperand v) {
   TType* from = v.Type;
+  if (from && (to->Kind == TTypeKind::Record || from->Kind == TTypeKind::Record) && from != to) {
+    for (const char* name : {"EXPLICIT", "IMPLICIT"}) {
+      std::vector<TOperand> operands{v};
+      TOperand out;
+      if (UserOperator(name, operands, Prev, out, to)) return out;
+    }
+  }
   if (to->Kind == TTypeKind::Pointer || from->Kind == TTypeKind::Pointer) return PointerCast(to, std::move(v));
   if (to->Kind == TTypeKind::Class) {
     if (from->Kind == TTypeKind::Nil) return ConstOp(to, 0);

@@ -1,5 +1,7 @@
 // Using the members of the script's own classes and records with methods: fields, method calls
 // (virtual ones through the object's method table), properties, constructors, inherited, Free.
+#include <algorithm>
+
 #include "ScriptParser.h"
 
 // A name inside a method: a field, method or property of Self (after the locals, before the globals).
@@ -174,6 +176,49 @@ TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at, 
     Store(target, std::move(text));
   }
   return RegOp(type, r, true);
+}
+
+namespace {
+const char* const OperatorNames[] = {"ADD", "SUBTRACT", "MULTIPLY", "DIVIDE", "INTDIVIDE", "MODULUS", "EQUAL",
+                                     "NOTEQUAL", "LESSTHAN", "LESSTHANOREQUAL", "GREATERTHAN", "GREATERTHANOREQUAL",
+                                     "NEGATIVE", "POSITIVE", "LOGICALNOT", "IMPLICIT", "EXPLICIT"};
+bool HasOperators(const TType* t) { return t && t->Kind == TTypeKind::Record && t->Class; }
+}  // namespace
+
+bool TParser::IsOperatorName(const std::string& up) {
+  for (const char* n : OperatorNames)
+    if (up == n) return true;
+  return false;
+}
+
+// The operands fit an operator of one of their records when each is of its parameter's type, or
+// converts to it without another operator (Result, when given, is what the operator must make). The
+// operands are used only when it does.
+bool TParser::UserOperator(const char* name, std::vector<TOperand>& operands, const TToken& at, TOperand& out,
+                           TType* result) {
+  std::vector<const TMethod*> fitting;
+  std::vector<const TType*> owners;  // the records whose operators may serve: the operands', the result's
+  for (const TOperand& o : operands) owners.push_back(o.Type);
+  owners.push_back(result);
+  for (const TType* owner : owners) {
+    if (!HasOperators(owner)) continue;
+    for (const TMethod* m : MethodsNamed(owner->Class, std::string("OPERATOR ") + name)) {
+      const auto& params = m->Sig.Params;
+      bool fits = params.size() == operands.size() && (!result || m->Sig.Result == result) &&
+                  std::find(fitting.begin(), fitting.end(), m) == fitting.end();
+      for (size_t k = 0; k < params.size() && fits; ++k) {
+        TType* a = operands[k].Type;
+        fits = a == params[k].Type || (a && !HasOperators(a) && Compatible(a, params[k].Type));
+      }
+      if (fits) fitting.push_back(m);
+    }
+  }
+  if (fitting.empty()) return false;
+  std::vector<const TSignature*> sigs;
+  for (const TMethod* m : fitting) sigs.push_back(&m->Sig);
+  const TMethod* m = fitting[ChooseOverload(sigs, operands, name, at)];
+  out = CallMethod(m, nullptr, at, false, &operands);
+  return true;
 }
 
 // Exception.CreateFmt(Format, Args) of any exception class: Create with the formatted message.

@@ -221,6 +221,11 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   TType* from = op.Type;
   if (!from || from->Kind == TTypeKind::Void) Error(std::string("Expression expected") + (context ? context : ""));
   if (from == to) return op;
+  if ((to->Kind == TTypeKind::Record || from->Kind == TTypeKind::Record) && op.Mode != TOperand::omTypeRef) {
+    std::vector<TOperand> operands{op};
+    TOperand out;
+    if (UserOperator("IMPLICIT", operands, Prev, out, to)) return out;
+  }
   if (to->Kind == TTypeKind::ClassRef && (op.Mode == TOperand::omTypeRef || from->Kind == TTypeKind::Nil)) {
     // A class named where a class reference goes: the class itself (its index in the program).
     if (from->Kind == TTypeKind::Nil) return ConstOp(to, 0);
