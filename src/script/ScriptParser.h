@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,7 +31,9 @@ struct TCompilerState {
   TClassType Root;          // TObject
   TMemberIndex Members;
   std::vector<std::deque<TClassType>> Retired;
-  std::deque<TClassType> ScriptClasses;  // the script's classes and records with methods, per compilation  // classes of a rebuilt interface, until the next compilation
+  std::deque<TClassType> ScriptClasses;  // the script's classes and records with methods, per compilation
+  // Their constants and class variables (globals), by class and upper-case name.
+  std::map<std::pair<const TClassType*, std::string>, TSymbol> ClassStatics;  // classes of a rebuilt interface, until the next compilation
   // Host declaration texts already read: every compilation declares the same interface again.
   struct TDeclaration {
     bool Simple = false;  // names only: resolved without the parser
@@ -223,6 +226,8 @@ private:
   // ---- classes and records with methods (ScriptParserClass.cpp, ScriptParserMembers.cpp) ----
   TClassType* NewMembers(const std::string& name, TType* type, bool isRecord);
   bool MemberDeclaration(TClassType* c);
+  void StaticMembers(TClassType* c, bool constants);
+  const TSymbol* FindStatic(const TClassType* c, const std::string& up) const;
   bool IsMemberWord() const;
   static bool IsVisibility(const TToken& t);  // private, protected, public, published, strict
   static bool IsOperatorName(const std::string& up);  // Add, Subtract, ..., Implicit (upper case)

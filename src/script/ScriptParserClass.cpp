@@ -47,15 +47,66 @@ bool TParser::MemberDeclaration(TClassType* c) {
     MethodDeclaration(c, false);
     return true;
   }
+  if (Tok.Kind == TTok::kwCONST) {
+    Next();
+    StaticMembers(c, true);
+    return true;
+  }
   if (Tok.Kind == TTok::kwCLASS) {
     Next();
+    if (Tok.Kind == TTok::kwVAR) {
+      Next();
+      StaticMembers(c, false);
+      return true;
+    }
     if (Tok.Kind != TTok::kwPROCEDURE && Tok.Kind != TTok::kwFUNCTION && !(IsWord(Tok, "OPERATOR") && c->IsRecord))
       Error("Only class procedures, class functions and record operators are supported in scripts");
     MethodDeclaration(c, true);
     return true;
   }
-  if (Tok.Kind == TTok::kwCONST || Tok.Kind == TTok::kwTYPE) Error("Nested constants and types are not supported in scripts");
+  if (Tok.Kind == TTok::kwTYPE) Error("Nested types are not supported in scripts");
   return false;
+}
+
+// statics = {ident "=" constant ";"} (after "const") | {ident {"," ident} ":" type ";"} (after "class var"):
+// a class's constants and variables, one for the whole class (globals under the class's name).
+void TParser::StaticMembers(TClassType* c, bool constants) {
+  while (Tok.Kind == TTok::Ident && !IsMemberWord()) {
+    std::vector<TToken> names;
+    do {
+      names.push_back(Tok);
+      ExpectIdent();
+    } while (!constants && Accept(TTok::Comma));
+    TSymbol sym{constants ? TSymbol::skConst : TSymbol::skGlobal};
+    if (constants) {
+      Expect(TTok::Eq);
+      sym.Value = ConstExpression(nullptr);
+      sym.Type = sym.Value.Type;
+    } else {
+      Expect(TTok::Colon);
+      sym.Type = Type();
+    }
+    for (const TToken& n : names) {
+      const std::string up = UpperName(n.Text);
+      if (FindStatic(c, up) || c->Methods.count(up) || c->Properties.count(up))
+        ErrorAt(n, "Identifier redeclared: '" + n.Text + "'");
+      for (const TField& f : (c->IsRecord ? c->Type : c->Fields)->Fields)
+        if (UpperName(f.Name) == up) ErrorAt(n, "Identifier redeclared: '" + n.Text + "'");
+      if (!constants) sym.Index = G.AddGlobal(sym.Type);
+      sym.Name = n.Text;
+      S.ClassStatics[{c, up}] = sym;
+    }
+    Expect(TTok::Semi);
+  }
+}
+
+// A constant or class variable of the class or an ancestor.
+const TSymbol* TParser::FindStatic(const TClassType* c, const std::string& up) const {
+  for (; c && c->Script; c = c->Ancestor) {
+    auto it = S.ClassStatics.find({c, up});
+    if (it != S.ClassStatics.end()) return &it->second;
+  }
+  return nullptr;
 }
 
 // method heading = ("procedure" | "function" | "constructor" | "destructor") ident params [":" type] ";"

@@ -136,6 +136,7 @@ void TCompilerState::AddBuiltins() {
 void TCompilerState::Reset() {
   Host.clear();
   ScriptClasses.clear();
+  ClassStatics.clear();
   HostTypes = 0;
   Globals.clear();
   Procs.clear();
@@ -150,6 +151,7 @@ void TCompilerState::Reset() {
 void TCompilerState::ResetScript() {
   Globals.clear();
   ScriptClasses.clear();
+  ClassStatics.clear();
   Procs.clear();
   Types.Types.resize(HostTypes);
   for (auto& t : Types.Types) t.Runtime = -1;

@@ -8,6 +8,10 @@
 bool TParser::SelfMember(const std::string& name, const std::string& up, const TToken& at, TOperand& out) {
   const TMethod* method = Ctx->Method;
   TClassType* c = method->Owner;
+  if (const TSymbol* s = FindStatic(c, up)) {
+    out = SymbolOperand(*s, name, up, at);
+    return true;
+  }
   if (!method->Static) {
     const TType* fields = c->IsRecord ? c->Type : c->Fields;
     for (size_t k = 0; k < fields->Fields.size(); ++k)
@@ -50,6 +54,10 @@ TOperand TParser::ScriptMember(TOperand object, const std::string& name, const T
   TClassType* c = object.Type->Class;
   const std::string up = UpperName(name);
   found = true;
+  if (const TSymbol* s = FindStatic(c, up)) {
+    FreeOp(object);
+    return SymbolOperand(*s, name, up, at);
+  }
   const TMethod* m = c->FindMethod(up);
   if (m && m->Proc) {
     std::vector<TOperand> args;
@@ -88,6 +96,7 @@ TOperand TParser::TypeMember(TType* type, const std::string& name, const TToken&
   TClassType* c = type->Class;
   const std::string up = UpperName(name);
   if (up == "CREATEFMT") return CreateFmt(type, at);
+  if (const TSymbol* s = FindStatic(c, up)) return SymbolOperand(*s, name, up, at);
   const TMethod* m = c->FindMethod(up);
   std::vector<TOperand> args;
   bool parsed = false;
