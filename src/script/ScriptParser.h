@@ -343,6 +343,7 @@ private:
   // ---- dynamic arrays (ScriptParserArrays.cpp) ----
   void SetLengthRows(int arr, TType* t, const std::vector<int>& lengths, size_t dim, const TToken& at);
   TOperand ArrayInsertDelete(bool insert, std::vector<TOperand>& args, const TToken& at);
+  TType* InsertTargetArray() const;
   void FillChar(TOperand target, TOperand count, TOperand value, const TToken& at);
   TOperand CharArrayText(TOperand arr);
   TOperand TextToCharArray(TOperand text, TType* t);

@@ -176,6 +176,7 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
         Next();
         args.push_back(ConstructArray(S.Types.ConstArray));
       } else {
+        if (up == "INSERT" && k == 1 && Tok.Kind == TTok::LBrack) FSetHint = InsertTargetArray();
         args.push_back(Expression());
       }
     } while (Accept(TTok::Comma));
@@ -228,6 +229,30 @@ TOperand TParser::NativeCall(const std::string& up, const TToken& at) {
   TOperand result = CallNative(chosen, args, at);
   if (real && result.Type && result.Type->Kind == TTypeKind::Float) result = Coerce(std::move(result), real, nullptr);
   return result;
+}
+
+// Insert([1, 2], A, I): the dynamic array type of A, a variable named after the constructor, so the
+// constructor builds elements of it; null when the second argument is not such a variable.
+TType* TParser::InsertTargetArray() const {
+  TLexer ahead = Lex;
+  TToken t;
+  for (int depth = 1; depth > 0;) {
+    t = ahead.Next();
+    if (t.Kind == TTok::Eof || t.Kind == TTok::Bad) return nullptr;
+    if (t.Kind == TTok::LBrack || t.Kind == TTok::LParen) ++depth;
+    if (t.Kind == TTok::RBrack || t.Kind == TTok::RParen) --depth;
+  }
+  if (ahead.Next().Kind != TTok::Comma || (t = ahead.Next()).Kind != TTok::Ident || ahead.Next().Kind != TTok::Comma)
+    return nullptr;
+  const std::string up = UpperName(t.Text);
+  const TSymbol* s = nullptr;
+  if (Ctx) {
+    auto it = Ctx->Locals.find(up);
+    if (it != Ctx->Locals.end()) s = &it->second;
+  }
+  if (!s) s = S.Find(up);
+  if (!s || (s->Kind != TSymbol::skLocal && s->Kind != TSymbol::skGlobal) || !s->Type) return nullptr;
+  return s->Type->Kind == TTypeKind::DynArray && !s->Type->Open ? s->Type : nullptr;
 }
 
 // SizeOf as Delphi lays values out: fields aligned to their own size (up to 8), records rounded up.

@@ -46,4 +46,6 @@ begin
   Bs := [True, False]; Bs := Bs + [True]; Insert(False, Bs, 0); WriteLn(Length(Bs), Bs[0], Bs[3]);
   Nested := [[1, 2], [3], []]; WriteLn(Length(Nested), Length(Nested[0]), Length(Nested[2]), Nested[1, 0]);
   M := nil; M := M + M; WriteLn(Length(M));
+  A := [1, 2]; Insert([5, 6], A, 1); Show(A);
+  S := ['a']; Insert(['b', 'c'], S, 0); Insert([], S, 1); WriteLn(Length(S), S[0], S[2]);
 end.
