@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -74,6 +75,20 @@ void Report(const char* What, const std::vector<TTimes>& Times) {
   std::printf("%s: median %.2f ms, 90th percentile %.2f ms, worst %.2f ms per frame; with the controls repainted "
               "median %.2f ms, 90th percentile %.2f ms\n",
               What, Median(frames), Percentile(frames, 0.9), Percentile(frames, 1), Median(steps), Percentile(steps, 0.9));
+}
+
+// The machine's load average over the last 1, 5 and 15 minutes: wall-clock figures under Xvfb's
+// software rasterizer swing with it.
+std::string LoadAverage() {
+  std::FILE* file = std::fopen("/proc/loadavg", "r");
+  if (!file) return "unknown";
+  double one = 0, five = 0, fifteen = 0;
+  const bool read = std::fscanf(file, "%lf %lf %lf", &one, &five, &fifteen) == 3;
+  std::fclose(file);
+  if (!read) return "unknown";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
+  return text;
 }
 
 double CpuSeconds() {
@@ -184,6 +199,7 @@ int main(int argc, char** argv) {
   main.resize(main.size() + lack);
   for (int i = 0; i < 20 && page->PanelMapView->size() != QSize(1920, 1080); ++i)
     QApplication::processEvents(QEventLoop::AllEvents, 50);
+  std::printf("load average %s\n", LoadAverage().c_str());
   std::printf("view %d x %d, map %d x %d at zoom %d\n", page->PanelMapView->width(), page->PanelMapView->height(),
               page->Map().Width(), page->Map().Height(), page->Map().Zoom());
   TTiming timing(*page);
@@ -269,6 +285,7 @@ int main(int argc, char** argv) {
     }
     std::printf("the engine's drawing of one such frame, without rasterizing: median %.2f ms\n", Median(cpu));
   }
+  std::printf("load average %s\n", LoadAverage().c_str());
   doc.UndoStack().setClean();
   return 0;
 }
