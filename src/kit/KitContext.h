@@ -47,8 +47,9 @@ public:
   // Frees a handle now when this context is current, else the next time it is installed.
   void ReleaseTexture(uint32_t handle);
 
-  // The sprites of one texture in one draw call, in order.
-  virtual void DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites) = 0;
+  // The sprites of one texture in one draw call, in order. Opaque: every texel they show and every
+  // tint is opaque, so blending would leave each pixel as the sprite's own (a context may skip it).
+  virtual void DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites, bool opaque) = 0;
   // A text whose glyph sprites are given; the recording context keeps the text itself.
   virtual void DrawText(uint32_t texture, std::string_view text, float x, float y, const TKitColor& color,
                         std::span<const TKitSprite> glyphs);
@@ -116,6 +117,8 @@ public:
   uint32_t Handle() const;
   void Draw(const TKitQuad& quad, const TKitColor& tint, int pattern = -1) const;
   void DrawSprites(std::span<const TKitSprite> sprites) const;
+  // Every texel the quad's texture rectangle shows is opaque (alpha 255).
+  bool ShowsOnlyOpaque(const TKitQuad& quad) const;
   void DrawText(std::string_view text, float x, float y, const TKitColor& color,
                 std::span<const TKitSprite> glyphs) const;
 
@@ -123,6 +126,14 @@ private:
   void Release() const;
 
   QImage FPixels;
+  // The texture rectangles asked about, and their answers: a frame draws a few rectangles (the
+  // patterns) many times.
+  struct TOpaqueRect {
+    float U0, V0, U1, V1;
+    bool Opaque;
+  };
+  mutable std::vector<TOpaqueRect> FOpaqueRects;
+  bool FAllOpaque = false;
   // Where the pixels were last uploaded.
   mutable TKitContext* FContext = nullptr;
   mutable uint64_t FSerial = 0;

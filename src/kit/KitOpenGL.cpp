@@ -91,7 +91,7 @@ void TKitOpenGLContext::DrawVertices(unsigned mode, bool textured) {
   CountDrawCall();
 }
 
-void TKitOpenGLContext::DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites) {
+void TKitOpenGLContext::DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites, bool opaque) {
   if (sprites.empty()) return;
   FVertices.clear();
   for (const TKitSprite& s : sprites) {
@@ -103,7 +103,10 @@ void TKitOpenGLContext::DrawSprites(uint32_t texture, std::span<const TKitSprite
     FVertices.push_back({q.X0, q.Y1, q.U0, q.V1, c.R, c.G, c.B, c.A});
   }
   FGL->glBindTexture(GL_TEXTURE_2D, texture);
+  // Unblended, a software rasterizer need not read what lies beneath (a tenth of a frame of tiles).
+  if (opaque) FGL->glDisable(GL_BLEND);
   DrawVertices(GL_QUADS, true);
+  if (opaque) FGL->glEnable(GL_BLEND);
 }
 
 void TKitOpenGLContext::SetColor(const TKitColor& color) {

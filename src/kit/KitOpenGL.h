@@ -24,7 +24,7 @@ public:
   ~TKitOpenGLContext() override;
 
   uint32_t CreateTexture(const QImage& pixels) override;
-  void DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites) override;
+  void DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites, bool opaque) override;
   void SetColor(const TKitColor& color) override;
   void DrawLines(std::span<const TKitLine> lines) override;
   void FillRect(float x0, float y0, float x1, float y1) override;

@@ -34,7 +34,7 @@ void TKitRecordingContext::Count(std::span<const TKitSprite> sprites) {
   if (!sprites.empty()) FLastQuad = sprites.back().Quad;
 }
 
-void TKitRecordingContext::DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites) {
+void TKitRecordingContext::DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites, bool opaque) {
   Count(sprites);
   if (!FRecording) return;
   for (const TKitSprite& s : sprites) {
@@ -43,6 +43,7 @@ void TKitRecordingContext::DrawSprites(uint32_t texture, std::span<const TKitSpr
     r.Quad = s.Quad;
     r.Color = s.Tint;
     r.Pattern = s.Pattern;
+    r.Opaque = opaque;
     r.Call = DrawCalls();
   }
 }

@@ -16,6 +16,7 @@ struct TKitRecord {
   TKitQuad Quad;         // rkSprite: the sprite; rkLine, rkFill: X0, Y0, X1, Y1; rkText: X0, Y0 the pen
   TKitColor Color;       // rkSprite: the tint; the colour of everything else
   int Pattern = -1;      // rkSprite
+  bool Opaque = false;   // rkSprite: its draw call was said to be opaque
   std::string Text;      // rkText
   TKitRect Rect;         // rkClip: device pixels, bottom-up; rkViewport: device width and height
   int Call = 0;          // the draw call it belonged to (counted from 1; 0 for state changes)
@@ -24,7 +25,7 @@ struct TKitRecord {
 class TKitRecordingContext : public TKitContext {
 public:
   uint32_t CreateTexture(const QImage& pixels) override;
-  void DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites) override;
+  void DrawSprites(uint32_t texture, std::span<const TKitSprite> sprites, bool opaque) override;
   void DrawText(uint32_t texture, std::string_view text, float x, float y, const TKitColor& color,
                 std::span<const TKitSprite> glyphs) override;
   void SetColor(const TKitColor& color) override;

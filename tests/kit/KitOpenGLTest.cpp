@@ -1,6 +1,9 @@
 // The OpenGL context on OSMesa: what reaches the pixels, without a display.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "KitBatch.h"
 #include "KitOSMesa.h"
 #include "KitRecording.h"
@@ -189,4 +192,46 @@ TEST(KitRecording, BatchOrderAndStateAreWrittenDown) {
   }
   EXPECT_EQ(r[5].Kind, rkClipOff);
   EXPECT_EQ(context.TextureSize(b.Handle()), (TKitRect{0, 0, 2, 1}));
+}
+
+// A draw call is opaque, and may go unblended, only when every texel its sprites can show and every
+// tint is opaque.
+TEST(KitRecording, ADrawCallIsOpaqueOnlyWhenAllItShowsIsOpaque) {
+  TKitRecordingContext context;
+  TKitContextScope scope(&context);
+  // Columns 0-2 opaque, column 3 transparent; a second texture opaque everywhere.
+  QImage mixed(4, 2, QImage::Format_ARGB32);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) mixed.setPixel(x, y, x < 3 ? qRgb(255, 0, 0) : qRgba(0, 255, 0, 0));
+  const TKitTexture partly(mixed);
+  const TKitTexture solid(Flat(4, 2, qRgb(1, 2, 3)));
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const struct {
+    const char* What;
+    const TKitTexture& Texture;
+    std::vector<TKitSprite> Sprites;
+    bool Opaque;
+  } cases[] = {
+      {"opaque columns", partly, {{{0, 0, 3, 2, 0, 0, 0.75f, 1}, {1, 1, 1, 1}}}, true},
+      {"one opaque column", partly, {{{0, 0, 1, 2, 0.5f, 0, 0.75f, 1}, {1, 1, 1, 1}}}, true},
+      {"flipped coordinates", partly, {{{0, 0, 3, 2, 0.75f, 1, 0, 0}, {1, 1, 1, 1}}}, true},
+      {"the transparent column too", partly, {{{0, 0, 4, 2, 0, 0, 1, 1}, {1, 1, 1, 1}}}, false},
+      {"the transparent column alone", partly, {{{0, 0, 1, 2, 0.75f, 0, 1, 1}, {1, 1, 1, 1}}}, false},
+      {"beyond the edge shows the transparent column", partly, {{{0, 0, 1, 2, 1.0f, 0, 1.5f, 1}, {1, 1, 1, 1}}}, false},
+      {"a translucent tint", partly, {{{0, 0, 3, 2, 0, 0, 0.75f, 1}, {1, 1, 1, 0.5f}}}, false},
+      {"one of two sprites shows the transparent column", partly,
+       {{{0, 0, 1, 2, 0, 0, 0.25f, 1}, {1, 1, 1, 1}}, {{1, 0, 2, 2, 0.75f, 0, 1, 1}, {1, 1, 1, 1}}}, false},
+      {"not a number", partly, {{{0, 0, 1, 2, nan, 0, 0.25f, 1}, {1, 1, 1, 1}}}, false},
+      {"an opaque texture, any rectangle", solid, {{{0, 0, 8, 8, -1, -1, 2, 2}, {1, 1, 1, 1}}}, true},
+  };
+  for (const auto& c : cases) {
+    context.ClearRecords();
+    c.Texture.DrawSprites(c.Sprites);
+    ASSERT_EQ(context.Records().size(), c.Sprites.size()) << c.What;
+    for (const TKitRecord& r : context.Records()) EXPECT_EQ(r.Opaque, c.Opaque) << c.What;
+    // Asked again, the remembered answer is the same.
+    context.ClearRecords();
+    c.Texture.DrawSprites(c.Sprites);
+    EXPECT_EQ(context.Records().front().Opaque, c.Opaque) << c.What << ", again";
+  }
 }
