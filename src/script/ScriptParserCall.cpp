@@ -363,10 +363,21 @@ TOperand TParser::CallNative(int chosen, std::vector<TOperand>& args, const TTok
   const int base = B().Window(window);
   const size_t slots = window.size();
   const size_t copied = FWriteBacks.size();
+  // A string[N] variable changed through a var parameter (Insert) is cut to N again afterwards.
+  std::vector<TOperand> cut;
+  for (size_t k = 0; k < args.size(); ++k)
+    if (n.Signature[k + 1] == 's' && args[k].Type && args[k].Type->MaxLength > 0 && !args[k].Temp &&
+        (args[k].Mode == TOperand::omReg || args[k].Mode == TOperand::omGlobal || args[k].Mode == TOperand::omRefReg))
+      cut.push_back(args[k]);
   ArgumentsInto(sig, base, 1, &args, at);
   B().Emit(OP_CALLN, base, chosen);
   for (size_t k = 1; k < slots; ++k) B().FreeCleared(base + static_cast<int>(k));
   WriteBack(copied);
+  for (TOperand& target : cut) {
+    TOperand text = target;
+    text.Type = S.Types.String;
+    Store(target, Coerce(std::move(text), target.Type, nullptr));
+  }
   if (!sig.Result) {
     B().Free(base);
     return NoValue();
