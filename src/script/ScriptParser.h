@@ -135,7 +135,7 @@ private:
   TType* Type();
   TType* ArrayType();
   TType* RecordType();
-  void RecordBody(TType* record);
+  void RecordBody(TType* record, bool object = false);
   std::vector<const TType*> FOpenRecords;  // whose fields are being declared, innermost last
   void RecordFields(TType* record);
   TType* EnumType(const std::string& name);

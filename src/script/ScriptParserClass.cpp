@@ -134,8 +134,9 @@ void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
     m->Sig.Result = Type();
   }
   Expect(TTok::Semi);
-  if (c->IsRecord && destructor) ErrorAt(at, "Records cannot have destructors");
-  if (destructor && (up != "DESTROY" || !m->Sig.Params.empty())) ErrorAt(at, "Destructors of script classes are 'Destroy' without parameters");
+  if (c->IsRecord && destructor && !c->IsObject) ErrorAt(at, "Records cannot have destructors");
+  if (destructor && !c->IsRecord && (up != "DESTROY" || !m->Sig.Params.empty()))
+    ErrorAt(at, "Destructors of script classes are 'Destroy' without parameters");
   bool isVirtual = false, overrides = false, abstract = false;
   for (;;) {
     const std::string d = Tok.Kind == TTok::Ident ? UpperName(Tok.Text) : std::string();
@@ -148,10 +149,12 @@ void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
     Next();
     Expect(TTok::Semi);
   }
+  // An object has no descendants here, so its virtual methods are bound where they are called.
+  if (c->IsObject && !abstract && !overrides) isVirtual = false;
   if ((isVirtual || overrides || abstract) && (c->IsRecord || m->Static))
     ErrorAt(at, "Only methods of classes can be virtual");
   if (abstract && !isVirtual && !overrides) ErrorAt(at, "Abstract methods must be virtual");
-  if (destructor) {
+  if (destructor && !c->IsRecord) {
     m->Slot = 0;
   } else if (overrides) {
     const TMethod* base = nullptr;

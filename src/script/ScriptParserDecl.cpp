@@ -526,13 +526,17 @@ void TParser::TypeSection() {
       Expect(TTok::Semi);
       continue;
     }
-    if (Tok.Kind == TTok::kwRECORD) {  // named before its members, whose parameters may be of its type
+    // Named before its members, whose parameters may be of its type. An old-style object without an
+    // ancestor is a record with methods.
+    if (Tok.Kind == TTok::kwRECORD || IsWord(Tok, "OBJECT")) {
+      const bool object = Tok.Kind != TTok::kwRECORD;
       Next();
+      if (object && Tok.Kind == TTok::LParen) Error("Objects with ancestors are not supported in scripts");
       TType* r = S.Types.New(TTypeKind::Record, name);
       TSymbol sym{TSymbol::skType};
       sym.Type = r;
       AddSymbol(scope, name, sym, at);
-      RecordBody(r);
+      RecordBody(r, object);
       Expect(TTok::Semi);
       continue;
     }
@@ -811,13 +815,16 @@ TType* TParser::RecordType() {
 }
 
 // record = "record" {fields | member} "end"
-void TParser::RecordBody(TType* t) {
+void TParser::RecordBody(TType* t, bool object) {
   t->StaticCells = 0;
   FOpenRecords.push_back(t);
   for (;;) {
     RecordFields(t);
     if (Tok.Kind == TTok::kwEND) break;
-    if (!t->Class) t->Class = NewMembers(t->Name, t, true);
+    if (!t->Class) {
+      t->Class = NewMembers(t->Name, t, true);
+      t->Class->IsObject = object;
+    }
     if (!MemberDeclaration(t->Class)) break;
   }
   Expect(TTok::kwEND);

@@ -139,6 +139,7 @@ struct TClassType {
   bool Script = false;
   bool IsRecord = false;
   bool Declared = false;  // false while only forward-declared ("TB = class;")
+  bool IsObject = false;  // an old-style object: a record whose methods may be virtual, with destructors
   TType* Fields = nullptr;
   int Slots = 0;
   int ScriptClass = -1;  // index in the program's table of script classes, once emitted

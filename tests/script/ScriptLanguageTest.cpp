@@ -508,6 +508,8 @@ const TErrorCase CompileErrors[] = {
     {"var P: Pointer;\nbegin\n  GetMem(P, 16);\nend.",
      "[Error] (3:3): Typed pointer expected: scripts allocate values of a type, not bytes"},
     {"var P: PInteger; Q: PChar;\nbegin\n  if P = Q then ;\nend.", "[Error] (3:8): Incompatible types: 'PInteger' and 'PChar'"},
+    {"type TB = object(TObject) end;\nbegin end.", "[Error] (1:17): Objects with ancestors are not supported in scripts"},
+    {"type R = record destructor Done; end;\nbegin end.", "[Error] (1:28): Records cannot have destructors"},
 };
 
 TEST(CompileErrorTest, NamesLineColumnAndCause) {
