@@ -329,6 +329,9 @@ void Val(TValue* a, TValue*) {
   a[1].R->I = ok ? v : 0;
   a[2].R->I = ok ? 0 : static_cast<int64_t>(bad);
 }
+// A value stored in a Currency (whole ten-thousandths) or a Comp (whole numbers), halves to even.
+void ToCurrency(TValue* a, TValue* r) { r->F = std::nearbyint(a[0].F * 10000.0) / 10000.0; }
+void ToComp(TValue* a, TValue* r) { r->F = std::nearbyint(a[0].F); }
 // Swap(X): the halves of X's Size bytes exchanged (the bytes of a Word, the words of an Integer).
 void SwapHalves(TValue* a, TValue* r) {
   const uint64_t v = static_cast<uint64_t>(a[0].I);
@@ -403,8 +406,8 @@ void WriteUInt(TValue* a, TValue* r) {
 }
 void UIntToStr(TValue* a, TValue* r) { SetStr(r, std::to_string(static_cast<uint64_t>(a[0].I))); }
 void WriteReal(TValue* a, TValue* r) {
-  const auto kind = a[3].I == ScriptWriteText::rSingle ? ScriptWriteText::rSingle
-                    : a[3].I == ScriptWriteText::rExtended ? ScriptWriteText::rExtended : ScriptWriteText::rDouble;
+  const auto kind = a[3].I >= ScriptWriteText::rSingle && a[3].I <= ScriptWriteText::rComp
+                        ? static_cast<ScriptWriteText::TReal>(a[3].I) : ScriptWriteText::rDouble;
   SetStr(r, ScriptWriteText::Real(a[0].F, a[1].I, a[2].I, kind));
 }
 void WriteStr(TValue* a, TValue* r) { SetStr(r, ScriptWriteText::Padded(Str(a[0]), a[1].I)); }
@@ -613,7 +616,9 @@ const TNative Natives[] = {
     {"ANSIREVERSESTRING", "SS", ScriptStdRoutines::ReverseString},
     {"!WRITEUINT", "SII", WriteUInt},   {"!UINTTOSTR", "SI", UIntToStr},
     {"!VALSIZED", "vSiiI", ValSized},    {"SWAP", "II", SwapHalves},
-    {"!SWAP", "III", SwapHalves},
+    {"!SWAP", "III", SwapHalves},       {"!TOCURRENCY", "FF", ToCurrency},
+    {"!TOCOMP", "FF", ToComp},          {"CURRTOSTR", "SF", FloatToStr},
+    {"STRTOCURR", "FS", StrToFloat},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 

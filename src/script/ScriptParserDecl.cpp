@@ -70,7 +70,8 @@ void TCompilerState::AddBuiltins() {
   type("WideChar", T.WideChar);
   type("UnicodeChar", T.WideChar);
   type("TDateTime", T.Float);
-  type("Currency", T.Float);
+  type("Currency", T.Currency);
+  type("Comp", T.Comp);
   // FloatToStrF's formats.
   const char* const floatFormats[] = {"ffGeneral", "ffExponent", "ffFixed", "ffNumber", "ffCurrency"};
   for (int k = 0; k < 5; ++k) constant(floatFormats[k], T.Integer, k);

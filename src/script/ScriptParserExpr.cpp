@@ -323,8 +323,11 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
   if (real) {
     if (op != TTok::Plus && op != TTok::Minus && op != TTok::Star && op != TTok::Slash)
       ErrorAt(at, "Operator not applicable to this operand type");
-    // Single with Single (or an integer) stays Single; Extended with any real is Extended.
-    TType* result = lt == S.Types.Extended || rt == S.Types.Extended ? S.Types.Extended
+    // Currency with any number stays Currency; Single with Single (or an integer) stays Single;
+    // Extended (or Comp) with any real is Extended.
+    auto is = [&](TType* t) { return lt == t || rt == t; };
+    TType* result = is(S.Types.Currency) ? S.Types.Currency
+                    : is(S.Types.Extended) || is(S.Types.Comp) ? S.Types.Extended
                     : (lt == S.Types.Single || rt == S.Types.Single) && lt->Kind != rt->Kind ? S.Types.Single
                     : lt == S.Types.Single && rt == S.Types.Single ? S.Types.Single : S.Types.Float;
     l = Coerce(std::move(l), S.Types.Float, nullptr);
@@ -338,6 +341,10 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
     }
     TOperand v = emit3(op == TTok::Plus ? OP_FADD : op == TTok::Minus ? OP_FSUB : op == TTok::Star ? OP_FMUL : OP_FDIV,
                        S.Types.Float, l, r);
+    if (result == S.Types.Currency) {  // rounded to whole units where it is stored, not before
+      v.Type = result;
+      return v;
+    }
     return Coerce(std::move(v), result, nullptr);
   }
   TType* t = ArithType(lt, rt);

@@ -1,5 +1,7 @@
 // Operands: loading a value or a location into registers, implicit conversions, assignment and
 // references for var parameters.
+#include <cmath>
+
 #include "ScriptParser.h"
 
 #include <utility>
@@ -261,6 +263,20 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
     B().Emit(OP_VUNBOX, reg, v);
     FreeOp(op);
     return RegOp(to, reg, true);
+  }
+  if ((to == S.Types.Currency || to == S.Types.Comp) && from != to && IsNumeric(from)) {  // whole units
+    TOperand d = Coerce(std::move(op), S.Types.Float, context);
+    const bool currency = to == S.Types.Currency;
+    if (d.Mode == TOperand::omConst) {
+      d.K.F = currency ? std::nearbyint(d.K.F * 10000.0) / 10000.0 : std::nearbyint(d.K.F);
+      d.Type = d.K.Type = to;
+      return d;
+    }
+    std::vector<TOperand> args;
+    args.push_back(std::move(d));
+    TOperand v = CallHelper(currency ? "!TOCURRENCY" : "!TOCOMP", std::move(args), Here());
+    v.Type = to;
+    return v;
   }
   if (to == S.Types.Single && from != to && IsNumeric(from)) {  // a Single holds single precision
     if (op.Mode == TOperand::omConst) {

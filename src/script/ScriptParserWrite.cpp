@@ -36,7 +36,9 @@ TOperand TParser::WriteText(TOperand v, const TToken& at) {
   }
   if (t->Kind == TTypeKind::Float) {
     const ScriptWriteText::TReal kind = t == T.Single ? ScriptWriteText::rSingle
-                                        : t == T.Extended ? ScriptWriteText::rExtended : ScriptWriteText::rDouble;
+                                        : t == T.Extended ? ScriptWriteText::rExtended
+                                        : t == T.Currency ? ScriptWriteText::rCurrency
+                                        : t == T.Comp ? ScriptWriteText::rComp : ScriptWriteText::rDouble;
     std::vector<TOperand> extra;
     extra.push_back(std::move(decimals));
     extra.push_back(ConstOp(T.Integer, kind));

@@ -115,6 +115,8 @@ TTypeTable::TTypeTable() {
   // Free Pascal writes them.
   Single = New(TTypeKind::Float, "Single");
   Extended = New(TTypeKind::Float, "Extended");
+  Currency = New(TTypeKind::Float, "Currency");
+  Comp = New(TTypeKind::Float, "Comp");
   String = New(TTypeKind::String, "string");
   Variant = New(TTypeKind::Variant, "Variant");
   Nil = New(TTypeKind::Nil, "nil");

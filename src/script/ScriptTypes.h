@@ -203,6 +203,8 @@ struct TTypeTable {
       *ClassRoot;  // TClass
   // ByteBool, WordBool, LongBool, QWordBool: True is stored as -1, a cast keeps every bit of its size.
   TType* SizedBools[4];
+  // Reals kept to whole numbers of their unit: Currency to 0.0001, Comp to 1.
+  TType *Currency, *Comp;
   std::vector<TType*> NamedPointers;  // PInteger, PByte, ...: the standard pointer types by their names
   std::deque<TType> Types;  // stable addresses
   std::deque<TClassType> Classes;

@@ -18,10 +18,21 @@ constexpr int MaxWidth = 1 << 16;  // a script's width cannot ask for more paddi
 // zeros after that.
 std::string Digits(double value, int count, int& exponent, TReal kind) {
   char buf[64];
-  const int source = count <= 15 ? 15 : kind == rExtended ? std::min(count, 20) : 17;
-  std::snprintf(buf, sizeof buf, "%.*e", source - 1, std::fabs(value));
-  std::string digits = std::string(1, buf[0]) + std::string(buf + 2, static_cast<size_t>(source - 1));
-  exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  int source = count <= 15 ? 15 : kind == rExtended ? std::min(count, 20) : 17;
+  std::string digits;
+  const double unit = kind == rCurrency ? 10000.0 : 1.0;
+  if ((kind == rCurrency || kind == rComp) && std::fabs(value * unit) < 9.2e18 && value != 0) {
+    // A whole number of units: its exact digits.
+    const int scale = kind == rCurrency ? 4 : 0;
+    const long long units = std::llabs(std::llround(value * unit));
+    digits = std::to_string(units);
+    exponent = static_cast<int>(digits.size()) - 1 - scale;
+    source = static_cast<int>(digits.size());
+  } else {
+    std::snprintf(buf, sizeof buf, "%.*e", source - 1, std::fabs(value));
+    digits = std::string(1, buf[0]) + std::string(buf + 2, static_cast<size_t>(source - 1));
+    exponent = std::atoi(std::strchr(buf, 'e') + 1);
+  }
   if (count <= 0) {
     // Nothing kept: the value rounds to one unit of the next power when its first digit is 5 or more.
     if (count == 0 && digits[0] >= '5') {
@@ -97,9 +108,10 @@ std::string Real(double value, int64_t width, int64_t decimals, TReal kind) {
   if (std::isinf(value)) return Padded(value > 0 ? "+Inf" : "-Inf", width);
   if (decimals >= 0 && width != NoWidth) return Padded(Fixed(value, static_cast<int>(std::min<int64_t>(decimals, 300)), kind), width);
   // Sign, one digit, the point, the decimals and "E+00": what the width leaves, at least one decimal.
-  // Single: 9 decimals, a 2-digit exponent; Double: 16 and 3; Extended: 20 and 4.
-  const int most = kind == rSingle ? 9 : kind == rDouble ? 16 : 20;
-  const int exponentDigits = kind == rSingle ? 2 : kind == rDouble ? 3 : 4;
+  // Single: 9 decimals, a 2-digit exponent; Double: 16 and 3; Extended: 20 and 4; Currency 18 and 2;
+  // Comp 18 and 4.
+  const int most = kind == rSingle ? 9 : kind == rDouble ? 16 : kind == rExtended ? 20 : 18;
+  const int exponentDigits = kind == rSingle || kind == rCurrency ? 2 : kind == rDouble ? 3 : 4;
   const int64_t room = width == NoWidth ? most : std::clamp<int64_t>(width - 5 - exponentDigits, 1, most);
   return Padded(Scientific(value, static_cast<int>(room), exponentDigits, kind), width);
 }

@@ -11,7 +11,7 @@ constexpr int64_t NoWidth = -1;  // "X" alone (a real then takes its full scient
 
 std::string Padded(std::string text, int64_t width, bool onTheRight = false);
 // The real type a value is written as: its digits and the width of its exponent.
-enum TReal : uint8_t { rSingle, rDouble, rExtended };
+enum TReal : uint8_t { rSingle, rDouble, rExtended, rCurrency, rComp };
 std::string Real(double value, int64_t width, int64_t decimals, TReal kind = rDouble);  // decimals < 0: scientific
 
 }  // namespace ScriptWriteText
