@@ -97,29 +97,39 @@ void TLexer::Advance() {
   }
 }
 
-// At '{' or "(*": moves past the comment; a directive's text after the '$' comes back in Directive.
-bool TLexer::SkipComment(std::string_view& directive, bool& isDirective, TLexError& error) {
-  const int line = FLine, col = FCol;
+bool TLexer::AtComment() const {
+  const char c = Peek();
+  return c == '{' || (c == '(' && Peek(1) == '*') || (c == '/' && Peek(1) == '/');
+}
+
+// At a comment ('{', "(*" or "//"): moves past it. A directive ({$...} or (*$...*)) comes back with
+// its text after the '$' and where it starts.
+bool TLexer::SkipComment(TComment& comment, TLexError& error) {
+  comment = TComment{{}, false, FLine, FCol};
+  if (Peek() == '/') {
+    while (FPos < FSrc.size() && Peek() != '\n') Advance();
+    return true;
+  }
   const bool brace = Peek() == '{';
   Advance();
   if (!brace) Advance();
   const size_t start = FPos;
   while (FPos < FSrc.size() && (brace ? Peek() != '}' : !(Peek() == '*' && Peek(1) == ')'))) Advance();
   if (FPos >= FSrc.size()) {
-    error = {"Unterminated comment", line, col};
+    error = {"Unterminated comment", comment.Line, comment.Col};
     return false;
   }
-  isDirective = FSrc[start] == '$';
-  if (isDirective) directive = FSrc.substr(start + 1, FPos - start - 1);
+  comment.IsDirective = FSrc[start] == '$';
+  if (comment.IsDirective) comment.Directive = FSrc.substr(start + 1, FPos - start - 1);
   Advance();
   if (!brace) Advance();
   return true;
 }
 
-bool TLexer::Directive(std::string_view body, int line, int col, TLexError& error) {
-  const TDirectives::TResult r = FDirectives.Apply(body, line, col, FSymbols);
+bool TLexer::Directive(const TComment& comment, TLexError& error) {
+  const TDirectives::TResult r = FDirectives.Apply(comment.Directive, comment.Line, comment.Col, FSymbols);
   if (r.Outcome == TDirectives::TOutcome::Error) {
-    error = {r.Message, line, col};
+    error = {r.Message, comment.Line, comment.Col};
     return false;
   }
   return r.Outcome == TDirectives::TOutcome::Go || SkipInactive(error);
@@ -129,22 +139,17 @@ bool TLexer::Directive(std::string_view body, int line, int col, TLexError& erro
 // so it need not be valid Pascal; lines and columns stay counted.
 bool TLexer::SkipInactive(TLexError& error) {
   while (FPos < FSrc.size()) {
-    const char c = Peek();
-    if (c == '/' && Peek(1) == '/') {
-      while (FPos < FSrc.size() && Peek() != '\n') Advance();
-    } else if (c == '{' || (c == '(' && Peek(1) == '*')) {
-      const int line = FLine, col = FCol;
-      std::string_view body;
-      bool isDirective = false;
-      if (!SkipComment(body, isDirective, error)) return false;
-      if (!isDirective) continue;
-      const TDirectives::TResult r = FDirectives.Skipped(body, FSymbols);
+    if (AtComment()) {
+      TComment comment;
+      if (!SkipComment(comment, error)) return false;
+      if (!comment.IsDirective) continue;
+      const TDirectives::TResult r = FDirectives.Skipped(comment.Directive, FSymbols);
       if (r.Outcome == TDirectives::TOutcome::Error) {
-        error = {r.Message, line, col};
+        error = {r.Message, comment.Line, comment.Col};
         return false;
       }
       if (r.Outcome == TDirectives::TOutcome::Go) return true;
-    } else if (c == '\'') {
+    } else if (Peek() == '\'') {
       Advance();
       while (FPos < FSrc.size() && Peek() != '\'' && Peek() != '\n') Advance();
       if (Peek() == '\'') Advance();
@@ -160,14 +165,9 @@ bool TLexer::SkipBlanks(TLexError& error) {
     const char c = Peek();
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
       Advance();
-    } else if (c == '/' && Peek(1) == '/') {
-      while (FPos < FSrc.size() && Peek() != '\n') Advance();
-    } else if (c == '{' || (c == '(' && Peek(1) == '*')) {
-      const int line = FLine, col = FCol;
-      std::string_view body;
-      bool isDirective = false;
-      if (!SkipComment(body, isDirective, error)) return false;
-      if (isDirective && !Directive(body, line, col, error)) return false;
+    } else if (AtComment()) {
+      TComment comment;
+      if (!SkipComment(comment, error) || (comment.IsDirective && !Directive(comment, error))) return false;
     } else {
       return true;
     }

@@ -56,8 +56,14 @@ private:
   char Peek(size_t ahead = 0) const { return FPos + ahead < FSrc.size() ? FSrc[FPos + ahead] : '\0'; }
   void Advance();
   bool SkipBlanks(TLexError& error);
-  bool SkipComment(std::string_view& directive, bool& isDirective, TLexError& error);
-  bool Directive(std::string_view body, int line, int col, TLexError& error);
+  struct TComment {
+    std::string_view Directive;  // after the '$'
+    bool IsDirective = false;
+    int Line = 0, Col = 0;
+  };
+  bool AtComment() const;
+  bool SkipComment(TComment& comment, TLexError& error);
+  bool Directive(const TComment& comment, TLexError& error);
   bool SkipInactive(TLexError& error);
   bool IsControlChar() const;
   bool ControlCharFollows() const;
