@@ -331,7 +331,8 @@ private:
   TOperand WriteCall(const TSymbol& s, const TToken& at);
   bool LiteralArgument() const;
   TOperand StrCall(const TToken& at);
-  bool StandardOutputFollows() const;
+  bool StandardFileFollows(bool input) const;
+  TOperand ReadCall(const TToken& at);
   TOperand Not(TOperand v);
   TOperand Negate(TOperand v);
   TOperand Cast(TType* to, TOperand v);

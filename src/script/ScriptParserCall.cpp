@@ -430,10 +430,19 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
     B().PatchListHere(holds);
     return NoValue();
   }
+  if (which == TIntrinsic::Read || which == TIntrinsic::ReadLn) return ReadCall(at);
+  if (which == TIntrinsic::Eof || which == TIntrinsic::Eoln) {  // [(Input)]: a script's input is at its end
+    if (Accept(TTok::LParen)) {
+      if (!StandardFileFollows(true)) Error("Input expected: a script reads only its input");
+      Next();
+      Expect(TTok::RParen);
+    }
+    return ConstOp(S.Types.Boolean, 1);
+  }
   if (which == TIntrinsic::Flush) {  // Flush [(Output)]: the host's output routine writes at once
     if (!Ctx) ErrorAt(at, "Statement expected");
     if (Accept(TTok::LParen)) {
-      if (!StandardOutputFollows()) Error("Output expected: a script writes only to its output");
+      if (!StandardFileFollows(false)) Error("Output expected: a script writes only to its output");
       Next();
       Expect(TTok::RParen);
     }

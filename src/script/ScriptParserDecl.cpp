@@ -97,7 +97,8 @@ void TCompilerState::AddBuiltins() {
       {"Concat", TIntrinsic::Concat}, {"Str", TIntrinsic::Str},
       {"CharInSet", TIntrinsic::CharInSet}, {"Slice", TIntrinsic::Slice},
       {"Halt", TIntrinsic::Halt},     {"Assert", TIntrinsic::Assert}, {"FillChar", TIntrinsic::FillChar},
-      {"Flush", TIntrinsic::Flush}};
+      {"Flush", TIntrinsic::Flush},   {"Read", TIntrinsic::Read},     {"ReadLn", TIntrinsic::ReadLn},
+      {"Eof", TIntrinsic::Eof},       {"Eoln", TIntrinsic::Eoln}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   // DecimalSeparator and the other settings: each also a field of FormatSettings.
   intrinsic("FormatSettings", TIntrinsic::FormatSettings);

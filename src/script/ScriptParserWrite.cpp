@@ -1,5 +1,6 @@
 // Write, WriteLn and Str: values of any simple type with Pascal's width and decimals ("X:W",
-// "R:W:D"), turned into one text for the host's output routine or a string variable.
+// "R:W:D"), turned into one text for the host's output routine or a string variable; Read and ReadLn
+// of the empty input.
 #include "ScriptParser.h"
 #include "ScriptWriteText.h"
 
@@ -82,7 +83,7 @@ TOperand TParser::WriteCall(const TSymbol& s, const TToken& at) {
   };
   TOperand text = ConstOp(S.Types.String, 0);
   if (Accept(TTok::LParen)) {
-    if (StandardOutputFollows()) {  // Write(Output, ...): where Write writes anyway
+    if (StandardFileFollows(false)) {  // Write(Output, ...): where Write writes anyway
       Next();
       Accept(TTok::Comma);
     }
@@ -103,15 +104,41 @@ TOperand TParser::WriteCall(const TSymbol& s, const TToken& at) {
   return emit(s, std::move(text));
 }
 
-// Output, the program's standard text file, named where a file argument may stand; unless the script
-// declares a name Output of its own.
-bool TParser::StandardOutputFollows() const {
-  if ((!IsWord(Tok, "OUTPUT") && !IsWord(Tok, "STDOUT")) || S.Find(UpperName(Tok.Text)) ||
-      (Ctx && Ctx->Locals.count(UpperName(Tok.Text))))
+// Input or Output, the program's standard text files, named where a file argument may stand; unless
+// the script declares a name of its own so.
+bool TParser::StandardFileFollows(bool input) const {
+  if (!(input ? IsWord(Tok, "INPUT") || IsWord(Tok, "STDIN") : IsWord(Tok, "OUTPUT") || IsWord(Tok, "STDOUT")) ||
+      S.Find(UpperName(Tok.Text)) || (Ctx && Ctx->Locals.count(UpperName(Tok.Text))))
     return false;
   TLexer ahead = Lex;
   const TTok next = ahead.Next().Kind;
   return next == TTok::Comma || next == TTok::RParen;
+}
+
+// Read / ReadLn ["(" [Input ","] variable {"," variable} ")"]: a script has no input, so it reads what
+// Pascal reads at the end of the input: empty strings and Ctrl+Z (#26) for characters. A number would
+// be a read error there, so reading one is refused.
+TOperand TParser::ReadCall(const TToken& at) {
+  if (!Ctx) ErrorAt(at, "Statement expected");
+  if (!Accept(TTok::LParen)) return NoValue();
+  if (StandardFileFollows(true)) {
+    Next();
+    Accept(TTok::Comma);
+  }
+  if (Tok.Kind != TTok::RParen) {
+    do {
+      const TToken varAt = Here();
+      TOperand target = Designator();
+      if (!target.Assignable || !target.Type) ErrorAt(varAt, "Variable identifier expected");
+      TOperand value;
+      if (target.Type->Kind == TTypeKind::String) value = ConstOp(S.Types.String, 0);
+      else if (target.Type->Kind == TTypeKind::Char) value = ConstOp(S.Types.Char, 26);
+      else ErrorAt(varAt, "A script has no input: only strings and characters can be read, at its end");
+      Store(target, std::move(value));
+    } while (Accept(TTok::Comma));
+  }
+  Expect(TTok::RParen);
+  return NoValue();
 }
 
 // Str(value [":" width [":" decimals]], var S)

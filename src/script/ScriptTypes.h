@@ -161,7 +161,7 @@ struct TClassType {
 enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
-  FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar, New, Dispose, Flush,
+  FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar, New, Dispose, Flush, Read, ReadLn, Eof, Eoln,
   GetMem, FreeMem, StrLen, StrPas, Addr,
   DefaultEquals, DefaultLess  // only inside the standard collections' text
 };

@@ -445,6 +445,8 @@ const TErrorCase CompileErrors[] = {
     {"{$IFDEF}{$ENDIF}\nbegin end.", "[Error] (1:1): Identifier expected after $IFDEF"},
     // The look-ahead past a set constructor reads to the end, where the open conditional is reported once.
     {"begin\n  if 1 in [1, {$IFDEF FPC}\nend.", "[Error] (3:1): Expression expected"},
+    {"var I: Integer;\nbegin\n  ReadLn(Input, I);\nend.",
+     "[Error] (3:17): A script has no input: only strings and characters can be read, at its end"},
     {"begin\n  {$I common.inc}\nend.", "[Error] (2:3): Include files are not supported in scripts: {$I common.inc}"},
     {"{$INCLUDE common.inc}\nbegin end.", "[Error] (1:1): Include files are not supported in scripts: {$INCLUDE common.inc}"},
     {"begin\n  {$IFDEF FPC} WriteLn(1); { unterminated\nend.", "[Error] (2:28): Unterminated comment"},

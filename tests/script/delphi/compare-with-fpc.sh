@@ -23,7 +23,7 @@ for program in "$folder"/*.pas; do
   if ! fpc -Mdelphi -v0 -FE"$work" "$work/$name.pas" > "$work/$name.fpc.log" 2>&1; then
     echo "FPC-ERROR $name"; sed -n 1,5p "$work/$name.fpc.log"; continue
   fi
-  "$work/$name" > "$work/$name.want" 2>/dev/null
+  "$work/$name" < /dev/null > "$work/$name.want" 2>/dev/null  # programs that read get an empty input
   [ "$update" = "--update" ] && cp "$work/$name.want" "$folder/$name.out"
   "$tarnvale" script run "$program" > "$work/$name.got" 2> "$work/$name.err"
   if cmp -s "$work/$name.want" "$work/$name.got"; then
