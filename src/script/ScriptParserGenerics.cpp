@@ -26,13 +26,16 @@ struct TParser::TReparse {
       s.Name = text.Names[i];
       P.S.TypeArgs[UpperName(s.Name)] = s;
     }
-    if (text.Standard)
-      for (const auto& [name, which] : {std::pair{"DefaultEquals", TIntrinsic::DefaultEquals}, std::pair{"DefaultLess", TIntrinsic::DefaultLess}}) {
+    if (text.Standard) {  // the compiler's own text compares values of any type
+      const std::pair<const char*, TIntrinsic> comparisons[] = {{"DefaultEquals", TIntrinsic::DefaultEquals},
+                                                                {"DefaultLess", TIntrinsic::DefaultLess}};
+      for (const auto& [name, which] : comparisons) {
         TSymbol s{TSymbol::skIntrinsic};
         s.Intrinsic = which;
         s.Name = name;
         P.S.TypeArgs[UpperName(name)] = s;
       }
+    }
     P.FInstance = instance;
     P.Lex = text.Text;
     P.Tok = text.First;
@@ -310,7 +313,8 @@ void TParser::GenericMethodDeclaration(TGenericText text, const std::string& nam
   if (it != FGenerics.end())
     for (TGeneric& g : it->second)
       if (!g.Routine && !g.Hidden && g.Params.size() == text.Names.size()) type = &g;
-  if (!type) ErrorAt(at, "Generic type '" + name + "' with " + std::to_string(text.Names.size()) + " type parameters expected");
+  if (!type)
+    ErrorAt(at, "Generic type '" + name + "' with " + std::to_string(text.Names.size()) + " type parameters expected");
   text.Tokens = SkipGenericText(true);
   type->Methods.push_back(std::move(text));
   std::vector<std::vector<TType*>> made;
