@@ -215,6 +215,7 @@ private:
   int64_t SkipGenericText(bool routine);
   TType* GenericTypeInstance(const std::string& name, const TToken& at);
   TType* NamedType();  // a type's name, or a generic type's instance
+  TClassType* NamedClass();  // the same, which must be a class
   void GenericMethodDeclaration(TGenericText text, const std::string& name, const TToken& at);
   void CompileMethod(const TGenericText& text, const std::vector<TType*>& args, const std::string& instance);
   std::set<std::pair<const TGeneric*, std::vector<TType*>>> FPendingTypes;  // being compiled

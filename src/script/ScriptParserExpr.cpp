@@ -68,9 +68,7 @@ TOperand TParser::Expression() {
       l = InTest(std::move(l));
     } else if (t == TTok::kwIS) {
       Next();
-      const std::string name = ExpectIdent();
-      TClassType* c = S.FindClass(name);
-      if (!c) ErrorAt(Prev, "Class type expected");
+      TClassType* c = NamedClass();
       if (l.Type->Kind != TTypeKind::Class && l.Type->Kind != TTypeKind::Nil) Error("Object expected");
       const int o = Load(l);
       const int reg = B().Temp(Cell(S.Types.Boolean));
@@ -121,9 +119,7 @@ TOperand TParser::Term() {
     const TTok t = Tok.Kind;
     if (t == TTok::kwAS) {
       Next();
-      const std::string name = ExpectIdent();
-      TClassType* c = S.FindClass(name);
-      if (!c) ErrorAt(Prev, "Class type expected");
+      TClassType* c = NamedClass();
       l = Cast(c->Type, std::move(l));
       continue;
     }

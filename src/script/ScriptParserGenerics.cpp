@@ -342,6 +342,13 @@ TType* TParser::NamedType() {
   return FindType(ExpectIdent());
 }
 
+TClassType* TParser::NamedClass() {
+  const TToken at = Here();
+  TType* t = Tok.Kind == TTok::Ident ? NamedType() : nullptr;
+  if (!t || t->Kind != TTypeKind::Class) ErrorAt(at, "Class type expected");
+  return t->Class;
+}
+
 std::string TParser::InstanceName(const TGeneric& g, const std::vector<TType*>& args) const {
   std::string name = g.Name + "<";
   for (size_t i = 0; i < args.size(); ++i) name += (i ? "," : "") + TypeName(args[i]);

@@ -523,13 +523,12 @@ void TParser::TryStatement() {
     while (handlerFollows()) {
       Next();
       std::string var;
-      std::string cls = ExpectIdent();
-      if (Accept(TTok::Colon)) {
-        var = cls;
-        cls = ExpectIdent();
+      TLexer ahead = Lex;
+      if (Tok.Kind == TTok::Ident && ahead.Next().Kind == TTok::Colon) {
+        var = ExpectIdent();
+        Next();
       }
-      TClassType* c = S.FindClass(cls);
-      if (!c) ErrorAt(Prev, "Class type expected");
+      TClassType* c = NamedClass();
       Expect(TTok::kwDO);
       const int test = B().Temp(Cell(S.Types.Boolean));
       B().Emit(OP_OIS, test, exc, G.ClassIndex(c));

@@ -329,6 +329,14 @@ const TProgramCase Programs[] = {
      " WriteLn(O[0] = A, O.IndexOf(B), ' ', R[0].S, R[2].S, ' ', W[0], W[1], W[2], W[3]);"
      " A.Free; B.Free; O.Free; R.Free; W.Free; end.",
      "TRUE1 13 abbc\n"},
+    {"HandlersAndCastsNameGenericClasses",
+     "type EValue<T> = class(Exception) Value: T; end;"
+     "var E: EValue<Integer>; O: TObject;"
+     "begin try E := EValue<Integer>.Create('bad'); E.Value := 7; raise E;"
+     " except on X: EValue<string> do WriteLn('no'); on X: EValue<Integer> do WriteLn(X.Message, X.Value); end;"
+     " O := EValue<Char>.Create('c'); WriteLn(O is EValue<Char>, O is EValue<Integer>, (O as EValue<Char>).Message);"
+     " O.Free; end.",
+     "bad7\nTRUEFALSEc\n"},
     {"DeclarationsOnlyHasNothingToRun", "procedure OnSetUp; begin WriteLn('not run'); end;", ""},
     // Pointers name their targets; a dangling one is an access violation the script can catch.
     {"PointersThatDangleAreCaught",
