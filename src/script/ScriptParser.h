@@ -95,6 +95,7 @@ struct TOperand {
   bool Assignable = false;
   // Elem whose element is a record: the operand is this plain field of it, read and written in place.
   int Field = -1;
+  TType* Pointee = nullptr;  // Deref: the type pointed at, which a conversion of the operand keeps
 };
 
 class TParser {

@@ -114,7 +114,10 @@ void TParser::LoadInto(TOperand& op, int reg) {
       else B().Emit(OP_SGETC, reg, s, op.Index);
       break;
     }
-    case TOperand::omDeref: B().Emit(OP_PGET, reg, op.Reg); break;
+    case TOperand::omDeref:  // the target may be a wider ordinal (PByte(@I)^): its low byte, as Delphi reads it
+      B().Emit(OP_PGET, reg, op.Reg);
+      B().Emit(OP_CVT, reg, reg, op.Pointee->Convert);
+      break;
     case TOperand::omProp: {
       TOperand v = op.Prop->Script ? PropertyAccess(op, nullptr)
                                    : CallHost(TImport::PropRead, op.Prop->Owner, op.Prop->Name, TSignature{}, &op, Prev);

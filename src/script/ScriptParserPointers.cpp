@@ -51,7 +51,7 @@ TOperand TParser::Dereference(TOperand ptr, const TToken& at) {
   if (TProgramBuilder::ByteElements(t)) {
     TOperand d;
     d.Mode = TOperand::omDeref;
-    d.Type = t;
+    d.Type = d.Pointee = t;
     d.Reg = p;
     d.Temp = ptr.Temp;
     d.Assignable = true;
