@@ -81,13 +81,7 @@ TOperand TParser::PointerStep(TOperand ptr, TOperand amount, bool back, const TT
   amount = Coerce(std::move(amount), S.Types.Int64, nullptr);
   if (back) amount = Negate(std::move(amount));
   const TSourceAt position(*this, at);
-  const int p = Load(ptr);
-  const int n = Load(amount);
-  FreeOp(ptr);
-  FreeOp(amount);
-  const int r = B().Temp(Cell(t));
-  B().Emit(OP_PADD, r, p, n);
-  return RegOp(t, r, true);
+  return EmitBinary(OP_PADD, t, ptr, amount);
 }
 
 // Inc(P [, N]), Dec(P [, N]) (after the pointer argument).
@@ -156,25 +150,13 @@ TOperand TParser::PointerCompare(TTok op, TOperand l, TOperand r, const TToken& 
   }
   if (lt->Kind == TTypeKind::Nil) l = ConstOp(rt, 0);
   if (rt->Kind == TTypeKind::Nil) r = ConstOp(lt, 0);
-  const int a = Load(l);
-  const int b = Load(r);
-  FreeOp(l);
-  FreeOp(r);
-  const int reg = B().Temp(Cell(S.Types.Boolean));
-  B().Emit(op == TTok::Eq ? OP_PEQ : OP_PNE, reg, a, b);
-  return RegOp(S.Types.Boolean, reg, true);
+  return EmitBinary(op == TTok::Eq ? OP_PEQ : OP_PNE, S.Types.Boolean, l, r);
 }
 
 // The elements from Q to P, two pointers into one array or string.
 TOperand TParser::PointerDistance(TOperand p, TOperand q, const TToken& at) {
   const TSourceAt position(*this, at);
-  const int a = Load(p);
-  const int b = Load(q);
-  FreeOp(p);
-  FreeOp(q);
-  const int reg = B().Temp(Cell(S.Types.Int64));
-  B().Emit(OP_PSUB, reg, a, b);
-  return RegOp(S.Types.Int64, reg, true);
+  return EmitBinary(OP_PSUB, S.Types.Int64, p, q);
 }
 
 // P + N, N + P, P - N, and P - Q (the elements between two pointers into one array or string).

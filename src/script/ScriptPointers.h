@@ -52,4 +52,11 @@ inline uint16_t FrameReg(uint64_t id) { return static_cast<uint16_t>(id >> 48); 
 uint64_t PointerIdOf(TArrObj* a);
 uint64_t PointerIdOf(TStrObj* s);
 TArrObj* PointedArray(uint64_t id);
+inline TValue PointerInto(TArrObj* a, int32_t index) {
+  TPtr p;
+  p.Tag = TPtrTag::Heap;
+  p.Id = PointerIdOf(a);
+  p.Offset = index;
+  return EncodePtr(p);
+}
 TStrObj* PointedString(uint64_t id);

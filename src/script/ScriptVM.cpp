@@ -471,12 +471,7 @@ TValue TInterpreter::PointerThrough(const TValue& ref, const TProc* proc, TValue
   TPtr p;
   const TValue* cell = ref.R;
   if (!cell) return EncodePtr(p);
-  if (auto* a = static_cast<TArrObj*>(ref.X)) {
-    p.Tag = TPtrTag::Heap;
-    p.Id = PointerIdOf(a);
-    p.Offset = static_cast<int32_t>(cell - a->Items.data());
-    return EncodePtr(p);
-  }
+  if (auto* a = static_cast<TArrObj*>(ref.X)) return PointerInto(a, static_cast<int32_t>(cell - a->Items.data()));
   if (cell >= S.Globals.data() && cell < S.Globals.data() + S.Globals.size()) {
     p.Tag = TPtrTag::Global;
     p.Id = static_cast<uint64_t>(cell - S.Globals.data());
@@ -1207,25 +1202,12 @@ L_VUNBOX:
   TPtrTarget t;                                                             \
   if (!Locate(cell, proc, R, serial, DEPTH, want, t)) THROW(TScriptError::NilObject, "Access violation");
 #define PTR_MISMATCH THROW(TScriptError::NilObject, "Access violation: pointer to a value of another type")
-L_PNEW: {
-  TArrObj* box = NewArray(P.Types, in->B, P.Types[in->B].Count());
+L_PNEW: L_PNEWN: {  // New's box of one value, GetMem's of RC
+  if (in->Op == OP_PNEWN && (RC.I < 0 || RC.I > ScriptLimits::MaxArrayLength))
+    THROW(TScriptError::OutOfMemory, "Out of memory");
+  TArrObj* box = NewArray(P.Types, in->B, in->Op == OP_PNEWN ? static_cast<size_t>(RC.I) : P.Types[in->B].Count());
   S.Boxes.insert(box);
-  TPtr p;
-  p.Tag = TPtrTag::Heap;
-  p.Id = PointerIdOf(box);
-  RA = EncodePtr(p);
-  CHARGE(box->DataBytes());
-  HEAP_CHECK;
-  NEXT;
-}
-L_PNEWN: {
-  if (RC.I < 0 || RC.I > ScriptLimits::MaxArrayLength) THROW(TScriptError::OutOfMemory, "Out of memory");
-  TArrObj* box = NewArray(P.Types, in->B, static_cast<size_t>(RC.I));
-  S.Boxes.insert(box);
-  TPtr p;
-  p.Tag = TPtrTag::Heap;
-  p.Id = PointerIdOf(box);
-  RA = EncodePtr(p);
+  RA = PointerInto(box, 0);
   CHARGE(box->DataBytes());
   HEAP_CHECK;
   NEXT;
@@ -1265,11 +1247,7 @@ L_PADRA: L_PADRAK: {
   const int64_t ix = in->Op == OP_PADRA ? RC.I : in->SC();
   if (!RB.A || ix < 0 || static_cast<uint64_t>(ix) > RB.A->Length())  // one past the end may be taken
     THROW(TScriptError::RangeError, Format("Index out of range (%d)", ix));
-  TPtr p;
-  p.Tag = TPtrTag::Heap;
-  p.Id = PointerIdOf(RB.A);
-  p.Offset = static_cast<int32_t>(ix);
-  RA = EncodePtr(p);
+  RA = PointerInto(RB.A, static_cast<int32_t>(ix));
   NEXT;
 }
 L_PSTR: {
