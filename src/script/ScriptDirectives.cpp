@@ -392,6 +392,9 @@ TDirectives::TResult TDirectives::Apply(std::string_view body, int line, int col
   if (name == "DEFINE" || name == "UNDEF") {
     const std::string symbol = TakeName(rest);
     if (symbol.empty()) return {TOutcome::Error, "Identifier expected after $" + name};
+    // Each definition copies the list (so copies of the state stay apart): their number is bounded.
+    if (FDefines->size() >= Predefined()->size() + ScriptLimits::MaxDefines)
+      return {TOutcome::Error, "Too many symbols defined (limit is " + std::to_string(ScriptLimits::MaxDefines) + ")"};
     Define(symbol, name == "DEFINE");
     return {};
   }

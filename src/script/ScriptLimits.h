@@ -7,7 +7,8 @@ namespace ScriptLimits {
 
 // Compiler
 constexpr int MaxSourceBytes = 4 * 1024 * 1024;
-constexpr int MaxNesting = 400;           // nested expressions, statements, types and constants
+constexpr int MaxNesting = 400;           // nested expressions, statements, types, constants, conditionals
+constexpr int MaxDefines = 4096;          // symbols {$DEFINE} may add
 constexpr int MaxMessages = 50;           // compilation stops after this many errors
 constexpr int MaxRegisters = 4096;        // registers of one procedure
 constexpr uint32_t MaxByteCodeBytes = 64 * 1024 * 1024;

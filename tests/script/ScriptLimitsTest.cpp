@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "ScriptLimits.h"
 #include "ScriptTestHost.h"
 
 // Two runaway scripts leak the objects they construct, as a Delphi program would; the engine itself
@@ -107,6 +108,22 @@ TEST(LongProcedureTest, FortyThousandStatementsInOneLoopRun) {
   const TRunOutcome r = host.Run(src);
   ASSERT_TRUE(r.Compiled && r.Loaded && r.Ran) << r.Messages;
   EXPECT_EQ(r.Output, "80000\n");
+}
+
+// Each {$DEFINE} copies the symbol list, so a script of nothing but definitions must end early.
+TEST(DefineLimitTest, SymbolsUpToTheLimitThenAMessage) {
+  auto defines = [](int n) {
+    std::string src;
+    for (int i = 0; i < n; ++i) src += "{$DEFINE S" + std::to_string(i) + "}";
+    return src + "begin {$IFDEF S" + std::to_string(n - 1) + "} WriteLn('last'); {$ENDIF} end.";
+  };
+  TTestHost host;
+  const TRunOutcome full = host.Run(defines(ScriptLimits::MaxDefines));
+  ASSERT_TRUE(full.Ran) << full.Messages;
+  EXPECT_EQ(full.Output, "last\n");
+  const TRunOutcome over = host.Run(defines(200000));
+  EXPECT_FALSE(over.Compiled);
+  EXPECT_NE(over.Messages.find("Too many symbols defined (limit is 4096)"), std::string::npos) << over.Messages.substr(0, 200);
 }
 
 }  // namespace
