@@ -212,7 +212,7 @@ void TMapForm::DrawFrame() {
   // straight into the window. Else the kept picture is redrawn where it changed; a view that only
   // moved is moved, and what it brings into view drawn.
   if (FShown && (FShown->Zoom != now.Zoom || FShown->Size != now.Size)) {
-    PanelMapView->RedrawUnkept();
+    PanelMapView->RedrawUnkept(map.TilesCoverViewport());
   } else if (FRedrawAll || !FShown || !map.LastFrameInCells()) {
     PanelMapView->Redraw();
   } else {

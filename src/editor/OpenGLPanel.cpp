@@ -189,14 +189,14 @@ bool TOpenGLPanel::MoveFrame(QPoint Shift, QRegion& Dirty) {
 
 void TOpenGLPanel::Redraw() { Draw({}, {}, true); }
 
-void TOpenGLPanel::RedrawUnkept() {
+void TOpenGLPanel::RedrawUnkept(bool Covered) {
   if (!MakeCurrent()) {
     if (OnRender) OnRender(this);
     return;
   }
   FFrameKept = false;
   QOpenGLFramebufferObject::bindDefault();
-  FKit->Screen().Clear();
+  if (!Covered) FKit->Screen().Clear();
   if (OnRender) OnRender(this);
   Swap();
 }

@@ -55,9 +55,10 @@ public:
   void Redraw();
   // As Redraw, but drawn straight into the window and nothing kept: for a frame that changes every
   // pixel and is likely followed by more such frames (zooming, a panel being resized). Copying a kept
-  // picture into the window costs a software rasterizer about a third of such a frame. The next
-  // partial Redraw draws all of the view into a kept picture first.
-  void RedrawUnkept();
+  // picture into the window costs a software rasterizer about a fifth of such a frame. The next
+  // partial Redraw draws all of the view into a kept picture first. Covered: OnRender paints every
+  // pixel opaquely, so the clear is left out (another tenth).
+  void RedrawUnkept(bool Covered = false);
   // The last frame moved by Shift (logical pixels), then only Dirty (logical pixels, top-left origin)
   // and what the move uncovered cleared and drawn, each rectangle by its own OnRender with drawing
   // limited to it (the kit screen's LimitTo). Draws all of it when no picture is kept (the first frame,

@@ -232,6 +232,9 @@ public:
   // Every sprite of the last frame lay inside its cell, so a change to a cell shows within the cell
   // (true before the first frame).
   bool LastFrameInCells() const;
+  // Whether a frame now would cover every pixel of the viewport with opaque tiles (the view within the
+  // map, every visible cell's tile picture opaque and covering its cell): nothing under them shows.
+  bool TilesCoverViewport() const;
   TMapCursor& Cursor() const { return *FCursor; }
 
 private:

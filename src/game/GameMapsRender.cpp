@@ -79,6 +79,25 @@ struct TGameMap::TFrame {
 
 bool TGameMap::LastFrameInCells() const { return !FFrame || FFrame->InCells; }
 
+bool TGameMap::TilesCoverViewport() const {
+  const int64_t t = TileSize();
+  if (FViewWidth <= 0 || FViewHeight <= 0 || FMapX < 0 || FMapY < 0 || FMapX + int64_t{FViewWidth} > FWidth * t || FMapY + int64_t{FViewHeight} > FHeight * t)
+    return false;
+  const TVisibleRange range = VisibleRange();
+  TKitSprite sprite;
+  for (int r = range.FirstRow; r <= range.LastRow; ++r)
+    for (int c = range.FirstCol; c <= range.LastCol; ++c) {
+      const TKitImage* tile = PieceImage(TileAt(c, r));
+      const TMapPoint at = CellScreenPos(range, c, r);
+      const float x = float(at.X), y = float(at.Y);
+      if (!tile || !tile->PatternSprite(FZoom - 1, x, y, Opaque, sprite)) return false;
+      const TKitQuad& q = sprite.Quad;
+      if (q.X0 > x || q.Y0 > y || q.X1 < x + float(t) || q.Y1 < y + float(t) || !tile->Texture()->ShowsOnlyOpaque(q))
+        return false;
+    }
+  return true;
+}
+
 void TGameMap::LoadImages() {
   FMarkMove = FMarkMoveFar = FMarkAttack = FMarkAlly = FUnitImage = FStartPosImage = nullptr;
   FFont = nullptr;

@@ -333,3 +333,39 @@ TEST_F(MapPlanDrawingTest, CursorChoice) {
   EXPECT_EQ(cursor(4 * 32 + 5, 37, knight), "");  // over an enemy without a plan
   (void)squire;
 }
+
+// A frame may leave out its clear only when opaque tiles cover every pixel of the viewport.
+TEST_F(MapRenderTest, TilesCoverTheViewportOnlyWhenOpaqueTilesFillIt) {
+  WritePng(Data, "Common/Pieces/Glass.png", 224, 128, qRgba(0, 0, 0, 0));
+  FMap.SetSize(4, 3);
+  TMapTile* grass = Tile("Grass");
+  Picture(grass, "Grass");
+  TMapTile* glass = Tile("Glass");
+  Picture(glass, "Glass");
+  Fill(grass);
+  const struct {
+    const char* What;
+    int Zoom, Width, Height, ScrollX;
+    TMapTile* AtCorner;  // the tile of cell (3, 2)
+    bool Covered;
+  } cases[] = {
+      {"the whole map", 1, 128, 96, 0, grass, true},
+      {"part of it, scrolled", 1, 64, 32, 64, grass, true},
+      {"at zoom 3", 3, 300, 200, 0, grass, true},
+      {"wider than the map", 1, 129, 96, 0, grass, false},
+      {"a cell without a tile", 1, 128, 96, 0, nullptr, false},
+      {"a transparent tile", 1, 128, 96, 0, glass, false},
+      {"the transparent tile out of view", 1, 64, 64, 0, glass, true},
+      {"an empty viewport", 1, 0, 0, 0, grass, false},
+  };
+  for (const auto& c : cases) {
+    if (c.AtCorner)
+      FMap.PlacePiece(3, 2, c.AtCorner);
+    else
+      FMap.ClearCell(3, 2, nullptr);
+    FMap.SetZoom(c.Zoom);
+    FMap.SetViewport(0, 0, c.Width, c.Height);
+    FMap.ScrollTo(c.ScrollX, 0);
+    EXPECT_EQ(FMap.TilesCoverViewport(), c.Covered) << c.What;
+  }
+}
