@@ -1493,7 +1493,13 @@ L_CALLN: {
       CHARGE(StrText(a.S).size());
       ReleaseStr(a.S);
     } else if (sig[k] == 'W') {
-      if (a.A) CHARGE(a.A->Items.size() * sizeof(TValue));
+      // The routine read every element, and the text of every string among them.
+      if (a.A) {
+        size_t bytes = a.A->Items.size() * sizeof(TValue);
+        for (const TValue& item : a.A->Items)
+          if (item.V && !item.V->Empty && item.V->Kind == TValueKind::Str) bytes += StrText(item.V->Value.S).size();
+        CHARGE(bytes);
+      }
       ReleaseArr(a.A);
     } else if (sig[k] >= 'a' && sig[k] <= 'z') {
       if (sig[k] == 's' && a.R) CHARGE(StrText(a.R->S).size());

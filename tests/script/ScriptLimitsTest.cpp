@@ -173,6 +173,10 @@ const TRunawayCase Runaways[] = {
      "var S: string; I, N: Integer; begin S := StringOfChar('x', 400000);"
      " for I := 1 to 100000000 do N := N + Pos('y', S); end.",
      TScriptError::InstructionLimit},
+    {"FormattingWithLongStrings",
+     "var S, T: string; I: Integer; begin S := StringOfChar('x', 400000);"
+     " for I := 1 to 100000000 do T := Format('%d', [I, S]); end.",
+     TScriptError::InstructionLimit},
     {"RaisingAndCatching",
      "var I, N: Integer; begin for I := 1 to 100000000 do try StrToInt('x'); except N := N + 1; end; end.",
      TScriptError::InstructionLimit},
