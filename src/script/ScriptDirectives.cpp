@@ -23,6 +23,24 @@ std::string_view TrimLeft(std::string_view s) {
   return s;
 }
 
+std::string_view Trim(std::string_view s) {
+  s = TrimLeft(s);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  return s;
+}
+
+// 'text' of {$MESSAGE}: without its quotes, '' read as one.
+std::string Unquoted(std::string_view s) {
+  s = Trim(s);
+  if (s.size() < 2 || s.front() != '\'' || s.back() != '\'') return std::string(s);
+  std::string text;
+  for (size_t i = 1; i + 1 < s.size(); ++i) {
+    text += s[i];
+    if (s[i] == '\'' && s[i + 1] == '\'') ++i;
+  }
+  return text;
+}
+
 // The leading name of TEXT; TEXT keeps what follows it.
 std::string TakeName(std::string_view& text) {
   text = TrimLeft(text);
@@ -400,6 +418,14 @@ TDirectives::TResult TDirectives::Apply(std::string_view body, int line, int col
   }
   if (name == "MODE") {
     SetMode(TakeName(rest));
+    return {};
+  }
+  if (name == "ERROR" || name == "FATAL" || name == "STOP")
+    return {TOutcome::Error, "User defined: " + std::string(Trim(rest))};
+  if (name == "MESSAGE") {  // {$MESSAGE ERROR 'text'} stops; hints, notes and warnings are not shown
+    std::string_view text = rest;
+    const std::string kind = TakeName(text);
+    if (kind == "ERROR" || kind == "FATAL") return {TOutcome::Error, "User defined: " + Unquoted(text)};
     return {};
   }
   if (name == "I" || name == "INCLUDE")
