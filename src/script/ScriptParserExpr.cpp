@@ -598,6 +598,23 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
                        (rt->Kind == TTypeKind::Class || rt->Kind == TTypeKind::Nil);
   if (objects && (op == TTok::Eq || op == TTok::Ne)) {
     if (bothConst) return ConstOp(S.Types.Boolean, op == TTok::Eq);
+    const bool nilLeft = lt->Kind == TTypeKind::Nil && l.Mode == TOperand::omConst;
+    if (nilLeft || (rt->Kind == TTypeKind::Nil && r.Mode == TOperand::omConst)) {
+      // X = nil, X <> nil: whether X is assigned, which a condition's jump compares with 0.
+      TOperand& obj = nilLeft ? r : l;
+      obj.Type = S.Types.Nil;
+      const int ro = Load(obj);
+      FreeOp(obj);
+      TOperand c;
+      c.Mode = TOperand::omCmp;
+      c.Type = S.Types.Boolean;
+      c.CmpOp = op == TTok::Eq ? OP_JEQ : OP_JNE;
+      c.Reg = B().Temp(Cell(S.Types.Integer));
+      c.Temp = true;
+      B().Emit(OP_OASSIGNED, c.Reg, ro);
+      c.ConstIndex = 0;
+      return c;
+    }
     l.Type = r.Type = S.Types.Nil;  // compared as object references
     const int ra = Load(l);
     const int rb = Load(r);

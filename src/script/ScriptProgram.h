@@ -32,7 +32,8 @@
 // type must be the target's); PADD steps by C cells, PSUB is the distance of two pointers into one
 // object; P2S reads the characters from a PChar up to #0. PNEWN makes a GetMem box: a dynamic array of
 // type B with C elements, freed by PFREE.
-// DIVQ/MODQ divide 64-bit unsigned values (QWord); U2F makes a real of one.
+// DIVQ/MODQ divide 64-bit unsigned values (QWord); U2F makes a real of one. OASSIGNED is 1 when object
+// B is not nil, else 0 (X = nil and X <> nil, compared with 0 by the jump of a condition).
 #define SCRIPT_OPCODES(X)                                                                     \
   X(MOV, "xx-") X(CLONE, "AA-")                                                              \
   X(CLR, "x--") X(LOADI, "Ii") X(LOADK, "IK-") X(LOADF, "FD-") X(LOADS, "ST-")               \
@@ -71,7 +72,7 @@
   X(PNEW, "PY-") X(PFREE, "P--") X(PADR, "Px-") X(PADRG, "Pg-") X(PADRA, "PAI") X(PADRAK, "PAk") \
   X(PSTR, "PS-") X(PREF, "RP-") X(PGET, "xP-") X(PSET, "Px-") X(PEQ, "IPP") X(PNE, "IPP")        \
   X(PADD, "PPI") X(PSUB, "IPP") X(P2S, "SP-") X(PNEWN, "PYI") \
-  X(DIVQ, "III") X(MODQ, "III") X(U2F, "FI-")
+  X(DIVQ, "III") X(MODQ, "III") X(U2F, "FI-") X(OASSIGNED, "IO-")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,

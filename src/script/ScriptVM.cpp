@@ -840,6 +840,7 @@ L_CH2S: {
 }
 L_OEQ: RA.I = RB.O == RC.O; NEXT;
 L_ONE: RA.I = RB.O != RC.O; NEXT;
+L_OASSIGNED: RA.I = RB.O != nullptr; NEXT;
 L_OIS: {
   TScriptClass* c = RB.O ? ActualClass(Importer, RB) : nullptr;
   RA.I = c && c->InheritsFrom(S.Classes[in->C]);

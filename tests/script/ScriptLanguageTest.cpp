@@ -146,6 +146,14 @@ const TProgramCase Programs[] = {
      " L := O as TStringList; L.Add('q'); WriteLn(TStringList(O)[0] + O.ClassName); if Assigned(O) and not Assigned(nil) then WriteLn('assigned');"
      " O.Free; O := nil; if O = nil then WriteLn('nil'); end.",
      "is\nqTStringList\nassigned\nnil\n"},
+    {"ObjectsComparedWithNil",  // either order, both operators, in conditions and as values
+     "var O, P: TObject; B: Boolean; S: string; begin O := nil; P := TStringList.Create; S := '';"
+     " if O = nil then S := S + 'a'; if nil = O then S := S + 'b'; if O <> nil then S := S + 'X';"
+     " if nil <> P then S := S + 'c'; if P = nil then S := S + 'X'; if not (P = nil) then S := S + 'd';"
+     " B := P <> nil; if B then S := S + 'e'; B := nil = P; if not B then S := S + 'f';"
+     " if (O = nil) and (P <> nil) then S := S + 'g'; if (P = nil) or (O <> nil) then S := S + 'X';"
+     " while O = nil do O := P; if O = P then S := S + 'h'; WriteLn(S); P.Free; end.",
+     "abcdefgh\n"},
     {"ConstantsAndTypedConstants",
      "const N = 10; Name = 'abc'; Half = N div 2; Limit: Integer = 7; var G: Integer = 3;"
      "begin WriteLn(IntToStr(N + Half) + Name + IntToStr(Limit + G) + IntToStr(MaxInt)); end.",
