@@ -348,6 +348,13 @@ private:
   TOperand ArrayInsertDelete(bool insert, std::vector<TOperand>& args, const TToken& at);
   TType* InsertTargetArray() const;
   void FillChar(TOperand target, TOperand count, TOperand value, const TToken& at);
+  struct TMoveSide {
+    int Array = -1, Start = -1;  // registers: the array, the first element's index in it
+    bool OwnStart = false;       // Start is a temporary made for it
+    TType* Elem = nullptr;
+  };
+  TMoveSide MoveSide(TOperand& op);
+  void MoveCall(TOperand source, TOperand dest, TOperand count, const TToken& at);
   TOperand CharArrayText(TOperand arr);
   TOperand TextToCharArray(TOperand text, TType* t);
   TOperand CallHelper(const char* name, std::vector<TOperand> args, const TToken& at);  // by its table name

@@ -223,3 +223,82 @@ TOperand TParser::TextToCharArray(TOperand text, TType* t) {
   FreeOp(str);
   return RegOp(t, arr, true);
 }
+
+// One side of Move: a whole array of ordinals, or an element of one (the elements from it on).
+TParser::TMoveSide TParser::MoveSide(TOperand& op) {
+  TMoveSide side;
+  TType* t = op.Type;
+  if ((t->Kind == TTypeKind::Array || t->Kind == TTypeKind::DynArray) && t->Elem->IsOrdinal()) {
+    side.Elem = t->Elem;
+    side.Array = LoadTemp(op);
+    TOperand zero = ConstOp(S.Types.Int64, 0);
+    side.Start = LoadTemp(zero);
+    side.OwnStart = true;
+  } else if (op.Mode == TOperand::omElem && op.Field < 0 && t->IsOrdinal() && B().TypeOf(op.Reg).Kind == TValueKind::Arr) {
+    side.Elem = t;
+    side.Array = op.Reg;
+    if (op.Index >= 0) {
+      side.Start = op.Index;
+    } else {
+      TOperand at = ConstOp(S.Types.Int64, op.ConstIndex);
+      side.Start = LoadTemp(at);
+      side.OwnStart = true;
+    }
+  }
+  return side;
+}
+
+// Move(Source, Dest, Count), as far as a script's values have bytes: the elements of an array of
+// ordinals (from its start or from an element) over those of another of the same element size, Count
+// div that size of them, stopping at either end; a variable over one of its type given its whole size.
+// The source is read before anything is written, so overlapping parts of one array move as in memmove.
+void TParser::MoveCall(TOperand source, TOperand dest, TOperand count, const TToken& at) {
+  TTypeTable& T = S.Types;
+  if (!dest.Assignable || dest.Mode == TOperand::omStrChar || dest.Mode == TOperand::omProp) ErrorAt(at, "Variable required");
+  if (!IsIntLike(count.Type)) ErrorAt(at, "Incompatible types");
+  TOperand place = dest;
+  place.Temp = place.IndexTemp = false;
+  const TMoveSide from = MoveSide(source), to = MoveSide(place);
+  if (!from.Elem || !to.Elem) {
+    if (from.Array >= 0 || to.Array >= 0 || !Compatible(source.Type, dest.Type) || SizeOfType(source.Type) != SizeOfType(dest.Type) ||
+        (count.Mode == TOperand::omConst && count.K.I < SizeOfType(dest.Type)))
+      ErrorAt(at, "Move of these values is only possible between variables of one type, over their whole size");
+    FreeOp(count);
+    Store(dest, std::move(source));
+    return;
+  }
+  const int64_t size = SizeOfType(from.Elem);
+  if (SizeOfType(to.Elem) != size) ErrorAt(at, "Move between arrays of different element sizes is not possible in scripts");
+  TType* snapshot = T.New(TTypeKind::DynArray);
+  snapshot->Elem = from.Elem;
+  const int copy = B().Temp(Cell(snapshot));
+  B().Emit(OP_ACOPY, copy, from.Array);
+  TOperand n = Coerce(size == 1 ? std::move(count) : Binary(TTok::kwDIV, std::move(count), ConstOp(T.Integer, size), at),
+                      T.Int64, nullptr);
+  const int rn = LoadTemp(n);
+  const TCellType cell = Cell(T.Int64);
+  const int k = B().Temp(cell), fromLen = B().Temp(cell), toLen = B().Temp(cell), i = B().Temp(cell), j = B().Temp(cell),
+            v = B().Temp(cell);
+  B().EmitImm(OP_LOADI, k, 0);
+  B().Emit(OP_ALEN, fromLen, copy);
+  B().Emit(OP_ALEN, toLen, to.Array);
+  std::vector<size_t> done;
+  const size_t top = B().Here();
+  done.push_back(B().EmitJump(OP_JGE, k, rn));
+  B().Emit(OP_ADDL, i, from.Start, k);
+  B().Emit(OP_ADDL, j, to.Start, k);
+  done.push_back(B().EmitJump(OP_JGE, i, fromLen));
+  done.push_back(B().EmitJump(OP_JGE, j, toLen));
+  B().Emit(OP_AGET, v, copy, i);
+  B().Emit(OP_ASET, to.Array, j, v);
+  B().Emit(OP_ADDLK, k, k, 1);
+  B().JumpTo(OP_JMP, 0, 0, top);
+  B().PatchListHere(done);
+  for (int r : {copy, k, fromLen, toLen, i, j, v}) B().Free(r);
+  for (const TMoveSide* side : {&from, &to})
+    if (side->OwnStart) B().Free(side->Start);
+  FreeOp(n);
+  FreeOp(source);
+  FreeOp(place);
+  FreeOp(dest);
+}

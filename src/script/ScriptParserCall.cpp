@@ -765,6 +765,13 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       }
       break;
     }
+    case TIntrinsic::Move: {
+      Expect(TTok::Comma);
+      TOperand dest = Expression();
+      Expect(TTok::Comma);
+      MoveCall(std::move(a), std::move(dest), Expression(), at);
+      break;
+    }
     case TIntrinsic::FillChar: {
       Expect(TTok::Comma);
       TOperand count = Expression();

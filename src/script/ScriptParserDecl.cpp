@@ -98,7 +98,7 @@ void TCompilerState::AddBuiltins() {
       {"CharInSet", TIntrinsic::CharInSet}, {"Slice", TIntrinsic::Slice},
       {"Halt", TIntrinsic::Halt},     {"Assert", TIntrinsic::Assert}, {"FillChar", TIntrinsic::FillChar},
       {"Flush", TIntrinsic::Flush},   {"Read", TIntrinsic::Read},     {"ReadLn", TIntrinsic::ReadLn},
-      {"Eof", TIntrinsic::Eof},       {"Eoln", TIntrinsic::Eoln}};
+      {"Eof", TIntrinsic::Eof},       {"Eoln", TIntrinsic::Eoln}, {"Move", TIntrinsic::Move}};
   for (auto& [name, which] : intrinsics) intrinsic(name, which);
   // DecimalSeparator and the other settings: each also a field of FormatSettings.
   intrinsic("FormatSettings", TIntrinsic::FormatSettings);
