@@ -399,6 +399,12 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
       case TTok::kwSHR: v = static_cast<int64_t>(ua >> (b & 63)); break;
       default: ErrorAt(at, "Operator not applicable to this operand type");
     }
+    // Past High(Int64) a signed sum or product folds to a QWord, as in Free Pascal (High(Int64) + 1).
+    if (t != S.Types.QWord && (op == TTok::Plus || op == TTok::Minus || op == TTok::Star)) {
+      const __int128 wa = a, wb = b;
+      const __int128 exact = op == TTok::Plus ? wa + wb : op == TTok::Minus ? wa - wb : wa * wb;
+      if (exact > INT64_MAX && exact <= static_cast<__int128>(UINT64_MAX)) return ConstOp(S.Types.QWord, v);
+    }
     // Folded in 64 bits: a result beyond 32 bits is an Int64.
     if (!wide) return ConstOp(v >= INT32_MIN && v <= INT32_MAX ? S.Types.Integer : S.Types.Int64, v);
     return ConstOp(t, v);

@@ -22,4 +22,5 @@ begin
   WriteLn(not $FF);
   WriteLn($FFFFFFFF + 1);
   WriteLn(Low(Integer) - 1);
+  WriteLn(High(Int64) + 1, ' ', 9223372036854775807 + 10, ' ', MaxInt * 2, ' ', 4294967296 * 4294967295);
 end.
