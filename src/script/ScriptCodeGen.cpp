@@ -355,7 +355,9 @@ bool TProcBuilder::Narrow32At(int reg, size_t at) {
   // Each 32-bit form computes the 64-bit one and keeps its low 32 bits, sign-extended.
   switch (in.Op) {
     // The low 32 bits of and, or, xor with a 32-bit constant come from the operand's low 32 bits.
-    case OP_ANDK: case OP_ORK: case OP_XORK: return IsTemp(in.B) && Narrow32At(in.B, at - 1);
+    // (Only a temporary's: a variable or a global's home keeps what it holds.)
+    case OP_ANDK: case OP_ORK: case OP_XORK:
+      return IsTemp(in.B) && !(in.B < FPinned.size() && FPinned[in.B]) && Narrow32At(in.B, at - 1);
     case OP_ADDL: in.Op = OP_ADD; return true;
     case OP_SUBL: in.Op = OP_SUB; return true;
     case OP_MULL: in.Op = OP_MUL; return true;
