@@ -31,7 +31,9 @@ TOperand TParser::Identifier(const std::string& name, const TToken& at, TType* r
       bool field = false;
       if (members && members->Script && !members->IsRecord)
         for (const TField& f : members->Fields->Fields) field = field || UpperName(f.Name) == up;
-      if (members && (field || members->FindMethod(up) || members->FindProperty(up)))
+      // TObject's own members too: "with TFoo.Create do try ... finally Free; end".
+      const bool builtIn = w.Type->Kind == TTypeKind::Class && (up == "FREE" || up == "CLASSNAME" || up == "CLASSTYPE");
+      if (members && (field || builtIn || members->FindMethod(up) || members->FindProperty(up)))
         return MemberOf(RegOp(w.Type, w.Reg, false), name, at);
     }
     // Locals hide the members of Self, which hide globals of the same name.
