@@ -26,14 +26,8 @@ bool TParser::SelfMember(const std::string& name, const std::string& up, const T
       }
   }
   const TMethod* m = c->FindMethod(up);
-  const TProperty* p = m ? nullptr : c->FindProperty(up);
   const bool builtIn = !c->IsRecord && (up == "CLASSNAME" || up == "FREE");  // TObject's own
-  if (!m && !p && !builtIn) return false;
-  if (builtIn && !method->Static) {
-    out = MemberOf(SelfOperand(), name, at);
-    return true;
-  }
-  if (!m && !p) return false;
+  if (!m && !builtIn && !c->FindProperty(up)) return false;
   if (method->Static) {
     if (!m || !m->Static) ErrorAt(at, "Only class methods can be called in a class method: '" + name + "'");
     std::vector<TOperand> args;
@@ -170,21 +164,27 @@ TOperand TParser::Construct(TType* type, const TMethod* ctor, const TToken& at, 
       ErrorAt(at, "Constructor '" + ctor->Name + "' of '" + ctor->Owner->Name + "' cannot make a '" + c->Name + "'");
     TOperand text;
     if (args) {
-      text = Coerce(std::move(args->at(0)), message->Type, nullptr);
+      text = std::move(args->at(0));
     } else {
       Expect(TTok::LParen);
-      text = Coerce(Expression(), message->Type, nullptr);
+      text = Expression();
       Expect(TTok::RParen);
     }
-    TOperand target;
-    target.Mode = TOperand::omProp;
-    target.Type = message->Type;
-    target.Prop = message;
-    target.Reg = r;
-    target.Assignable = true;
-    Store(target, std::move(text));
+    SetMessage(message, RegOp(type, r, false), std::move(text));
   }
   return RegOp(type, r, true);
+}
+
+// Exception's Create(Msg) for an object of a script's exception class: its Message is set.
+void TParser::SetMessage(const TProperty* message, TOperand object, TOperand text) {
+  TOperand target;
+  target.Mode = TOperand::omProp;
+  target.Type = message->Type;
+  target.Prop = message;
+  target.Reg = LoadTemp(object);
+  target.Temp = true;
+  target.Assignable = true;
+  Store(target, std::move(text));
 }
 
 namespace {
@@ -347,18 +347,9 @@ TOperand TParser::Inherited(const TToken& at) {
   // TObject's Create and Destroy do nothing; Exception's Create(Msg) sets the message.
   const bool setsMessage = m && !m->Sig.Params.empty();
   if (setsMessage) {
-    const TProperty* message = c->FindProperty("MESSAGE");
-    TOperand text = named ? (Expect(TTok::LParen), Coerce(Expression(), message->Type, nullptr)) : std::move(passed.at(0));
+    TOperand text = named ? (Expect(TTok::LParen), Expression()) : std::move(passed.at(0));
     if (named) Expect(TTok::RParen);
-    TOperand target;
-    target.Mode = TOperand::omProp;
-    target.Type = message->Type;
-    target.Prop = message;
-    TOperand self = SelfOperand();
-    target.Reg = LoadTemp(self);
-    target.Temp = true;
-    target.Assignable = true;
-    Store(target, std::move(text));
+    SetMessage(c->FindProperty("MESSAGE"), SelfOperand(), std::move(text));
   } else if (named && Accept(TTok::LParen)) {
     Expect(TTok::RParen);
   }
