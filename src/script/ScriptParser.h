@@ -572,6 +572,7 @@ private:
   std::unique_ptr<TProcContext> FInit;
   TProcContext& InitContext();
   int NewProcIndex(const std::string& name);
+  TScriptProc* NewScriptProc(const std::string& name, const TToken& at, const std::string& exported);
   // Cell types of a call's register window; reused, as a call reserves its window before its arguments
   // (which may be calls) are compiled.
   std::vector<TCellType> FWindow;

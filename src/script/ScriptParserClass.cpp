@@ -176,12 +176,7 @@ void TParser::MethodDeclaration(TClassType* c, bool isStatic) {
     m->Slot = c->Slots++;
   }
   // The routine: Self first, unless static.
-  S.Procs.emplace_back();
-  TScriptProc* proc = &S.Procs.back();
-  proc->Name = name;
-  proc->Line = at.Line;
-  proc->Col = at.Col;
-  proc->Index = NewProcIndex("");
+  TScriptProc* proc = NewScriptProc(name, at, "");
   if (!m->Static) proc->Sig.Params.push_back(TParam{"Self", c->Type, TParamMode::Value, false});
   for (const TParam& p : m->Sig.Params) proc->Sig.Params.push_back(p);
   proc->Sig.Result = m->Sig.Result;
@@ -234,6 +229,10 @@ void TParser::PropertyDeclaration(TClassType* c) {
   p->Name = name;
   p->Owner = c;
   p->Script = true;
+  if (Accept(TTok::Semi)) {  // "property Name;": an inherited property made visible, nothing new
+    if (!c->FindProperty(UpperName(name))) ErrorAt(at, "Unknown property '" + name + "'");
+    return;
+  }
   if (Accept(TTok::LBrack)) {
     ExpectIdent();
     Expect(TTok::Colon);
@@ -323,6 +322,7 @@ TType* TParser::ClassType(const std::string& name, const TToken& at) {
     S.Globals.emplace(up, sym);
   }
   if (Tok.Kind == TTok::Semi) return c->Type;  // "TB = class;": the rest comes later
+  if (IsWord(Tok, "SEALED") || IsWord(Tok, "ABSTRACT")) Next();  // what may derive from it: no matter here
   TClassType* ancestor = &S.Root;
   if (Accept(TTok::LParen)) {
     const TToken ancestorAt = Here();

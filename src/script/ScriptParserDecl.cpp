@@ -250,6 +250,18 @@ int TParser::NewProcIndex(const std::string& name) {
   return static_cast<int>(G.Procs.size() - 1);
 }
 
+// A routine of the script declared at At, with its procedure in the program (exported under Exported
+// when that is not empty).
+TScriptProc* TParser::NewScriptProc(const std::string& name, const TToken& at, const std::string& exported) {
+  S.Procs.emplace_back();
+  TScriptProc* proc = &S.Procs.back();
+  proc->Name = name;
+  proc->Line = at.Line;
+  proc->Col = at.Col;
+  proc->Index = NewProcIndex(exported);
+  return proc;
+}
+
 TParser::TProcContext& TParser::InitContext() {
   if (!FInit) {
     FInit = std::make_unique<TProcContext>();
@@ -1008,14 +1020,9 @@ void TParser::ProcDeclaration() {
     ErrorAt(at, "Identifier redeclared: '" + name + "'");
   }
   if (!proc) {
-    S.Procs.emplace_back();
-    proc = &S.Procs.back();
-    proc->Name = name;
-    proc->Sig = sig;
-    proc->Line = at.Line;
-    proc->Col = at.Col;
     // Overloads after the first are not exported: the host finds a routine by its name.
-    proc->Index = NewProcIndex(routines ? "" : name);
+    proc = NewScriptProc(name, at, routines ? "" : name);
+    proc->Sig = sig;
     if (routines) {
       if (routines->Overloads.empty()) routines->Overloads.push_back(routines->ProcInfo);
       routines->Overloads.push_back(proc);
@@ -1049,12 +1056,7 @@ void TParser::NestedProcDeclaration() {
   if (Tok.Kind == TTok::kwFORWARD) Error("Forward declarations of nested routines are not supported");
   TProcContext* outer = Ctx;
   if (outer->Locals.count(up)) ErrorAt(at, "Identifier redeclared: '" + name + "'");
-  S.Procs.emplace_back();
-  TScriptProc* proc = &S.Procs.back();
-  proc->Name = name;
-  proc->Line = at.Line;
-  proc->Col = at.Col;
-  proc->Index = NewProcIndex("");
+  TScriptProc* proc = NewScriptProc(name, at, "");
   proc->Nested = true;
   for (const auto& [key, sym] : outer->Locals) {
     if (sym.Kind != TSymbol::skLocal) continue;

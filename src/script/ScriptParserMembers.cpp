@@ -28,12 +28,13 @@ bool TParser::SelfMember(const std::string& name, const std::string& up, const T
   const TMethod* m = c->FindMethod(up);
   const bool builtIn = !c->IsRecord && (up == "CLASSNAME" || up == "FREE");  // TObject's own
   if (!m && !builtIn && !c->FindProperty(up)) return false;
-  if (method->Static) {
-    if (!m || !m->Static) ErrorAt(at, "Only class methods can be called in a class method: '" + name + "'");
+  if (method->Static) {  // a class method: its class's constructors (of this very class) and class methods
+    if (!m || !(m->Static || m->Constructor)) ErrorAt(at, "Only class methods can be called in a class method: '" + name + "'");
     std::vector<TOperand> args;
-    bool parsed;
-    const TMethod* chosen = PickMethod(c, m, args, parsed, at);
-    out = CallMethod(chosen, nullptr, at, false, parsed ? &args : nullptr);
+    bool parsed = false;
+    const TMethod* chosen = m->Proc ? PickMethod(c, m, args, parsed, at) : m;
+    out = chosen->Constructor ? Construct(c->Type, chosen, at, parsed ? &args : nullptr)
+                              : CallMethod(chosen, nullptr, at, false, parsed ? &args : nullptr);
     return true;
   }
   out = MemberOf(SelfOperand(), name, at);
