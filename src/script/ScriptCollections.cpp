@@ -1,6 +1,6 @@
-// The text of Generics.Collections. Lists grow by doubling and sort stably; the dictionary keeps its keys in the order
-// they came and searches them in that order. Errors raise what Free Pascal's unit raises, with its
-// messages.
+// The text of Generics.Collections. Lists grow by doubling and sort stably; the dictionary keeps its
+// keys and values in two lists, in the order they came, and searches the keys in that order. Errors
+// raise what Free Pascal's unit raises, with its messages.
 #include "ScriptCollections.h"
 
 namespace ScriptCollections {
@@ -81,13 +81,14 @@ type
 
   TDictionary<TKey, TValue> = class
   private
-    FKeys: TArray<TKey>;
-    FValues: TArray<TValue>;
-    FCount: Integer;
-    function Find(const Key: TKey): Integer;
+    FKeys: TList<TKey>;
+    FValues: TList<TValue>;
+    function GetCount: Integer;
     function GetItem(Key: TKey): TValue;
     procedure SetItem(Key: TKey; const Value: TValue);
   public
+    constructor Create;
+    destructor Destroy; override;
     procedure Add(const Key: TKey; const Value: TValue);
     procedure AddOrSetValue(const Key: TKey; const Value: TValue);
     procedure Remove(const Key: TKey);
@@ -97,7 +98,7 @@ type
     function ContainsValue(const Value: TValue): Boolean;
     function Keys: TArray<TKey>;
     function Values: TArray<TValue>;
-    property Count: Integer read FCount;
+    property Count: Integer read GetCount;
     property Items[Key: TKey]: TValue read GetItem write SetItem; default;
   end;
 
@@ -402,20 +403,29 @@ begin
   for I := 0 to FCount - 1 do Result[I] := FItems[(FHead + I) mod Length(FItems)];
 end;
 
-function TDictionary<TKey, TValue>.Find(const Key: TKey): Integer;
-var
-  I: Integer;
+constructor TDictionary<TKey, TValue>.Create;
 begin
-  for I := 0 to FCount - 1 do
-    if DefaultEquals(FKeys[I], Key) then Exit(I);
-  Result := -1;
+  FKeys := TList<TKey>.Create;
+  FValues := TList<TValue>.Create;
+end;
+
+destructor TDictionary<TKey, TValue>.Destroy;
+begin
+  FKeys.Free;
+  FValues.Free;
+  inherited Destroy;
+end;
+
+function TDictionary<TKey, TValue>.GetCount: Integer;
+begin
+  Result := FKeys.Count;
 end;
 
 function TDictionary<TKey, TValue>.GetItem(Key: TKey): TValue;
 var
   K: Integer;
 begin
-  K := Find(Key);
+  K := FKeys.IndexOf(Key);
   if K < 0 then raise EListError.Create('Dictionary key does not exist');
   Result := FValues[K];
 end;
@@ -424,86 +434,69 @@ procedure TDictionary<TKey, TValue>.SetItem(Key: TKey; const Value: TValue);
 var
   K: Integer;
 begin
-  K := Find(Key);
+  K := FKeys.IndexOf(Key);
   if K < 0 then raise EListError.Create('Item not found');
   FValues[K] := Value;
 end;
 
 procedure TDictionary<TKey, TValue>.Add(const Key: TKey; const Value: TValue);
 begin
-  if Find(Key) >= 0 then raise EListError.Create('Duplicates not allowed in dictionary');
-  if FCount = Length(FKeys) then
-  begin
-    SetLength(FKeys, FCount * 2 + 4);
-    SetLength(FValues, FCount * 2 + 4);
-  end;
-  FKeys[FCount] := Key;
-  FValues[FCount] := Value;
-  Inc(FCount);
+  if FKeys.Contains(Key) then raise EListError.Create('Duplicates not allowed in dictionary');
+  FKeys.Add(Key);
+  FValues.Add(Value);
 end;
 
 procedure TDictionary<TKey, TValue>.AddOrSetValue(const Key: TKey; const Value: TValue);
 var
   K: Integer;
 begin
-  K := Find(Key);
+  K := FKeys.IndexOf(Key);
   if K < 0 then Add(Key, Value) else FValues[K] := Value;
 end;
 
 procedure TDictionary<TKey, TValue>.Remove(const Key: TKey);
 var
-  I, K: Integer;
+  K: Integer;
 begin
-  K := Find(Key);
+  K := FKeys.IndexOf(Key);
   if K < 0 then Exit;
-  for I := K to FCount - 2 do
-  begin
-    FKeys[I] := FKeys[I + 1];
-    FValues[I] := FValues[I + 1];
-  end;
-  Dec(FCount);
-  FKeys[FCount] := Default(TKey);
-  FValues[FCount] := Default(TValue);
+  FKeys.Delete(K);
+  FValues.Delete(K);
 end;
 
 procedure TDictionary<TKey, TValue>.Clear;
 begin
-  FKeys := nil;
-  FValues := nil;
-  FCount := 0;
+  FKeys.Clear;
+  FValues.Clear;
 end;
 
 function TDictionary<TKey, TValue>.TryGetValue(const Key: TKey; out Value: TValue): Boolean;
 var
   K: Integer;
 begin
-  K := Find(Key);
+  K := FKeys.IndexOf(Key);
   Result := K >= 0;
   if Result then Value := FValues[K] else Value := Default(TValue);
 end;
 
 function TDictionary<TKey, TValue>.ContainsKey(const Key: TKey): Boolean;
 begin
-  Result := Find(Key) >= 0;
+  Result := FKeys.Contains(Key);
 end;
 
 function TDictionary<TKey, TValue>.ContainsValue(const Value: TValue): Boolean;
-var
-  I: Integer;
 begin
-  for I := 0 to FCount - 1 do
-    if DefaultEquals(FValues[I], Value) then Exit(True);
-  Result := False;
+  Result := FValues.Contains(Value);
 end;
 
 function TDictionary<TKey, TValue>.Keys: TArray<TKey>;
 begin
-  Result := Copy(FKeys, 0, FCount);
+  Result := FKeys.ToArray;
 end;
 
 function TDictionary<TKey, TValue>.Values: TArray<TValue>;
 begin
-  Result := Copy(FValues, 0, FCount);
+  Result := FValues.ToArray;
 end;
 )";
 
