@@ -735,6 +735,21 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       result = NewOrDispose(which, std::move(a), at);
       break;
     case TIntrinsic::Addr: result = AddressOfVariable(std::move(a), at); break;
+    case TIntrinsic::UniqueString: {  // SetLength to its own length: a string no one else holds
+      if (!Ctx) ErrorAt(at, "Statement expected");
+      if (a.Type->Kind != TTypeKind::String || !a.Assignable) ErrorAt(at, "Variable required");
+      TOperand text = a;
+      text.Temp = text.IndexTemp = false;
+      const int s = Load(text);
+      const int n = B().Temp(Cell(T.Int64));
+      B().Emit(OP_SLEN, n, s);
+      FreeOp(text);
+      std::vector<TOperand> args;
+      args.push_back(std::move(a));
+      args.push_back(RegOp(T.Int64, n, true));
+      Expect(TTok::RParen);
+      return CallHelper("!SETLENGTH", std::move(args), at);
+    }
     case TIntrinsic::StrLen:
     case TIntrinsic::StrPas: {
       if (!IsCharPointer(a.Type) && !IsStringLike(a.Type)) ErrorAt(at, "Incompatible types");

@@ -128,6 +128,7 @@ void TCompilerState::AddBuiltins() {
   intrinsic("StrLen", TIntrinsic::StrLen);
   intrinsic("StrPas", TIntrinsic::StrPas);
   intrinsic("Addr", TIntrinsic::Addr);
+  intrinsic("UniqueString", TIntrinsic::UniqueString);
   type("Pointer", T.Pointer);
   for (TType* p : T.NamedPointers) type(p->Name.c_str(), p);
   for (auto [alias, name] : {std::pair{"PAnsiChar", "PCHAR"}, {"PLongInt", "PINTEGER"}, {"PLongWord", "PCARDINAL"},

@@ -5,7 +5,8 @@
 // - an element of an array, a field of a record, the cell of a New box: the object's slot in a
 //   per-thread table (index and generation; the slot is retired when the object goes) and the index;
 // - a global: its number; a local: the frame's serial number, its depth and the register;
-// - a character of a string (PChar, read-only): the string's slot and the offset.
+// - a character of a string (PChar): the string's slot and the offset; written only when one variable
+//   holds the string alone.
 // Pointers into arrays and strings may step (Inc, P + N) and are checked where they are read.
 #include <cstdint>
 

@@ -162,7 +162,7 @@ enum class TIntrinsic : uint8_t {
   Length, SetLength, High, Low, Inc, Dec, Ord, Chr, Succ, Pred, Include, Exclude, Assigned, Abs, Sqr,
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
   FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar, New, Dispose, Flush, Read, ReadLn, Eof, Eoln,
-  GetMem, FreeMem, StrLen, StrPas, Addr, Move,
+  GetMem, FreeMem, StrLen, StrPas, Addr, Move, UniqueString,
   DefaultEquals, DefaultLess  // only inside the standard collections' text
 };
 

@@ -2,6 +2,7 @@
 // Runtime errors become script exceptions (catchable); the runaway limits end the run outright.
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -1291,8 +1292,14 @@ L_PSET: {
   } else if (t.Byte) {
     *t.Byte = static_cast<uint8_t>(RB.I);
   } else {
-    // A string may be shared (a constant, another variable's value): its characters are read-only.
-    THROW(TScriptError::NilObject, "Access violation: a string's characters are read-only through a pointer");
+    // In place only into a string that one variable holds alone (a constant or a shared value stays
+    // as it is, as Delphi's literals do).
+    TStrObj* s = t.Str;
+    const bool constant = s && std::find(S.StrConsts.begin(), S.StrConsts.end(), s) != S.StrConsts.end();
+    CHARGE(S.StrConsts.size() * sizeof(void*));
+    if (!s || t.Offset >= s->Text.size() || s->RefCount != 1 || constant)
+      THROW(TScriptError::NilObject, "Access violation: writing to a constant or shared string");
+    s->Text[t.Offset] = static_cast<char>(RB.I);
   }
   NEXT;
 }

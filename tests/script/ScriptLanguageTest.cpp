@@ -363,8 +363,11 @@ const TProgramCase Programs[] = {
      "var S: string; P: Pointer; C: Char; N: Integer;"
      " begin S := 'abc'; P := @S; N := 0; try WriteLn(PInteger(P)^); except on E: EAccessViolation do WriteLn(E.Message); end;"
      " WriteLn(PString(P)^); P := PChar('lit'); try PChar(P)^ := 'x'; except on E: EAccessViolation do Inc(N); end;"
-     " P := PChar(S); C := PChar(P)[3]; WriteLn(Ord(C), ' ', N); end.",
-     "Access violation: pointer to a value of another type\nabc\n0 1\n"},
+     " P := PChar(S); C := PChar(P)[3]; WriteLn(Ord(C), ' ', N);"
+     " try PChar(P)^ := 'x'; except on E: EAccessViolation do WriteLn(E.Message); end;"
+     " SetLength(S, 3); P := PChar(S); PChar(P)[1] := 'X'; WriteLn(S); end.",
+     "Access violation: pointer to a value of another type\nabc\n0 1\n"
+     "Access violation: writing to a constant or shared string\naXc\n"},
     {"PointersToRegistersOfEnclosingFramesAndVarParameters",
      "procedure Bump(var X: Integer); var P: PInteger; begin P := @X; Inc(P^, 10); end;"
      " procedure Outer; var L: Integer; A: array[0..1] of Integer;"
