@@ -362,8 +362,14 @@ void DeclareScriptStandardClasses(TScriptCompiler& C) {
   TScriptClassDecl exc = C.AddClass("Exception", "TObject");
   exc.AddMethod("Constructor Create( const Msg : string)");
   exc.AddProperty("Message", "string", A::ReadWrite);
-  for (const char* name : {"EConvertError", "EListError", "EInvalidCast", "EDivByZero", "ERangeError", "EAccessViolation"})
-    C.AddClass(name, "Exception").AddMethod("Constructor Create( const Msg : string)");
+  // Free Pascal's tree: integer errors under EIntError, real ones under EMathError.
+  const std::pair<const char*, const char*> exceptions[] = {
+      {"EConvertError", "Exception"}, {"EListError", "Exception"},   {"EInvalidCast", "Exception"},
+      {"EIntError", "Exception"},     {"EDivByZero", "EIntError"},   {"ERangeError", "EIntError"},
+      {"EMathError", "Exception"},    {"EZeroDivide", "EMathError"}, {"EInvalidOp", "EMathError"},
+      {"EAccessViolation", "Exception"}};
+  for (const auto& [name, ancestor] : exceptions)
+    C.AddClass(name, ancestor).AddMethod("Constructor Create( const Msg : string)");
 
   C.AddEnum("TDuplicates", "( dupIgnore, dupAccept, dupError )");
   TScriptClassDecl strings = C.AddClass("TStrings", "TPersistent");
@@ -439,10 +445,18 @@ void BindScriptStandardClasses(TScriptImporter& I) {
       .Constructor("Create", [](const std::string& m) { return new TScriptListError(m); });
   I.Add<TScriptInvalidCast>("EInvalidCast", "Exception")
       .Constructor("Create", [](const std::string& m) { return new TScriptInvalidCast(m); });
-  I.Add<TScriptDivByZero>("EDivByZero", "Exception")
+  I.Add<TScriptIntError>("EIntError", "Exception")
+      .Constructor("Create", [](const std::string& m) { return new TScriptIntError(m); });
+  I.Add<TScriptDivByZero>("EDivByZero", "EIntError")
       .Constructor("Create", [](const std::string& m) { return new TScriptDivByZero(m); });
-  I.Add<TScriptRangeError>("ERangeError", "Exception")
+  I.Add<TScriptRangeError>("ERangeError", "EIntError")
       .Constructor("Create", [](const std::string& m) { return new TScriptRangeError(m); });
+  I.Add<TScriptMathError>("EMathError", "Exception")
+      .Constructor("Create", [](const std::string& m) { return new TScriptMathError(m); });
+  I.Add<TScriptZeroDivide>("EZeroDivide", "EMathError")
+      .Constructor("Create", [](const std::string& m) { return new TScriptZeroDivide(m); });
+  I.Add<TScriptInvalidOp>("EInvalidOp", "EMathError")
+      .Constructor("Create", [](const std::string& m) { return new TScriptInvalidOp(m); });
   I.Add<TScriptAccessViolation>("EAccessViolation", "Exception")
       .Constructor("Create", [](const std::string& m) { return new TScriptAccessViolation(m); });
 

@@ -244,6 +244,8 @@ public:
 
 private:
   TScriptException* MakeError(TScriptError code, const std::string& message);
+  // A real divided by zero: EZeroDivide, or EInvalidOp for 0 / 0 (both the run's division error).
+  TScriptException* MakeRealDivisionError(double dividend);
   TScriptException* FromCpp();
   void Tag(TValue& v, void* object) {
     v.O = object;
@@ -312,6 +314,15 @@ TScriptException* TInterpreter::MakeError(TScriptError code, const std::string& 
     default: e = new TScriptException(message); break;
   }
   e->Code = code;
+  return e;
+}
+
+TScriptException* TInterpreter::MakeRealDivisionError(double dividend) {
+  ScriptHeapBytes += ScriptLimits::ObjectBytes;
+  TScriptException* e = dividend == 0 || std::isnan(dividend)
+                            ? static_cast<TScriptException*>(new TScriptInvalidOp("Invalid floating point operation"))
+                            : new TScriptZeroDivide("Floating point division by zero");
+  e->Code = TScriptError::DivisionByZero;
   return e;
 }
 
@@ -741,7 +752,10 @@ L_FADD: RA.F = RB.F + RC.F; NEXT;
 L_FSUB: RA.F = RB.F - RC.F; NEXT;
 L_FMUL: RA.F = RB.F * RC.F; NEXT;
 L_FDIV:
-  if (RC.F == 0) THROW(TScriptError::DivisionByZero, "Floating point division by zero");
+  if (RC.F == 0) {
+    Tag(exc, MakeRealDivisionError(RB.F));
+    goto L_RAISE_PENDING;
+  }
   RA.F = RB.F / RC.F;
   NEXT;
 L_FNEG: RA.F = -RB.F; NEXT;
