@@ -46,6 +46,25 @@ TArrObj* NewArray(const std::vector<TArrayType>& types, int typeIndex, size_t le
   return a;
 }
 
+TArrObj* JoinArrays(const std::vector<TArrayType>& types, int typeIndex, std::initializer_list<const TArrObj*> parts) {
+  size_t n = 0;
+  for (const TArrObj* p : parts) n += p ? p->Length() : 0;
+  if (!n) return nullptr;
+  TArrObj* c = NewArray(types, typeIndex, 0);
+  if (c->Packed) c->Bytes.reserve(n);
+  else c->Items.reserve(n);
+  const TCellType& item = types[typeIndex].Items[0];
+  for (const TArrObj* p : parts) {  // either side may keep its elements as bytes (an open array of a static one)
+    if (!p) continue;
+    if (c->Packed && p->Packed) c->Bytes.insert(c->Bytes.end(), p->Bytes.begin(), p->Bytes.end());
+    else if (c->Packed) for (const TValue& v : p->Items) c->Bytes.push_back(static_cast<uint8_t>(v.I));
+    else if (p->Packed) for (uint8_t b : p->Bytes) c->Items.push_back(TValue{{b}, nullptr});
+    else for (const TValue& v : p->Items) CopyCellInto(c->Items.emplace_back(), v, item);
+  }
+  c->Recharge();
+  return c;
+}
+
 TArrObj* CloneArray(const TArrObj* a) {
   if (!a) return nullptr;
   auto* c = new TArrObj(a->Type, a->Length(), a->Packed);

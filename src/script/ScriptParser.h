@@ -344,7 +344,8 @@ private:
   TOperand CallNative(int index, std::vector<TOperand>& args, const TToken& at);
   int64_t SizeOfType(const TType* t) const;
   TOperand CopyArray(std::vector<TOperand>& args, const TToken& at);
-  // ---- dynamic arrays (ScriptParserArrays.cpp) ----
+  // ---- arrays (ScriptParserArrays.cpp) ----
+  void IndexLoop(std::initializer_list<int> limits, const std::function<void(int k, std::vector<size_t>& exits)>& body);
   void SetLengthRows(int arr, TType* t, const std::vector<int>& lengths, size_t dim, const TToken& at);
   TOperand ArrayInsertDelete(bool insert, std::vector<TOperand>& args, const TToken& at);
   TType* InsertTargetArray() const;

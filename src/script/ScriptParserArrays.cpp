@@ -2,32 +2,43 @@
 // arrays (each change builds a new array from copies and stores it, so a shared array is never
 // changed), FillChar, and arrays of characters read and written as text.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 #include "ScriptParser.h"
 
 using namespace ScriptParse;
+
+// Emits "for K := 0 while K < every limit do Body": Body gets the counter's register and may add
+// jumps that leave the loop.
+void TParser::IndexLoop(std::initializer_list<int> limits, const std::function<void(int k, std::vector<size_t>& exits)>& body) {
+  const int k = B().Temp(Cell(S.Types.Int64));
+  B().EmitImm(OP_LOADI, k, 0);
+  std::vector<size_t> exits;
+  const size_t top = B().Here();
+  for (int limit : limits) exits.push_back(B().EmitJump(OP_JGE, k, limit));
+  body(k, exits);
+  B().Emit(OP_ADDLK, k, k, 1);
+  B().JumpTo(OP_JMP, 0, 0, top);
+  B().PatchListHere(exits);
+  B().Free(k);
+}
 
 // Gives every element of the array in Arr (of type T) the length in Lengths[Dim], and so on inward:
 // SetLength(A, 3, 4) makes three rows of four.
 void TParser::SetLengthRows(int arr, TType* t, const std::vector<int>& lengths, size_t dim, const TToken& at) {
   TType* row = t->Elem;
   if (!row || row->Kind != TTypeKind::DynArray) ErrorAt(at, "Too many actual parameters");
-  const TCellType count = Cell(S.Types.Int64);
-  const int k = B().Temp(count), n = B().Temp(count);
-  B().EmitImm(OP_LOADI, k, 0);
+  const int n = B().Temp(Cell(S.Types.Int64));
   B().Emit(OP_ALEN, n, arr);
-  const size_t enter = B().EmitJump(OP_JGE, k, n);
-  const size_t top = B().Here();
-  const int e = B().Temp(Cell(row));
-  B().Emit(OP_AGET, e, arr, k);
-  B().Emit(OP_SETLEN, e, lengths[dim]);
-  if (dim + 1 < lengths.size()) SetLengthRows(e, row, lengths, dim + 1, at);
-  B().Emit(OP_ASET, arr, k, e);
-  B().Free(e);
-  B().Emit(OP_ADDLK, k, k, 1);
-  B().JumpTo(OP_JLT, k, n, top);
-  B().PatchHere(enter);
-  B().Free(k);
+  IndexLoop({n}, [&](int k, std::vector<size_t>&) {
+    const int e = B().Temp(Cell(row));
+    B().Emit(OP_AGET, e, arr, k);
+    B().Emit(OP_SETLEN, e, lengths[dim]);
+    if (dim + 1 < lengths.size()) SetLengthRows(e, row, lengths, dim + 1, at);
+    B().Emit(OP_ASET, arr, k, e);
+    B().Free(e);
+  });
   B().Free(n);
 }
 
@@ -133,17 +144,7 @@ void TParser::FillChar(TOperand target, TOperand count, TOperand value, const TT
     const int rv = LoadTemp(v), rn = LoadTemp(n);
     TOperand length = ConstOp(T.Int64, t->High - t->Low + 1);
     const int rlen = LoadTemp(length);
-    const int k = B().Temp(Cell(T.Int64));
-    B().EmitImm(OP_LOADI, k, 0);
-    std::vector<size_t> done;
-    const size_t top = B().Here();
-    done.push_back(B().EmitJump(OP_JGE, k, rn));
-    done.push_back(B().EmitJump(OP_JGE, k, rlen));
-    B().Emit(OP_ASET, arr, k, rv);
-    B().Emit(OP_ADDLK, k, k, 1);
-    B().JumpTo(OP_JMP, 0, 0, top);
-    B().PatchListHere(done);
-    B().Free(k);
+    IndexLoop({rn, rlen}, [&](int k, std::vector<size_t>&) { B().Emit(OP_ASET, arr, k, rv); });
     FreeOp(length);
     FreeOp(n);
     FreeOp(v);
@@ -179,20 +180,15 @@ TOperand TParser::CharArrayText(TOperand arr) {
   TOperand empty = ConstOp(T.String, 0);
   const int text = LoadCopy(empty);
   const TCellType count = Cell(T.Int64);
-  const int k = B().Temp(count), n = B().Temp(count), c = B().Temp(count), piece = B().Temp(Cell(T.String));
-  B().EmitImm(OP_LOADI, k, 0);
+  const int n = B().Temp(count), c = B().Temp(count), piece = B().Temp(Cell(T.String));
   B().EmitImm(OP_LOADI, n, static_cast<int32_t>(t->High - t->Low + 1));
-  std::vector<size_t> done;
-  const size_t top = B().Here();
-  done.push_back(B().EmitJump(OP_JGE, k, n));
-  B().Emit(OP_AGET, c, a, k);
-  if (t->Low == 0) done.push_back(B().EmitJump(OP_JEQK, c, 0));
-  B().Emit(OP_CH2S, piece, c);
-  B().Emit(OP_SCAT, text, text, piece);
-  B().Emit(OP_ADDLK, k, k, 1);
-  B().JumpTo(OP_JMP, 0, 0, top);
-  B().PatchListHere(done);
-  for (int r : {k, n, c, piece}) B().Free(r);
+  IndexLoop({n}, [&](int k, std::vector<size_t>& exits) {
+    B().Emit(OP_AGET, c, a, k);
+    if (t->Low == 0) exits.push_back(B().EmitJump(OP_JEQK, c, 0));
+    B().Emit(OP_CH2S, piece, c);
+    B().Emit(OP_SCAT, text, text, piece);
+  });
+  for (int r : {n, c, piece}) B().Free(r);
   FreeOp(arr);
   return RegOp(T.String, text, true);
 }
@@ -205,21 +201,15 @@ TOperand TParser::TextToCharArray(TOperand text, TType* t) {
   const int arr = B().Temp(Cell(t));
   B().Emit(OP_NEWARR, arr, G.RuntimeType(t));
   const TCellType count = Cell(T.Int64);
-  const int k = B().Temp(count), n = B().Temp(count), len = B().Temp(count), c = B().Temp(count);
-  B().EmitImm(OP_LOADI, k, 0);
+  const int n = B().Temp(count), len = B().Temp(count), c = B().Temp(count);
   B().EmitImm(OP_LOADI, n, static_cast<int32_t>(t->High - t->Low + 1));
   B().Emit(OP_SLEN, len, s);
-  std::vector<size_t> done;
-  const size_t top = B().Here();
-  done.push_back(B().EmitJump(OP_JGE, k, n));
-  done.push_back(B().EmitJump(OP_JGE, k, len));
-  B().Emit(OP_ADDLK, c, k, 1);
-  B().Emit(OP_SGETC, c, s, c);
-  B().Emit(OP_ASET, arr, k, c);
-  B().Emit(OP_ADDLK, k, k, 1);
-  B().JumpTo(OP_JMP, 0, 0, top);
-  B().PatchListHere(done);
-  for (int r : {k, n, len, c}) B().Free(r);
+  IndexLoop({n, len}, [&](int k, std::vector<size_t>&) {
+    B().Emit(OP_ADDLK, c, k, 1);
+    B().Emit(OP_SGETC, c, s, c);
+    B().Emit(OP_ASET, arr, k, c);
+  });
+  for (int r : {n, len, c}) B().Free(r);
   FreeOp(str);
   return RegOp(t, arr, true);
 }
@@ -277,24 +267,18 @@ void TParser::MoveCall(TOperand source, TOperand dest, TOperand count, const TTo
                       T.Int64, nullptr);
   const int rn = LoadTemp(n);
   const TCellType cell = Cell(T.Int64);
-  const int k = B().Temp(cell), fromLen = B().Temp(cell), toLen = B().Temp(cell), i = B().Temp(cell), j = B().Temp(cell),
-            v = B().Temp(cell);
-  B().EmitImm(OP_LOADI, k, 0);
+  const int fromLen = B().Temp(cell), toLen = B().Temp(cell), i = B().Temp(cell), j = B().Temp(cell), v = B().Temp(cell);
   B().Emit(OP_ALEN, fromLen, copy);
   B().Emit(OP_ALEN, toLen, to.Array);
-  std::vector<size_t> done;
-  const size_t top = B().Here();
-  done.push_back(B().EmitJump(OP_JGE, k, rn));
-  B().Emit(OP_ADDL, i, from.Start, k);
-  B().Emit(OP_ADDL, j, to.Start, k);
-  done.push_back(B().EmitJump(OP_JGE, i, fromLen));
-  done.push_back(B().EmitJump(OP_JGE, j, toLen));
-  B().Emit(OP_AGET, v, copy, i);
-  B().Emit(OP_ASET, to.Array, j, v);
-  B().Emit(OP_ADDLK, k, k, 1);
-  B().JumpTo(OP_JMP, 0, 0, top);
-  B().PatchListHere(done);
-  for (int r : {copy, k, fromLen, toLen, i, j, v}) B().Free(r);
+  IndexLoop({rn}, [&](int k, std::vector<size_t>& exits) {
+    B().Emit(OP_ADDL, i, from.Start, k);
+    B().Emit(OP_ADDL, j, to.Start, k);
+    exits.push_back(B().EmitJump(OP_JGE, i, fromLen));
+    exits.push_back(B().EmitJump(OP_JGE, j, toLen));
+    B().Emit(OP_AGET, v, copy, i);
+    B().Emit(OP_ASET, to.Array, j, v);
+  });
+  for (int r : {copy, fromLen, toLen, i, j, v}) B().Free(r);
   for (const TMoveSide* side : {&from, &to})
     if (side->OwnStart) B().Free(side->Start);
   FreeOp(n);

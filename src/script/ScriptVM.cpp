@@ -947,20 +947,8 @@ L_OCLASSNAME: {
 }
 L_AVIEW: if (RB.A) ++RB.A->RefCount; ReleaseArr(RA.A); RA.A = RB.A; NEXT;
 L_ACOPY: {
-  const TArrObj* from = RB.A;
-  const int type = proc->Registers[in->A].Sub;
-  const size_t n = from ? from->Length() : 0;
-  TArrObj* c = n ? NewArray(P.Types, type, 0) : nullptr;
-  if (c) {  // either side may keep its elements as bytes (an open array of a static one)
-    if (c->Packed) c->Bytes.resize(n);
-    else c->Items.resize(n, TValue{{0}, nullptr});
-    c->Recharge();
-    if (c->Packed && from->Packed) c->Bytes = from->Bytes;
-    else if (c->Packed) for (size_t i = 0; i < n; ++i) c->Bytes[i] = static_cast<uint8_t>(from->Items[i].I);
-    else if (from->Packed) for (size_t i = 0; i < n; ++i) c->Items[i].I = from->Bytes[i];
-    else for (size_t i = 0; i < n; ++i) CopyCellInto(c->Items[i], from->Items[i], P.Types[type].Items[0]);
-    CHARGE(c->DataBytes());
-  }
+  TArrObj* c = JoinArrays(P.Types, proc->Registers[in->A].Sub, {RB.A});
+  if (c) CHARGE(c->DataBytes());
   ReleaseArr(RA.A);
   RA.A = c;
   HEAP_CHECK;
@@ -993,29 +981,11 @@ L_ACUT: {
   NEXT;
 }
 L_ACAT: {
-  const TArrObj* first = RB.A;
-  const TArrObj* second = RC.A;
-  const size_t n1 = first ? first->Length() : 0, n2 = second ? second->Length() : 0;
-  if (n1 + n2 > static_cast<size_t>(ScriptLimits::MaxArrayLength))
-    THROW(TScriptError::RangeError, Format("Invalid array length (%d)", static_cast<int64_t>(n1 + n2)));
-  const int type = proc->Registers[in->A].Sub;
-  TArrObj* c = n1 + n2 ? NewArray(P.Types, type, 0) : nullptr;
-  if (c) {  // as in ACOPY, either side may keep its elements as bytes (an open array of a static one)
-    if (c->Packed) c->Bytes.resize(n1 + n2);
-    else c->Items.resize(n1 + n2, TValue{{0}, nullptr});
-    c->Recharge();
-    const TCellType& item = P.Types[type].Items[0];
-    size_t at = 0;
-    for (const TArrObj* from : {first, second}) {
-      if (!from) continue;
-      for (size_t i = 0, n = from->Length(); i < n; ++i, ++at) {
-        if (c->Packed) c->Bytes[at] = from->Packed ? from->Bytes[i] : static_cast<uint8_t>(from->Items[i].I);
-        else if (from->Packed) c->Items[at].I = from->Bytes[i];
-        else CopyCellInto(c->Items[at], from->Items[i], item);
-      }
-    }
-    CHARGE(c->DataBytes());
-  }
+  const size_t n = (RB.A ? RB.A->Length() : 0) + (RC.A ? RC.A->Length() : 0);
+  if (n > static_cast<size_t>(ScriptLimits::MaxArrayLength))
+    THROW(TScriptError::RangeError, Format("Invalid array length (%d)", static_cast<int64_t>(n)));
+  TArrObj* c = JoinArrays(P.Types, proc->Registers[in->A].Sub, {RB.A, RC.A});
+  if (c) CHARGE(c->DataBytes());
   ReleaseArr(RA.A);
   RA.A = c;
   HEAP_CHECK;

@@ -76,6 +76,9 @@ void ReleaseVar(TVarObj* v);
 void ReleaseCell(TValue& v, TValueKind kind);
 TArrObj* NewArray(const std::vector<TArrayType>& types, int typeIndex, size_t length);
 TArrObj* CloneArray(const TArrObj* a);
+// A new dynamic array of type TypeIndex holding copies of the parts' elements one after another (null
+// when there are none).
+TArrObj* JoinArrays(const std::vector<TArrayType>& types, int typeIndex, std::initializer_list<const TArrObj*> parts);
 void InitCell(TValue& v, const TCellType& type, const std::vector<TArrayType>& types);
 
 // Verifies the program against the importer and prepares it for execution (binds imports, picks
