@@ -210,18 +210,19 @@ void TMapForm::DrawFrame() {
   if (TKitOpenGLContext* kit = PanelMapView->KitContext()) kit->Screen().SetClearColor(NavyClearColor);
   // A new zoom or size changes every pixel, and zooming or resizing brings more such frames: drawn
   // straight into the window. Else the kept picture is redrawn where it changed; a view that only
-  // moved is moved, and what it brings into view drawn.
+  // moved is moved, and what it brings into view drawn. Under opaque tiles nothing needs clearing.
+  const bool covered = map.TilesCoverViewport();
   if (FShown && (FShown->Zoom != now.Zoom || FShown->Size != now.Size)) {
-    PanelMapView->RedrawUnkept(map.TilesCoverViewport());
+    PanelMapView->RedrawUnkept(covered);
   } else if (FRedrawAll || !FShown || !map.LastFrameInCells()) {
-    PanelMapView->Redraw();
+    PanelMapView->Redraw(covered);
   } else {
     const int t = map.TileSize();
     QRegion dirty;
     for (const QRect& cells : FDirtyCells)
       dirty += QRect(cells.x() * t - now.MapX + map.ViewLeft(), cells.y() * t - now.MapY + map.ViewTop(),
                      cells.width() * t, cells.height() * t);
-    PanelMapView->Redraw(dirty, QPoint(FShown->MapX - now.MapX, FShown->MapY - now.MapY));
+    PanelMapView->Redraw(dirty, QPoint(FShown->MapX - now.MapX, FShown->MapY - now.MapY), covered);
   }
   FRedrawAll = false;
   FDirtyCells = QRegion();

@@ -187,7 +187,7 @@ bool TOpenGLPanel::MoveFrame(QPoint Shift, QRegion& Dirty) {
   return true;
 }
 
-void TOpenGLPanel::Redraw() { Draw({}, {}, true); }
+void TOpenGLPanel::Redraw(bool Covered) { Draw({}, {}, true, Covered); }
 
 void TOpenGLPanel::RedrawUnkept(bool Covered) {
   if (!MakeCurrent()) {
@@ -201,9 +201,9 @@ void TOpenGLPanel::RedrawUnkept(bool Covered) {
   Swap();
 }
 
-void TOpenGLPanel::Redraw(const QRegion& Dirty, QPoint Shift) { Draw(Dirty, Shift, false); }
+void TOpenGLPanel::Redraw(const QRegion& Dirty, QPoint Shift, bool Covered) { Draw(Dirty, Shift, false, Covered); }
 
-void TOpenGLPanel::Draw(const QRegion& Dirty, QPoint Shift, bool All) {
+void TOpenGLPanel::Draw(const QRegion& Dirty, QPoint Shift, bool All, bool Covered) {
   if (!MakeCurrent()) {
     if (OnRender) OnRender(this);
     return;
@@ -215,7 +215,7 @@ void TOpenGLPanel::Draw(const QRegion& Dirty, QPoint Shift, bool All) {
   if (FFrame) FFrame->bind();
   TKitScreen& screen = FKit->Screen();
   if (All) {
-    screen.Clear();
+    if (!Covered) screen.Clear();
     if (OnRender) OnRender(this);
   } else {
     // Many small pieces (a fast stroke) cost more in passes than their bounding box costs in pixels.
@@ -226,7 +226,7 @@ void TOpenGLPanel::Draw(const QRegion& Dirty, QPoint Shift, bool All) {
       // A pixel more on each side: no pixel a fractional scale rounds into the part is missed.
       const QRect grown = part.adjusted(-1, -1, 1, 1) & rect();
       screen.LimitTo({grown.x(), height() - grown.y() - grown.height(), grown.width(), grown.height()});
-      screen.Clear();
+      if (!Covered) screen.Clear();
       if (OnRender) OnRender(this);
       screen.LimitOff();
     }

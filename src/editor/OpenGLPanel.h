@@ -51,19 +51,20 @@ public:
   // Places the panel; with a context, projection and viewport follow the size (height at least 1).
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
   // Clears with the kit screen's clear colour, calls OnRender (when set) and presents; the picture is
-  // kept for partial frames. Without a context only OnRender runs (drawing nothing).
-  void Redraw();
+  // kept for partial frames. Without a context only OnRender runs (drawing nothing). Covered (here
+  // and below): OnRender paints every pixel opaquely, so the clear is left out (a tenth of a frame
+  // on a software rasterizer).
+  void Redraw(bool Covered = false);
   // As Redraw, but drawn straight into the window and nothing kept: for a frame that changes every
   // pixel and is likely followed by more such frames (zooming, a panel being resized). Copying a kept
   // picture into the window costs a software rasterizer about a fifth of such a frame. The next
-  // partial Redraw draws all of the view into a kept picture first. Covered: OnRender paints every
-  // pixel opaquely, so the clear is left out (another tenth).
+  // partial Redraw draws all of the view into a kept picture first.
   void RedrawUnkept(bool Covered = false);
   // The last frame moved by Shift (logical pixels), then only Dirty (logical pixels, top-left origin)
   // and what the move uncovered cleared and drawn, each rectangle by its own OnRender with drawing
   // limited to it (the kit screen's LimitTo). Draws all of it when no picture is kept (the first frame,
   // a new size or context) or the move is no whole number of device pixels. Nothing to draw: no frame.
-  void Redraw(const QRegion& Dirty, QPoint Shift = {});
+  void Redraw(const QRegion& Dirty, QPoint Shift = {}, bool Covered = false);
 
   std::function<void(TOpenGLPanel* Sender)> OnRender;
 
@@ -91,7 +92,7 @@ private:
   bool KeepFrame();
   // Moves the kept picture by Shift; adds what it uncovers to Dirty. False when it cannot.
   bool MoveFrame(QPoint Shift, QRegion& Dirty);
-  void Draw(const QRegion& Dirty, QPoint Shift, bool All);
+  void Draw(const QRegion& Dirty, QPoint Shift, bool All, bool Covered);
   // Copies the kept picture to the window and swaps.
   void Present();
   // Waits for the drawing and swaps the window's buffers.
