@@ -114,9 +114,9 @@ void TParser::LoadInto(TOperand& op, int reg) {
       else B().Emit(OP_SGETC, reg, s, op.Index);
       break;
     }
-    case TOperand::omDeref:  // the target may be a wider ordinal (PByte(@I)^): its low byte, as Delphi reads it
+    case TOperand::omDeref:  // the target may be a wider ordinal (PByte(@I)^): its low bytes, as Delphi reads them
       B().Emit(OP_PGET, reg, op.Reg);
-      B().Emit(OP_CVT, reg, reg, op.Pointee->Convert);
+      if (op.Pointee->IsOrdinal() && !op.Pointee->Wide) B().Emit(OP_CVT, reg, reg, op.Pointee->Convert);
       break;
     case TOperand::omProp: {
       TOperand v = op.Prop->Script ? PropertyAccess(op, nullptr)

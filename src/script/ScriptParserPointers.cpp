@@ -42,13 +42,15 @@ bool TParser::PointerCompatible(const TType* from, const TType* to) {
   return from == to || !from->Elem || !to->Elem || from->Elem == to->Elem;
 }
 
-// P^: a reference to the target, or for a one-byte ordinal the pointer itself (omDeref).
+// P^: the pointer itself for a plain value (omDeref: read and written by PGET and PSET, which find a
+// global in the register the running frame keeps it in, and reach bytes and characters no reference
+// can), a reference to a string, array, record or variant.
 TOperand TParser::Dereference(TOperand ptr, const TToken& at) {
   TType* t = ptr.Type->Elem;
   if (!t) ErrorAt(at, "An untyped pointer cannot be dereferenced: cast it to a typed pointer first");
   const TSourceAt position(*this, at);
   const int p = Load(ptr);
-  if (TProgramBuilder::ByteElements(t)) {
+  if (!IsManagedKind(Cell(t).Kind)) {
     TOperand d;
     d.Mode = TOperand::omDeref;
     d.Type = d.Pointee = t;

@@ -201,6 +201,7 @@ inline void AssignCell(TValue& dst, const TValue& src, TValueKind kind) {
 // a character of a string (the one past the end reads as #0).
 struct TPtrTarget {
   TValue* Cell = nullptr;
+  TValue* Home = nullptr;  // a global the running frame keeps in a register: that register
   const TCellType* Type = nullptr;
   TArrObj* Owner = nullptr;
   uint8_t* Byte = nullptr;
@@ -449,7 +450,7 @@ bool TInterpreter::Place(const TPtr& p, const TProc* proc, TValue* R, uint64_t s
       t.Type = &S.Prog.Globals[p.Id];
       t.Cell = &S.Globals[p.Id];
       for (const THome& h : proc->Homes)  // while this frame runs, the global lives in its register
-        if (h.Global == p.Id) t.Cell = &R[h.Reg];
+        if (h.Global == p.Id) t.Home = &R[h.Reg];
       return true;
     }
     case TPtrTag::Frame: {
@@ -1243,7 +1244,7 @@ L_PSTR: {
   RA = EncodePtr(p);
   NEXT;
 }
-L_PREF: {
+L_PREF: {  // a global's own cell even where a home register stands for it: calls store and reload homes
   const TCellType want = proc->Registers[in->A].Target();
   PTR_TARGET(RB, &want, t)
   if (!t.Cell || *t.Type != want) PTR_MISMATCH;
@@ -1258,7 +1259,7 @@ L_PGET: {
   PTR_TARGET(RB, &want, t)
   if (t.Cell) {
     if (*t.Type != want) PTR_MISMATCH;
-    AssignCell(RA, *t.Cell, want.Kind);
+    AssignCell(RA, t.Home ? *t.Home : *t.Cell, want.Kind);
   } else {
     if (want.Kind != TValueKind::Int) PTR_MISMATCH;
     RA.I = t.Byte ? *t.Byte : t.Str && t.Offset < t.Str->Text.size() ? static_cast<uint8_t>(t.Str->Text[t.Offset]) : 0;
@@ -1270,7 +1271,7 @@ L_PSET: {
   PTR_TARGET(RA, &have, t)
   if (t.Cell) {
     if (*t.Type != have) PTR_MISMATCH;
-    AssignCell(*t.Cell, RB, have.Kind);
+    AssignCell(t.Home ? *t.Home : *t.Cell, RB, have.Kind);
   } else if (have.Kind != TValueKind::Int) {
     PTR_MISMATCH;
   } else if (t.Byte) {
