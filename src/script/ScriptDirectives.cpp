@@ -259,21 +259,16 @@ private:
         Next();
         return v;
       }
-      case TTok::kwNOT: {
+      case TTok::kwNOT:
+      case TTok::Minus: {  // not: logical on a Boolean, bitwise on a number
+        const TTok op = FTok.Kind;
         if (++FDepth > ScriptLimits::MaxNesting) Fail("$IF expression nested too deeply");
         Next();
         TValue v = Factor();
         --FDepth;
         Numeric(v);
+        if (op == TTok::Minus) return Int(static_cast<int64_t>(0 - static_cast<uint64_t>(v.Int)));
         return v.Kind == TValue::vkBool ? Bool(v.Int == 0) : Int(~v.Int);
-      }
-      case TTok::Minus: {
-        if (++FDepth > ScriptLimits::MaxNesting) Fail("$IF expression nested too deeply");
-        Next();
-        TValue v = Factor();
-        --FDepth;
-        Numeric(v);
-        return Int(static_cast<int64_t>(0 - static_cast<uint64_t>(v.Int)));
       }
       case TTok::Ident: break;
       default: Fail("Invalid $IF expression: " + std::string(TokenName(FTok.Kind)) + " found");

@@ -375,6 +375,12 @@ const TProgramCase Programs[] = {
      " begin L := 1; A[1] := 2; Inner; WriteLn(L, ' ', A[1]); end;"
      " var G: Integer; begin G := 5; Bump(G); WriteLn(G); Outer; end.",
      "15\n11 12\n"},
+    {"ConditionalExpressions",  // beyond what Free Pascal takes: unary minus, Low, string comparisons
+     "const Level = 3; Name = 'tarn';"
+     "begin {$IF (-Level < 0) and (not 0 = -1) and (Low(Byte) = 0) and (Level xor 1 = 2) and (1 shl Level = 8)}"
+     " WriteLn('numbers'); {$IFEND} {$IF (Name + 'vale' = 'tarnvale') and ('a' < 'b') and not (Level mod 2 = 0)}"
+     " WriteLn('strings'); {$ELSE} WriteLn('wrong'); {$IFEND} end.",
+     "numbers\nstrings\n"},
     {"CommentsAndCase",
      "{ braces } (* parens *) // line\nBEGIN writeln('A'); WriteLN(inttostr(1)); END.", "A\n1\n"},
 };
