@@ -1,6 +1,6 @@
 #pragma once
 // Tokens of the dialect: case-insensitive identifiers and keywords (&name: a keyword used as a name;
-// "on" and "out" are names that the parser reads as words where they mean something),
+// "forward", "on" and "out" are names that the parser reads as words where they mean something),
 // {…} (*…*) // comments with the compiler directives in them, $hex, %binary and &octal numbers, #13 and
 // ^M character codes, '' inside strings.
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #define SCRIPT_KEYWORDS(X)                                                                          \
   X(AND) X(ARRAY) X(AS) X(BEGIN) X(CASE) X(CLASS) X(CONST) X(CONSTRUCTOR) X(DIV) X(DO) X(DOWNTO)   \
-  X(ELSE) X(END) X(EXCEPT) X(FINALLY) X(FOR) X(FORWARD) X(FUNCTION) X(IF) X(IN) X(IS) X(MOD)       \
+  X(ELSE) X(END) X(EXCEPT) X(FINALLY) X(FOR) X(FUNCTION) X(IF) X(IN) X(IS) X(MOD)       \
   X(NIL) X(NOT) X(OF) X(OR) X(PROCEDURE) X(PROGRAM) X(RAISE) X(RECORD) X(REPEAT)      \
   X(SET) X(SHL) X(SHR) X(THEN) X(TO) X(TRY) X(TYPE) X(UNTIL) X(USES) X(VAR) X(WHILE) X(WITH) X(XOR)
 

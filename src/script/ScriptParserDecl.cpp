@@ -1035,7 +1035,7 @@ void TParser::ProcDeclaration() {
       S.Globals[up] = sym;
     }
   }
-  if (Tok.Kind == TTok::kwFORWARD) {
+  if (IsWord(Tok, "FORWARD")) {
     Next();
     Expect(TTok::Semi);
     proc->Forward = true;
@@ -1055,7 +1055,7 @@ void TParser::NestedProcDeclaration() {
   const std::string& name = h.Name;
   const std::string& up = h.Up;
   TSignature& sig = h.Sig;
-  if (Tok.Kind == TTok::kwFORWARD) Error("Forward declarations of nested routines are not supported");
+  if (IsWord(Tok, "FORWARD")) Error("Forward declarations of nested routines are not supported");
   TProcContext* outer = Ctx;
   if (outer->Locals.count(up)) ErrorAt(at, "Identifier redeclared: '" + name + "'");
   TScriptProc* proc = NewScriptProc(name, at, "");

@@ -251,8 +251,8 @@ int64_t TParser::SkipGenericText(bool routine) {
       case TTok::kwFUNCTION:
         if (routine && top && prev == TTok::Semi) ++nested;
         break;
-      case TTok::kwFORWARD:
-        if (routine && top) Error("Generic routines cannot be declared forward");
+      case TTok::Ident:
+        if (routine && top && IsWord(Tok, "FORWARD")) Error("Generic routines cannot be declared forward");
         break;
       case TTok::Semi:
         if (!routine && top) return tokens;

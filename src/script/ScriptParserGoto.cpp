@@ -8,11 +8,7 @@ namespace {
 // A label is an identifier or a run of digits, which names it as written (10 and 010 are two labels).
 std::string LabelKey(const TToken& t) { return t.Kind == TTok::Int ? t.Text : UpperName(t.Text); }
 
-// Forward is only a directive in Delphi: it may name a label.
-bool IsLabelName(const TToken& t) {
-  return t.Kind == TTok::Ident || t.Kind == TTok::kwFORWARD ||
-         (t.Kind == TTok::Int && !t.Text.empty());
-}
+bool IsLabelName(const TToken& t) { return t.Kind == TTok::Ident || (t.Kind == TTok::Int && !t.Text.empty()); }
 
 }  // namespace
 

@@ -24,10 +24,6 @@ void TParser::Statement() {
       else AssignmentOrCall();
       break;
     case TTok::Int: LabelledStatement(); break;
-    case TTok::kwFORWARD:
-      if (!LabelFollows()) Error("Statement expected but " + std::string(TokenName(Tok.Kind)) + " found");
-      LabelledStatement();
-      break;
     case TTok::Semi: case TTok::kwEND: case TTok::kwEXCEPT: case TTok::kwFINALLY: case TTok::kwUNTIL:
     case TTok::kwELSE: case TTok::Eof:
       break;  // the empty statement

@@ -1,13 +1,21 @@
-// Words that Delphi reserves only where they mean something: out and on are also names.
+// Words that Delphi reserves only where they mean something: out, on and forward are also names.
 uses SysUtils;
 var
-  Out, On: Integer;
+  Out, On, Forward: Integer;
   Name, Index, Message: string;
 
 procedure Split(const S: string; out Head: string; out Out: Integer);
 begin
   Head := Copy(S, 1, 1);
   Out := Length(S);
+end;
+
+procedure Count(On: Integer); forward;
+
+procedure Twice(Forward: Integer);
+begin
+  Count(Forward);
+  Count(Forward);
 end;
 
 procedure Count(On: Integer);
@@ -22,6 +30,8 @@ begin
   Split('hello', Name, Out);
   WriteLn(Name, ' ', Out, ' ', On, Index, Message);
   Count(On + Out);
+  Forward := 1;
+  Twice(Forward + On);
   try
     raise Exception.Create('boom');
   except
