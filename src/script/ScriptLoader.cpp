@@ -438,7 +438,7 @@ bool TVerifier::CheckInstr(TProc& p, size_t pc) {
     case OP_OFIELDS: {
       bool known = false;
       for (const auto& c : S.DeclaredClasses) known = known || c->FieldsType == reg(in.A).Sub;
-      if (!known) return Fail("fields of no declared class");
+      if (!known || in.Pad > 1) return Fail("fields of no declared class");
       break;
     }
     case OP_CALLI:

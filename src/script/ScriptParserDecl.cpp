@@ -1138,7 +1138,9 @@ void TParser::CompileBody(TScriptProc& proc, const std::unordered_map<std::strin
       ctx.FieldsReg = ctx.SelfReg;
     } else if (!c->Fields->Fields.empty()) {  // the object's fields, reached in place from here on
       ctx.FieldsReg = B().AddLocal(Cell(c->Fields));
-      B().Emit(OP_OFIELDS, ctx.FieldsReg, ctx.SelfReg);
+      // A method may run for nil ("if Self = nil then" is common): its fields are a blank record then.
+      const size_t at = B().Emit(OP_OFIELDS, ctx.FieldsReg, ctx.SelfReg);
+      B().P.Code[at].Pad = 1;
     }
   }
   Declarations(false);

@@ -20,7 +20,8 @@
 // by C's (all three of one type); ADEL removes C elements from index B of a dynamic array nobody else
 // holds (nothing when B is outside it).
 // Objects of the script's own classes: ONEW makes one of class B; OFIELDS shares an object's fields
-// record into A (its register's type names the class whose fields are read); VCALL calls slot C of the
+// record into A (its register's type names the class whose fields are read; with Pad 1 a nil object
+// gives a blank record instead of an error: a method's Self); VCALL calls slot C of the
 // method table of the object in A+1 (a class B or a descendant) with A as the window; ODTOR calls the
 // destructor of the object in A+1 when it has one (nil and the host's objects have none). Class
 // references are a class's index in Classes + 1: ONEWC makes an object of the class in B, a descendant

@@ -906,6 +906,14 @@ L_ONEW:
   NEXT;
 L_OFIELDS: {
   const TDeclaredClass* c = DeclaredClass(RB.X);
+  if (!RB.O && in->Pad) {  // a method called for nil: it sees blank fields
+    const int32_t type = proc->Registers[in->A].Sub;
+    TArrObj* blank = NewArray(P.Types, type, P.Types[type].Count());
+    ReleaseArr(RA.A);
+    RA.A = blank;
+    HEAP_CHECK;
+    NEXT;
+  }
   if (!RB.O) THROW(TScriptError::NilObject, "Access violation: nil object");
   if (!c) THROW(TScriptError::InvalidCast, "Invalid class typecast");
   TInstanceData& d = InstanceData(RB.O, c);

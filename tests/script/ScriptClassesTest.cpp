@@ -111,6 +111,7 @@ TEST(ScriptClassesTest, DamagedClassTablesAreRefused) {
       {"a class derived from itself", [&](TProgram& p) { p.ClassDefs[a].Ancestor = p.ClassDefs[a].Class; }},
       {"a virtual call of the destructor's slot", [&](TProgram& p) { find(p, OP_VCALL).C = 0; }},
       {"a virtual call past the table", [&](TProgram& p) { find(p, OP_VCALL).C = 7; }},
+      {"fields read with an unknown flag", [&](TProgram& p) { find(p, OP_OFIELDS).Pad = 2; }},
       {"a new object of a class the host registered", [&](TProgram& p) {
          p.Classes.push_back("TStringList");
          find(p, OP_ONEW).B = static_cast<uint16_t>(p.Classes.size() - 1);
