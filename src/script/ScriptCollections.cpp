@@ -49,7 +49,8 @@ type
   protected
     procedure Notify(const Item: T); override;
   public
-    constructor Create;
+    constructor Create; overload;
+    constructor Create(AOwnsObjects: Boolean); overload;
     property OwnsObjects: Boolean read FOwnsObjects write FOwnsObjects;
   end;
 
@@ -87,7 +88,8 @@ type
     function GetItem(Key: TKey): TValue;
     procedure SetItem(Key: TKey; const Value: TValue);
   public
-    constructor Create;
+    constructor Create; overload;
+    constructor Create(ACapacity: Integer); overload;  // a hint only
     destructor Destroy; override;
     procedure Add(const Key: TKey; const Value: TValue);
     procedure AddOrSetValue(const Key: TKey; const Value: TValue);
@@ -320,6 +322,11 @@ begin
   FOwnsObjects := True;
 end;
 
+constructor TObjectList<T>.Create(AOwnsObjects: Boolean);
+begin
+  FOwnsObjects := AOwnsObjects;
+end;
+
 procedure TObjectList<T>.Notify(const Item: T);
 begin
   if FOwnsObjects then Item.Free;
@@ -407,6 +414,11 @@ constructor TDictionary<TKey, TValue>.Create;
 begin
   FKeys := TList<TKey>.Create;
   FValues := TList<TValue>.Create;
+end;
+
+constructor TDictionary<TKey, TValue>.Create(ACapacity: Integer);
+begin
+  Create;
 end;
 
 destructor TDictionary<TKey, TValue>.Destroy;
