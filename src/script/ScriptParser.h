@@ -413,6 +413,7 @@ private:
   // Between Boolean and the sized Boolean types: True is 1 in one and -1 in the others.
   TOperand CoerceBool(TOperand op, TType* to);
   TOperand Coerce(TOperand op, TType* to, const char* context);
+  void CheckRange(TOperand& op, TType* to);
   bool Compatible(TType* from, TType* to) const;
   void Store(TOperand& target, TOperand value);
   void MakeRef(TOperand& location, int reg, const TToken& at);

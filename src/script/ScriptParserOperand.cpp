@@ -258,6 +258,7 @@ TOperand TParser::Coerce(TOperand op, TType* to, const char* context) {
   if ((to->Kind == TTypeKind::Pointer || IsCharPointer(from)) && CoercePointer(op, to)) return op;
   if (to->Kind == TTypeKind::Variant && from->Kind == TTypeKind::Char) op = Coerce(std::move(op), S.Types.String, nullptr);
   if (!Compatible(from, to)) Error("Incompatible types: '" + TypeName(to) + "' and '" + TypeName(from) + "'");
+  CheckRange(op, to);
   if (from->Kind == TTypeKind::Set && to->Kind == TTypeKind::Set) return CoerceSet(std::move(op), to);
   if (from->Kind == TTypeKind::Bool && to->Kind == TTypeKind::Bool) return CoerceBool(std::move(op), to);
   if (from->Kind == TTypeKind::Variant && to->Kind != TTypeKind::Variant) {
@@ -360,6 +361,16 @@ int64_t ScriptParse::NarrowConstant(int64_t x, const TType* to) {
     case cvUInt8: return static_cast<uint8_t>(x);
     default: return x & 0xFF;  // a Boolean cast keeps the low byte, as Free Pascal's does
   }
+}
+
+// {$R+}: an ordinal that may not fit the ordinal type it goes to is checked on the way, as Delphi's range
+// checks do it; constants were checked when they were compiled.
+void TParser::CheckRange(TOperand& op, TType* to) {
+  const TType* from = op.Type;
+  if (!Ctx || op.Mode == TOperand::omConst || !from->IsOrdinal() || !to->IsOrdinal() || !Lex.Directives().Switch('R'))
+    return;
+  if (from->Low >= to->Low && from->High <= to->High) return;
+  B().Emit(OP_RCHK, Load(op), G.IntConst(to->Low), G.IntConst(to->High));
 }
 
 TOperand TParser::CoerceBool(TOperand op, TType* to) {

@@ -16,7 +16,8 @@
 // CALLI calls the routine an int register holds (its index + 1; 0 is nil) with C parameters; AVIEW shares
 // a static array as an open array (dynamic type, same elements). RADDK/RADDLK add a constant to the
 // Integer/Int64 a reference register points at (Inc and Dec of a var parameter). HALTC ends the run as
-// HALT does, with the exit code in register A. ACAT makes a new dynamic array of B's elements followed
+// HALT does, with the exit code in register A. RCHK raises a range error unless register A holds a
+// value from int constant B to int constant C ({$R+}). ACAT makes a new dynamic array of B's elements followed
 // by C's (all three of one type); ADEL removes C elements from index B of a dynamic array nobody else
 // holds (nothing when B is outside it).
 // Objects of the script's own classes: ONEW makes one of class B; OFIELDS shares an object's fields
@@ -73,7 +74,7 @@
   X(PNEW, "PY-") X(PFREE, "P--") X(PADR, "Px-") X(PADRG, "Pg-") X(PADRA, "PAI") X(PADRAK, "PAk") \
   X(PSTR, "PS-") X(PREF, "RP-") X(PGET, "xP-") X(PSET, "Px-") X(PEQ, "IPP") X(PNE, "IPP")        \
   X(PADD, "PPI") X(PSUB, "IPP") X(P2S, "SP-") X(PNEWN, "PYI") \
-  X(DIVQ, "III") X(MODQ, "III") X(U2F, "FI-") X(OASSIGNED, "IO-")
+  X(DIVQ, "III") X(MODQ, "III") X(U2F, "FI-") X(OASSIGNED, "IO-") X(RCHK, "IKK")
 
 enum TOpcode : uint8_t {
 #define SCRIPT_OP_ENUM(name, fmt) OP_##name,

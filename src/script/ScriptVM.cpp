@@ -1626,6 +1626,9 @@ L_MODQ:
   RA.I = static_cast<int64_t>(static_cast<uint64_t>(RB.I) % static_cast<uint64_t>(RC.I));
   NEXT;
 L_U2F: RA.F = static_cast<double>(static_cast<uint64_t>(RB.I)); NEXT;
+L_RCHK:
+  if (RA.I < P.Ints[in->B] || RA.I > P.Ints[in->C]) THROW(TScriptError::RangeError, RangeCheckError);
+  NEXT;
 L_HALTC:
   result.ExitCode = static_cast<int32_t>(RA.I);
   goto L_HALT;
