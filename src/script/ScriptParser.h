@@ -207,6 +207,8 @@ private:
   bool GenericHeadingFollows() const;  // at "procedure" or "function", a name and "<"
   const TGeneric* FindGeneric(const std::string& up, bool routine, size_t arity) const;
   void DeclareStandardGenerics(std::string_view text);
+  bool GenericsUnit(const std::string& unit, const TToken& at);  // Generics.Collections, Generics.Defaults
+  bool FCollections = false;  // declared by the uses clause
   TOperand DefaultComparison(TIntrinsic which, const TToken& at);
   void GenericTypeDeclaration(const std::string& name, const TToken& at);
   void GenericRoutineDeclaration(bool global);

@@ -294,9 +294,7 @@ void TParser::Program(bool allowNoBegin, bool allowNoEnd, const std::function<bo
       const TToken at = Here();
       std::string unit = ExpectIdent();
       while (Accept(TTok::Dot)) unit += "." + ExpectIdent();  // System.SysUtils
-      if (UpperName(unit) == "GENERICS.COLLECTIONS") DeclareStandardGenerics(ScriptCollections::Collections);
-      else if (UpperName(unit) != "GENERICS.DEFAULTS" && !uses(UpperName(unit)))
-        ErrorAt(at, "Unknown unit '" + unit + "'");
+      if (!GenericsUnit(unit, at) && !uses(UpperName(unit))) ErrorAt(at, "Unknown unit '" + unit + "'");
       if (Accept(TTok::kwIN)) Expect(TTok::Str);  // a project's "Unit in 'Unit.pas'"
     } while (Accept(TTok::Comma));
     Expect(TTok::Semi);

@@ -1,6 +1,7 @@
 // Generic types and routines. A declaration keeps its text; each distinct list of type arguments
 // compiles that text again with the type parameters bound to the arguments, and the instance is cached,
 // so TPair<Integer, string> names one type wherever it is written.
+#include "ScriptCollections.h"
 #include "ScriptLimits.h"
 #include "ScriptParser.h"
 
@@ -112,6 +113,16 @@ void TParser::DeclareStandardGenerics(std::string_view text) {
   Lex = lex;
   Tok = tok;
   Prev = prev;
+}
+
+bool TParser::GenericsUnit(const std::string& unit, const TToken& at) {
+  const std::string up = UpperName(unit);
+  if (up == "GENERICS.DEFAULTS") return true;  // its comparers are the collections' own
+  if (up != "GENERICS.COLLECTIONS") return false;
+  if (FCollections) ErrorAt(at, "Duplicate identifier '" + unit + "'");
+  FCollections = true;
+  DeclareStandardGenerics(ScriptCollections::Collections);
+  return true;
 }
 
 // DefaultEquals(A, B) and DefaultLess(A, B): as the default comparer of the values' type compares.

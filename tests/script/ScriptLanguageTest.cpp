@@ -508,6 +508,7 @@ const TErrorCase CompileErrors[] = {
      "[Error] (2:40): Incompatible types: 'string' and 'Integer' (in TB<string>)"},
     {"type TB<T> = class function Get: T; end;\nfunction TC<T>.Get: T; begin end;\nbegin end.",
      "[Error] (2:10): Generic type 'TC' with 1 type parameters expected"},
+    {"uses Generics.Collections,\n  Generics.Collections;\nbegin end.", "[Error] (2:3): Duplicate identifier 'Generics.Collections'"},
     // A record cannot hold itself, also through a generic or a nested record.
     {"type TB = record A: record X: TB; end; end;\nbegin end.", "[Error] (1:33): Type \"TB\" is not completely defined"},
     {"type TB<T> = record X: TB<T>; end;\nvar B: TB<Byte>;\nbegin end.",
