@@ -27,7 +27,8 @@ bool TParser::IsMemberWord() const {
   return next != TTok::Colon && next != TTok::Comma;
 }
 
-// member = visibility | method heading | "class" method heading | property | "var"
+// member = visibility | method heading | "class" (method heading | "operator" heading | "var" statics)
+//        | "const" statics | property | "var"
 bool TParser::MemberDeclaration(TClassType* c) {
   if (IsVisibility(Tok)) {
     if (IsWord(Tok, "STRICT")) Next();
