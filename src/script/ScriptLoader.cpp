@@ -515,6 +515,7 @@ bool TVerifier::CheckProc(TProc& p) {
         l.Line > INT32_MAX || l.Col > INT32_MAX)
       return Fail("bad line table");
   }
+  static_assert(ScriptLimits::MaxRegisters < 65536, "register numbers and ClearTo fit 16 bits");
   p.Handles.clear();
   p.Managed.clear();
   p.ClearFrom = p.ClearTo = 0;
