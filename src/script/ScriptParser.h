@@ -397,6 +397,7 @@ private:
   void PointerIncDec(TOperand target, bool back, const TToken& at);
   TOperand AddressOfVariable(TOperand loc, const TToken& at);
   TOperand PointerCompare(TTok op, TOperand l, TOperand r, const TToken& at);
+  TOperand NilTest(uint8_t opcode, TOperand x, uint8_t jump);
   TOperand PointerArith(TTok op, TOperand l, TOperand r, const TToken& at);
   TOperand PointerDistance(TOperand p, TOperand q, const TToken& at);
   bool CoercePointer(TOperand& op, TType* to);  // false: no pointer conversion applies

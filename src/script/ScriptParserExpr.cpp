@@ -606,20 +606,9 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
     if (bothConst) return ConstOp(S.Types.Boolean, op == TTok::Eq);
     const bool nilLeft = lt->Kind == TTypeKind::Nil && l.Mode == TOperand::omConst;
     if (nilLeft || (rt->Kind == TTypeKind::Nil && r.Mode == TOperand::omConst)) {
-      // X = nil, X <> nil: whether X is assigned, which a condition's jump compares with 0.
       TOperand& obj = nilLeft ? r : l;
       obj.Type = S.Types.Nil;
-      const int ro = Load(obj);
-      FreeOp(obj);
-      TOperand c;
-      c.Mode = TOperand::omCmp;
-      c.Type = S.Types.Boolean;
-      c.CmpOp = op == TTok::Eq ? OP_JEQ : OP_JNE;
-      c.Reg = B().Temp(Cell(S.Types.Integer));
-      c.Temp = true;
-      B().Emit(OP_OASSIGNED, c.Reg, ro);
-      c.ConstIndex = 0;
-      return c;
+      return NilTest(OP_OASSIGNED, std::move(obj), jump);  // whether the object is assigned
     }
     l.Type = r.Type = S.Types.Nil;  // compared as object references
     const int ra = Load(l);
@@ -634,20 +623,25 @@ TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
   // A dynamic array is nil exactly when it is empty.
   if ((op == TTok::Eq || op == TTok::Ne) && ((lt->Kind == TTypeKind::DynArray && rt->Kind == TTypeKind::Nil) ||
                                              (lt->Kind == TTypeKind::Nil && rt->Kind == TTypeKind::DynArray))) {
-    TOperand& arr = lt->Kind == TTypeKind::Nil ? r : l;
-    const int ra = Load(arr);
-    FreeOp(arr);
-    TOperand c;
-    c.Mode = TOperand::omCmp;
-    c.Type = S.Types.Boolean;
-    c.CmpOp = jump;
-    c.Reg = B().Temp(Cell(S.Types.Integer));
-    c.Temp = true;
-    B().Emit(OP_ALEN, c.Reg, ra);
-    c.ConstIndex = 0;
-    return c;
+    return NilTest(OP_ALEN, std::move(lt->Kind == TTypeKind::Nil ? r : l), jump);
   }
   ErrorAt(at, "Incompatible types: '" + TypeName(lt) + "' and '" + TypeName(rt) + "'");
+}
+
+// X = nil or X <> nil (Jump JEQ or JNE) as a comparison of 0 with what Opcode makes of X, an integer
+// that is 0 exactly when X is nil; a condition's jump does the comparison.
+TOperand TParser::NilTest(uint8_t opcode, TOperand x, uint8_t jump) {
+  const int rx = Load(x);
+  FreeOp(x);
+  TOperand c;
+  c.Mode = TOperand::omCmp;
+  c.Type = S.Types.Boolean;
+  c.CmpOp = jump;
+  c.Reg = B().Temp(Cell(S.Types.Integer));
+  c.Temp = true;
+  B().Emit(opcode, c.Reg, rx);
+  c.ConstIndex = 0;
+  return c;
 }
 
 // Whether the bracketed constructor at the current token is an operand of "+", "-" or "*"
