@@ -17,6 +17,9 @@ type
     FCount: Integer;
     function GetItem(Index: Integer): T;
     procedure SetItem(Index: Integer; const Value: T);
+    procedure SetCount(Value: Integer);
+    function GetCapacity: Integer;
+    procedure SetCapacity(Value: Integer);
     procedure CheckIndex(Index: Integer);
   protected
     procedure Notify(const Item: T); virtual;
@@ -39,7 +42,10 @@ type
     function First: T;
     function Last: T;
     function ToArray: TArray<T>;
-    property Count: Integer read FCount;
+    function BinarySearch(const Item: T; out Index: SizeInt): Boolean;
+    procedure TrimExcess;
+    property Count: Integer read FCount write SetCount;
+    property Capacity: Integer read GetCapacity write SetCapacity;
     property Items[Index: Integer]: T read GetItem write SetItem; default;
   end;
 
@@ -129,6 +135,53 @@ procedure TList<T>.SetItem(Index: Integer; const Value: T);
 begin
   CheckIndex(Index);
   FItems[Index] := Value;
+end;
+
+procedure TList<T>.SetCount(Value: Integer);
+begin
+  if Value < 0 then raise EArgumentOutOfRangeException.Create('Argument out of range');
+  if Value > Length(FItems) then SetLength(FItems, Value);
+  while FCount > Value do Delete(FCount - 1);
+  FCount := Value;
+end;
+
+function TList<T>.GetCapacity: Integer;
+begin
+  Result := Length(FItems);
+end;
+
+procedure TList<T>.SetCapacity(Value: Integer);
+begin
+  if Value < FCount then raise EArgumentOutOfRangeException.Create('Argument out of range');
+  SetLength(FItems, Value);
+end;
+
+procedure TList<T>.TrimExcess;
+begin
+  SetLength(FItems, FCount);
+end;
+
+// Free Pascal's form: the index of a value found, else -1.
+function TList<T>.BinarySearch(const Item: T; out Index: SizeInt): Boolean;
+var
+  Lo, Hi, Mid: Integer;
+begin
+  Lo := 0;
+  Hi := FCount - 1;
+  Index := -1;
+  while Lo <= Hi do
+  begin
+    Mid := (Lo + Hi) div 2;
+    if DefaultLess(FItems[Mid], Item) then Lo := Mid + 1
+    else if DefaultLess(Item, FItems[Mid]) then Hi := Mid - 1
+    else
+    begin
+      Result := DefaultEquals(FItems[Mid], Item);  // values without an order are not searched
+      if Result then Index := Mid;
+      Exit;
+    end;
+  end;
+  Result := False;
 end;
 
 function TList<T>.Add(const Value: T): Integer;
