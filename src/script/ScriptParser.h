@@ -76,8 +76,8 @@ struct TCompilerState {
 
 // An expression's value or location while it is being compiled.
 struct TOperand {
-  // omDeref: the byte or character a pointer in Reg leads to (a pointer to a one-byte ordinal may lead
-  // into an array of bytes or a string, where no reference can point); other targets are omRefReg.
+  // omDeref: the plain value (ordinal, real, object, pointer) a pointer in Reg leads to, read and
+  // written through the pointer; a pointer to a string, array, record or variant is omRefReg instead.
   enum TMode : uint8_t { omNone, omConst, omReg, omGlobal, omRefReg, omElem, omProp, omCmp, omTypeRef, omStrChar, omSetting, omDeref };
   TMode Mode = omNone;
   TType* Type = nullptr;
