@@ -123,7 +123,8 @@ bool TVerifier::DeclareClasses() {
       return Fail("class declared before its ancestor");
     TScriptClass* ancestor = S.Classes[d.Ancestor];
     const TDeclaredClass* base = DeclaredClass(ancestor);
-    if (!base && (!ancestor || (ancestor != root && ancestor != exception))) return Fail("class derives from a host class");
+    const bool fromException = exception && ancestor->InheritsFrom(exception);
+    if (!base && ancestor != root && !fromException) return Fail("class derives from a host class");
     if (d.Fields < 0 || static_cast<size_t>(d.Fields) >= P.Types.size() || P.Types[d.Fields].Kind != TArrayType::Record)
       return Fail("bad class fields");
     const auto& items = P.Types[d.Fields].Items;
@@ -150,7 +151,7 @@ bool TVerifier::DeclareClasses() {
     c->Ancestor = ancestor;
     c->Depth = ancestor->Depth + 1;
     c->Declared = true;
-    c->ExceptionBased = base ? base->ExceptionBased : ancestor == exception;
+    c->ExceptionBased = base ? base->ExceptionBased : fromException;
     c->FieldsType = d.Fields;
     c->ProgramIndex = d.Class;
     c->VTable = d.Methods;

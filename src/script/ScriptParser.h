@@ -256,6 +256,7 @@ private:
   TOperand Construct(TType* type, const TMethod* ctor, const TToken& at, std::vector<TOperand>* args = nullptr,
                      int classRef = -1);
   TOperand CreateFmt(TType* type, const TToken& at);
+  TClassType* ClassArgument();
   void SetMessage(const TProperty* message, TOperand object, TOperand text);
   // A record's operator (Add, Equal, Negative, Implicit, ...) for these operands, when it has one.
   bool UserOperator(const char* name, std::vector<TOperand>& operands, const TToken& at, TOperand& out,

@@ -334,8 +334,8 @@ TType* TParser::ClassType(const std::string& name, const TToken& at) {
     Expect(TTok::RParen);
     if (ancestor == c || (ancestor->Script && !ancestor->Declared)) ErrorAt(ancestorAt, "Class '" + ancestor->Name + "' is not yet completely defined");
     TClassType* exception = S.FindClass("Exception");
-    if (!ancestor->Script && ancestor != &S.Root && ancestor != exception)
-      ErrorAt(ancestorAt, "Classes of a script derive from TObject, Exception or another class of the script, not from '" +
+    if (!ancestor->Script && ancestor != &S.Root && !(exception && ancestor->InheritsFrom(exception)))
+      ErrorAt(ancestorAt, "Classes of a script derive from TObject, an exception class or another class of the script, not from '" +
                               ancestor->Name + "'");
   }
   c->Ancestor = ancestor;

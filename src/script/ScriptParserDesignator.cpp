@@ -234,6 +234,14 @@ TOperand TParser::MemberOf(TOperand object, const std::string& name, const TToke
     object = ScriptMember(std::move(object), name, at, found);
     if (found) return object;
   }
+  if (up == "INHERITSFROM") {  // of the object's class: "is" for an object that is there
+    TClassType* other = ClassArgument();
+    const int o = Load(object);
+    FreeOp(object);
+    const int reg = B().Temp(Cell(S.Types.Boolean));
+    B().Emit(OP_OIS, reg, o, G.ClassIndex(other));
+    return RegOp(S.Types.Boolean, reg, true);
+  }
   if (up == "CLASSTYPE") {
     if (Accept(TTok::LParen)) Expect(TTok::RParen);
     const int o = Load(object);

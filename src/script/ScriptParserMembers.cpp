@@ -98,6 +98,7 @@ TOperand TParser::TypeMember(TType* type, const std::string& name, const TToken&
   if (m && m->Proc) m = PickMethod(c, m, args, parsed, at);
   if (m && m->Constructor) return Construct(type, m, at, parsed ? &args : nullptr);
   if (m && m->Proc && m->Static) return CallMethod(m, nullptr, at, false, parsed ? &args : nullptr);
+  if (up == "INHERITSFROM" && !c->IsRecord) return ConstOp(S.Types.Boolean, c->InheritsFrom(ClassArgument()) ? 1 : 0);
   if (up == "CLASSNAME" && !c->IsRecord) {
     if (Accept(TTok::LParen)) Expect(TTok::RParen);
     TOperand k;
@@ -229,6 +230,16 @@ bool TParser::UserOperator(const char* name, std::vector<TOperand>& operands, co
   const TMethod* m = fitting[ChooseOverload(sigs, operands, name, at)];
   out = CallMethod(m, nullptr, at, false, &operands);
   return true;
+}
+
+// "(" class name ")": the argument of InheritsFrom.
+TClassType* TParser::ClassArgument() {
+  Expect(TTok::LParen);
+  const TToken at = Here();
+  TType* t = FindType(ExpectIdent());
+  if (t->Kind != TTypeKind::Class) ErrorAt(at, "Class type expected");
+  Expect(TTok::RParen);
+  return t->Class;
 }
 
 // Exception.CreateFmt(Format, Args) of any exception class: Create with the formatted message.

@@ -526,7 +526,7 @@ const TErrorCase CompileErrors[] = {
      "[Error] (6:5): Jump in or outside of an exception block"},
     {"label L;\nprocedure P;\nbegin\n  goto L;\nend;\nbegin\n  L:\nend.", "[Error] (4:8): Label not declared: 'L'"},
     {"type TL = class(TStringList) end;\nbegin end.",
-     "[Error] (1:17): Classes of a script derive from TObject, Exception or another class of the script, not from 'TStringList'"},
+     "[Error] (1:17): Classes of a script derive from TObject, an exception class or another class of the script, not from 'TStringList'"},
     {"type TA = class procedure P; end;\nbegin end.", "[Error] (1:27): Unsatisfied forward declaration: 'P'"},
     {"type TA = class procedure P; override; end;\nprocedure TA.P; begin end;\nbegin end.",
      "[Error] (1:27): There is no method in an ancestor class to be overridden: 'P'"},
