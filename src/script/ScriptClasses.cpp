@@ -425,6 +425,14 @@ void DeclareScriptStandardClasses(TScriptCompiler& C) {
   owned.AddMethod("Constructor Create( AOwner : TPersistent)");
 }
 
+namespace {
+// An exception class of the library: made by Create(Msg), known by its C++ type.
+template <class T>
+void AddException(TScriptImporter& I, const char* name, const char* ancestor) {
+  I.Add<T>(name, ancestor).Constructor("Create", [](const std::string& m) { return new T(m); });
+}
+}  // namespace
+
 void BindScriptStandardClasses(TScriptImporter& I) {
   I.Add<TObject>("TObject", "").Constructor("Create", [] { return new TObject; });
   I.Add<TPersistent>("TPersistent", "TObject");
@@ -439,26 +447,16 @@ void BindScriptStandardClasses(TScriptImporter& I) {
   I.Add<TScriptException>("Exception", "TObject")
       .Constructor("Create", [](const std::string& m) { return new TScriptException(m); })
       .Property("Message", &TScriptException::Message, &TScriptException::SetMessage);
-  I.Add<TScriptConvertError>("EConvertError", "Exception")
-      .Constructor("Create", [](const std::string& m) { return new TScriptConvertError(m); });
-  I.Add<TScriptListError>("EListError", "Exception")
-      .Constructor("Create", [](const std::string& m) { return new TScriptListError(m); });
-  I.Add<TScriptInvalidCast>("EInvalidCast", "Exception")
-      .Constructor("Create", [](const std::string& m) { return new TScriptInvalidCast(m); });
-  I.Add<TScriptIntError>("EIntError", "Exception")
-      .Constructor("Create", [](const std::string& m) { return new TScriptIntError(m); });
-  I.Add<TScriptDivByZero>("EDivByZero", "EIntError")
-      .Constructor("Create", [](const std::string& m) { return new TScriptDivByZero(m); });
-  I.Add<TScriptRangeError>("ERangeError", "EIntError")
-      .Constructor("Create", [](const std::string& m) { return new TScriptRangeError(m); });
-  I.Add<TScriptMathError>("EMathError", "Exception")
-      .Constructor("Create", [](const std::string& m) { return new TScriptMathError(m); });
-  I.Add<TScriptZeroDivide>("EZeroDivide", "EMathError")
-      .Constructor("Create", [](const std::string& m) { return new TScriptZeroDivide(m); });
-  I.Add<TScriptInvalidOp>("EInvalidOp", "EMathError")
-      .Constructor("Create", [](const std::string& m) { return new TScriptInvalidOp(m); });
-  I.Add<TScriptAccessViolation>("EAccessViolation", "Exception")
-      .Constructor("Create", [](const std::string& m) { return new TScriptAccessViolation(m); });
+  AddException<TScriptConvertError>(I, "EConvertError", "Exception");
+  AddException<TScriptListError>(I, "EListError", "Exception");
+  AddException<TScriptInvalidCast>(I, "EInvalidCast", "Exception");
+  AddException<TScriptIntError>(I, "EIntError", "Exception");
+  AddException<TScriptDivByZero>(I, "EDivByZero", "EIntError");
+  AddException<TScriptRangeError>(I, "ERangeError", "EIntError");
+  AddException<TScriptMathError>(I, "EMathError", "Exception");
+  AddException<TScriptZeroDivide>(I, "EZeroDivide", "EMathError");
+  AddException<TScriptInvalidOp>(I, "EInvalidOp", "EMathError");
+  AddException<TScriptAccessViolation>(I, "EAccessViolation", "Exception");
 
   I.Add<TStrings>("TStrings", "TPersistent")
       .Method("Add", &TStrings::Add)
