@@ -336,6 +336,7 @@ bool TProcBuilder::Retarget(int reg, int dest) {
     case OP_CALL: case OP_CALLH: case OP_CALLN: case OP_CALLI: case OP_RAISE: case OP_RERAISE: case OP_ENDFIN:
     case OP_FORI: case OP_FORD: case OP_JT: case OP_JF: case OP_REFR: case OP_REFG: case OP_REFA:
     case OP_REFAK: case OP_OFREE: case OP_NEWARR: case OP_WRANGE: case OP_RADDK: case OP_RADDLK: case OP_ACUT: case OP_ADEL:
+    case OP_RCHK: case OP_HALTC:  // they only read A
       return false;
     default: break;
   }
