@@ -578,8 +578,10 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         Expect(TTok::Comma);
         amount = Expression();
       }
-      // Inc/Dec of an Integer or Int64 var parameter by a small constant: one instruction through the reference.
-      if (!set && a.Mode == TOperand::omRefReg && (a.Type == T.Integer || a.Type == T.Int64) &&
+      // Inc/Dec of an Integer or Int64 var parameter by a small constant: one instruction through the reference
+      // (an Integer's wrapping is checked under {$R+}, so not there).
+      if (!set && a.Mode == TOperand::omRefReg &&
+          (a.Type == T.Int64 || (a.Type == T.Integer && !Lex.Directives().Switch('R'))) &&
           amount.Mode == TOperand::omConst && amount.Type->Kind == TTypeKind::Int) {
         const int64_t step = which == TIntrinsic::Inc ? amount.K.I : static_cast<int64_t>(0 - static_cast<uint64_t>(amount.K.I));
         if (Fits16(step)) {
@@ -597,6 +599,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
         if (!amount.Type->IsOrdinal() || amount.Type->Kind != TTypeKind::Int) ErrorAt(at, "Ordinal type required");
         rd.Type = a.Type->Kind == TTypeKind::Int ? a.Type : T.Integer;
         v = Binary(which == TIntrinsic::Inc ? TTok::Plus : TTok::Minus, std::move(rd), std::move(amount), at);
+        CheckRange(v, a.Type);
         v = Cast(a.Type, std::move(v));
       }
       if (a.Mode == TOperand::omReg && v.Mode == TOperand::omReg && v.Temp && B().Retarget(v.Reg, a.Reg)) {
@@ -615,6 +618,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
       break;
     case TIntrinsic::Chr:
       if (a.Type->Kind != TTypeKind::Int) ErrorAt(at, "Incompatible types");
+      CheckRange(a, T.Char);
       result = Cast(T.Char, std::move(a));
       break;
     case TIntrinsic::Succ:
