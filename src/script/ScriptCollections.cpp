@@ -86,10 +86,17 @@ type
     property Count: Integer read FCount;
   end;
 
+  // Keys and values in two lists, one index each; per hash slot the indexes of its keys. A key that
+  // goes takes the last entry into its place, so nothing else moves.
   TDictionary<TKey, TValue> = class
   private
     FKeys: TList<TKey>;
     FValues: TList<TValue>;
+    FSlots: array of array of Integer;
+    function Slot(const Key: TKey): Integer;
+    function Find(const Key: TKey): Integer;
+    procedure Enter(Index: Integer);
+    procedure Leave(Index: Integer);
     function GetCount: Integer;
     function GetItem(Key: TKey): TValue;
     procedure SetItem(Key: TKey; const Value: TValue);
@@ -486,67 +493,133 @@ begin
   Result := FKeys.Count;
 end;
 
+function TDictionary<TKey, TValue>.Slot(const Key: TKey): Integer;
+begin
+  Result := DefaultHash(Key) and (Length(FSlots) - 1);
+end;
+
+// The index of the key, -1 when it is not there.
+function TDictionary<TKey, TValue>.Find(const Key: TKey): Integer;
+var
+  S, I: Integer;
+begin
+  if Length(FSlots) > 0 then
+  begin
+    S := Slot(Key);
+    for I := 0 to High(FSlots[S]) do
+      if DefaultEquals(FKeys.FItems[FSlots[S][I]], Key) then Exit(FSlots[S][I]);
+  end;
+  Result := -1;
+end;
+
+// Puts the key at Index into its slot; with more keys than slots, the slots double first.
+procedure TDictionary<TKey, TValue>.Enter(Index: Integer);
+var
+  S, I: Integer;
+begin
+  if FKeys.Count > Length(FSlots) then
+  begin
+    S := 16;
+    while S < 2 * FKeys.Count do S := S * 2;
+    FSlots := nil;
+    SetLength(FSlots, S);
+    for I := 0 to FKeys.Count - 1 do
+    begin
+      S := Slot(FKeys.FItems[I]);
+      Insert(I, FSlots[S], Length(FSlots[S]));
+    end;
+    Exit;
+  end;
+  S := Slot(FKeys.FItems[Index]);
+  Insert(Index, FSlots[S], Length(FSlots[S]));
+end;
+
+// Takes the key at Index out of its slot.
+procedure TDictionary<TKey, TValue>.Leave(Index: Integer);
+var
+  S, I: Integer;
+begin
+  S := Slot(FKeys.FItems[Index]);
+  for I := 0 to High(FSlots[S]) do
+    if FSlots[S][I] = Index then
+    begin
+      Delete(FSlots[S], I, 1);
+      Exit;
+    end;
+end;
+
 function TDictionary<TKey, TValue>.GetItem(Key: TKey): TValue;
 var
   K: Integer;
 begin
-  K := FKeys.IndexOf(Key);
+  K := Find(Key);
   if K < 0 then raise EListError.Create('Dictionary key does not exist');
-  Result := FValues[K];
+  Result := FValues.FItems[K];
 end;
 
 procedure TDictionary<TKey, TValue>.SetItem(Key: TKey; const Value: TValue);
 var
   K: Integer;
 begin
-  K := FKeys.IndexOf(Key);
+  K := Find(Key);
   if K < 0 then raise EListError.Create('Item not found');
   FValues[K] := Value;
 end;
 
 procedure TDictionary<TKey, TValue>.Add(const Key: TKey; const Value: TValue);
 begin
-  if FKeys.Contains(Key) then raise EListError.Create('Duplicates not allowed in dictionary');
+  if Find(Key) >= 0 then raise EListError.Create('Duplicates not allowed in dictionary');
   FKeys.Add(Key);
   FValues.Add(Value);
+  Enter(FKeys.Count - 1);
 end;
 
 procedure TDictionary<TKey, TValue>.AddOrSetValue(const Key: TKey; const Value: TValue);
 var
   K: Integer;
 begin
-  K := FKeys.IndexOf(Key);
+  K := Find(Key);
   if K < 0 then Add(Key, Value) else FValues[K] := Value;
 end;
 
 procedure TDictionary<TKey, TValue>.Remove(const Key: TKey);
 var
-  K: Integer;
+  K, Last: Integer;
 begin
-  K := FKeys.IndexOf(Key);
+  K := Find(Key);
   if K < 0 then Exit;
-  FKeys.Delete(K);
-  FValues.Delete(K);
+  Last := FKeys.Count - 1;
+  Leave(K);
+  if K < Last then
+  begin
+    Leave(Last);
+    FKeys[K] := FKeys.FItems[Last];
+    FValues[K] := FValues.FItems[Last];
+    Enter(K);
+  end;
+  FKeys.Delete(Last);
+  FValues.Delete(Last);
 end;
 
 procedure TDictionary<TKey, TValue>.Clear;
 begin
   FKeys.Clear;
   FValues.Clear;
+  FSlots := nil;
 end;
 
 function TDictionary<TKey, TValue>.TryGetValue(const Key: TKey; out Value: TValue): Boolean;
 var
   K: Integer;
 begin
-  K := FKeys.IndexOf(Key);
+  K := Find(Key);
   Result := K >= 0;
-  if Result then Value := FValues[K] else Value := Default(TValue);
+  if Result then Value := FValues.FItems[K] else Value := Default(TValue);
 end;
 
 function TDictionary<TKey, TValue>.ContainsKey(const Key: TKey): Boolean;
 begin
-  Result := FKeys.Contains(Key);
+  Result := Find(Key) >= 0;
 end;
 
 function TDictionary<TKey, TValue>.ContainsValue(const Value: TValue): Boolean;

@@ -333,6 +333,19 @@ void Val(TValue* a, TValue*) {
 void ToCurrency(TValue* a, TValue* r) { r->F = std::nearbyint(a[0].F * 10000.0) / 10000.0; }
 void ToComp(TValue* a, TValue* r) { r->F = std::nearbyint(a[0].F); }
 // Swap(X): the halves of X's Size bytes exchanged (the bytes of a Word, the words of an Integer).
+// Hashes for the collections' dictionary: well mixed, non-negative, the same on every run.
+int64_t MixedHash(uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  return static_cast<int64_t>(x & 0x7FFFFFFF);
+}
+void OrdHash(TValue* a, TValue* r) { r->I = MixedHash(static_cast<uint64_t>(a[0].I)); }
+void StrHash(TValue* a, TValue* r) {
+  uint64_t h = 14695981039346656037ULL;  // FNV-1a
+  for (const unsigned char c : Str(a[0])) h = (h ^ c) * 1099511628211ULL;
+  r->I = MixedHash(h);
+}
 void SwapHalves(TValue* a, TValue* r) {
   const uint64_t v = static_cast<uint64_t>(a[0].I);
   switch (a[1].I) {
@@ -619,6 +632,7 @@ const TNative Natives[] = {
     {"!SWAP", "III", SwapHalves},       {"!TOCURRENCY", "FF", ToCurrency},
     {"!TOCOMP", "FF", ToComp},          {"CURRTOSTR", "SF", FloatToStr},
     {"STRTOCURR", "FS", StrToFloat},
+    {"!ORDHASH", "II", OrdHash},        {"!STRHASH", "IS", StrHash},
 };
 const int NativeCount = static_cast<int>(sizeof(Natives) / sizeof(Natives[0]));
 

@@ -210,6 +210,7 @@ private:
   bool GenericsUnit(const std::string& unit, const TToken& at);  // Generics.Collections, Generics.Defaults
   bool FCollections = false;  // declared by the uses clause
   TOperand DefaultComparison(TIntrinsic which, const TToken& at);
+  TOperand DefaultHash(const TToken& at);
   void GenericTypeDeclaration(const std::string& name, const TToken& at);
   void GenericRoutineDeclaration(bool global);
   std::vector<TTypeParam> TypeParameters();

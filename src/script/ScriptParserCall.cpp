@@ -407,6 +407,7 @@ TOperand TParser::IntrinsicCall(TIntrinsic which, const TToken& at) {
   }
   if (which == TIntrinsic::Random) return NativeCall("RANDOM", at);
   if (which == TIntrinsic::DefaultEquals || which == TIntrinsic::DefaultLess) return DefaultComparison(which, at);
+  if (which == TIntrinsic::DefaultHash) return DefaultHash(at);
   if (which == TIntrinsic::Assert) {  // Assert(Condition [, Message]): raises when the condition is false
     if (!Ctx) ErrorAt(at, "Statement expected");
     Expect(TTok::LParen);

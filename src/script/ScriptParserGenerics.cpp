@@ -29,7 +29,8 @@ struct TParser::TReparse {
     }
     if (text.Standard) {  // the compiler's own text compares values of any type
       const std::pair<const char*, TIntrinsic> comparisons[] = {{"DefaultEquals", TIntrinsic::DefaultEquals},
-                                                                {"DefaultLess", TIntrinsic::DefaultLess}};
+                                                                {"DefaultLess", TIntrinsic::DefaultLess},
+                                                                {"DefaultHash", TIntrinsic::DefaultHash}};
       for (const auto& [name, which] : comparisons) {
         TSymbol s{TSymbol::skIntrinsic};
         s.Intrinsic = which;
@@ -142,6 +143,18 @@ TOperand TParser::DefaultComparison(TIntrinsic which, const TToken& at) {
   FreeOp(a);
   FreeOp(b);
   return ConstOp(S.Types.Boolean, 0);
+}
+
+// DefaultHash(A): a non-negative Integer for the collections' dictionary, equal for equal ordinals and
+// strings. Other values (reals, objects, records) all hash alike: they are told apart by comparison.
+TOperand TParser::DefaultHash(const TToken& at) {
+  Expect(TTok::LParen);
+  TOperand a = Expression();
+  Expect(TTok::RParen);
+  if (a.Type->IsOrdinal()) return CallHelper("!ORDHASH", {Cast(S.Types.Int64, std::move(a))}, at);
+  if (a.Type->Kind == TTypeKind::String) return CallHelper("!STRHASH", {Coerce(std::move(a), S.Types.String, nullptr)}, at);
+  FreeOp(a);
+  return ConstOp(S.Types.Integer, 0);
 }
 
 // type params = "<" group {";" group} ">";  group = ident {"," ident} [":" constraint {"," constraint}]

@@ -163,7 +163,7 @@ enum class TIntrinsic : uint8_t {
   Odd, Min, Max, Exit, Break, Continue, Random, SizeOf, Default, Concat, Str,
   FormatSetting, FormatSettings, CharInSet, Slice, Halt, Assert, FillChar, New, Dispose, Flush, Read, ReadLn, Eof, Eoln,
   GetMem, FreeMem, StrLen, StrPas, Addr, Move, UniqueString,
-  DefaultEquals, DefaultLess  // only inside the standard collections' text
+  DefaultEquals, DefaultLess, DefaultHash  // only inside the standard collections' text
 };
 
 struct TSymbol {
