@@ -305,7 +305,10 @@ TToken TLexer::Scan() {
   if (c == '\'' || c == '#' || ControlCharFollows()) {
     // A string is a run of quoted pieces, #codes and ^letters: 'It''s'#13#10'done'^M^J
     t.Kind = TTok::Str;
+    int pieces = 0;
     while (Peek() == '\'' || Peek() == '#' || IsControlChar()) {
+      ++pieces;
+      t.CaretLetter = Peek() == '^' && pieces == 1 ? Peek(1) : 0;
       if (Peek() == '^') {
         const char c = Peek(1);
         t.Text += static_cast<char>((c >= 'a' && c <= 'z' ? c - 32 : c) ^ 0x40);  // ^? is 127

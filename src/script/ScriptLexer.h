@@ -32,6 +32,8 @@ struct TToken {
   int64_t Int = 0;
   bool Unsigned = false;  // a decimal literal above High(Int64): Int holds its 64 bits
   double Float = 0;
+  // "^T" alone read as the character Ctrl+T: in a type it is a pointer to the type named T.
+  char CaretLetter = 0;
 };
 
 class TLexer {

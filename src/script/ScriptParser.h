@@ -385,6 +385,7 @@ private:
 
   // ---- pointers (ScriptParserPointers.cpp) ----
   TType* PointerType();
+  TType* PointerTypeTo(const std::string& name, const TToken& at);
   void ResolveForwardPointers();
   struct TForwardPointer {
     TType* Pointer;

@@ -6,6 +6,8 @@
 #include "ScriptNatives.h"
 #include "ScriptParser.h"
 
+#include <cctype>
+
 TCompilerState::TCompilerState() { AddBuiltins(); }
 
 void TCompilerState::AddBuiltins() {
@@ -660,7 +662,18 @@ TType* TParser::Type() {
       return ClassReference();
     case TTok::kwPROCEDURE:
     case TTok::kwFUNCTION: return ProcType();
-    default: return SubrangeOrNamedType();
+    default:
+      if (Tok.Kind == TTok::Str && (std::isalpha(static_cast<unsigned char>(Tok.CaretLetter)) || Tok.CaretLetter == '_')) {
+        // "P = ^T" read as the character Ctrl+T: a pointer to T, unless a subrange ^A..^Z follows.
+        TLexer ahead = Lex;
+        if (ahead.Next().Kind != TTok::DotDot) {
+          const TToken at = Here();
+          const std::string name(1, Tok.CaretLetter);
+          Next();
+          return PointerTypeTo(name, at);
+        }
+      }
+      return SubrangeOrNamedType();
   }
 }
 

@@ -18,7 +18,10 @@ TType* LookUpType(const std::unordered_map<std::string, TSymbol>* locals, const 
 // pointer-type = "^" type-name  (in a type section the name may be declared further down)
 TType* TParser::PointerType() {
   const TToken at = Here();
-  const std::string name = ExpectIdent();
+  return PointerTypeTo(ExpectIdent(), at);
+}
+
+TType* TParser::PointerTypeTo(const std::string& name, const TToken& at) {
   TType* t = S.Types.New(TTypeKind::Pointer);
   t->Elem = LookUpType(Ctx ? &Ctx->Locals : nullptr, S, UpperName(name));
   if (!t->Elem) {
