@@ -260,6 +260,8 @@ private:
   TClassType* ClassArgument();
   void SetMessage(const TProperty* message, TOperand object, TOperand text);
   // A record's operator (Add, Equal, Negative, Implicit, ...) for these operands, when it has one.
+  bool RecordOperator(TTok op, const TOperand& l, const TOperand& r, const TToken& at, TOperand& out);
+  void SameFooting(TOperand& l, TOperand& r);
   bool UserOperator(const char* name, std::vector<TOperand>& operands, const TToken& at, TOperand& out,
                     TType* result = nullptr);
   std::vector<const TMethod*> MethodsNamed(const TClassType* c, const std::string& up) const;

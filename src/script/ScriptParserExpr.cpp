@@ -258,27 +258,39 @@ TOperand TParser::EmitBinary(uint8_t code, TType* result, TOperand& a, TOperand&
   return RegOp(result, reg, true);
 }
 
-TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
-  const TSourceAt position(*this, at);
-  if ((l.Type && l.Type->Kind == TTypeKind::Record) || (r.Type && r.Type->Kind == TTypeKind::Record)) {
-    static const std::pair<TTok, const char*> names[] = {{TTok::Plus, "ADD"},      {TTok::Minus, "SUBTRACT"},
-                                                         {TTok::Star, "MULTIPLY"}, {TTok::Slash, "DIVIDE"},
-                                                         {TTok::kwDIV, "INTDIVIDE"}, {TTok::kwMOD, "MODULUS"}};
-    for (const auto& [tok, name] : names) {
-      std::vector<TOperand> operands{l, r};
-      TOperand out;
-      if (tok == op && UserOperator(name, operands, at, out)) return out;
-    }
+// The operator a record declares for "L op R", when either operand is a record that has one.
+bool TParser::RecordOperator(TTok op, const TOperand& l, const TOperand& r, const TToken& at, TOperand& out) {
+  if (!(l.Type && l.Type->Kind == TTypeKind::Record) && !(r.Type && r.Type->Kind == TTypeKind::Record)) return false;
+  static const std::pair<TTok, const char*> names[] = {
+      {TTok::Plus, "ADD"},           {TTok::Minus, "SUBTRACT"},  {TTok::Star, "MULTIPLY"},
+      {TTok::Slash, "DIVIDE"},       {TTok::kwDIV, "INTDIVIDE"}, {TTok::kwMOD, "MODULUS"},
+      {TTok::Eq, "EQUAL"},           {TTok::Ne, "NOTEQUAL"},     {TTok::Lt, "LESSTHAN"},
+      {TTok::Le, "LESSTHANOREQUAL"}, {TTok::Gt, "GREATERTHAN"},  {TTok::Ge, "GREATERTHANOREQUAL"}};
+  for (const auto& [tok, name] : names) {
+    if (tok != op) continue;
+    std::vector<TOperand> operands{l, r};
+    return UserOperator(name, operands, at, out);
   }
-  // A PChar beside a string or character is read as a string.
+  return false;
+}
+
+// Before a binary operator: a PChar beside a string or character is read as a string, and a variant
+// beside another type takes that type.
+void TParser::SameFooting(TOperand& l, TOperand& r) {
   if (l.Type && r.Type && (IsCharPointer(l.Type) ? IsStringLike(r.Type) : IsStringLike(l.Type) && IsCharPointer(r.Type)))
     (IsCharPointer(l.Type) ? l : r) = Coerce(std::move(IsCharPointer(l.Type) ? l : r), S.Types.String, nullptr);
   if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
-    // A variant operand takes the type of the other side.
     TOperand& v = l.Type->Kind == TTypeKind::Variant ? l : r;
     TType* other = (l.Type->Kind == TTypeKind::Variant ? r : l).Type;
     v = Coerce(std::move(v), other->Kind == TTypeKind::Char ? S.Types.String : other, nullptr);
   }
+}
+
+TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
+  const TSourceAt position(*this, at);
+  TOperand out;
+  if (RecordOperator(op, l, r, at, out)) return out;
+  SameFooting(l, r);
   TType* lt = l.Type;
   TType* rt = r.Type;
   if (!lt || !rt || lt->Kind == TTypeKind::Void || rt->Kind == TTypeKind::Void) ErrorAt(at, "Expression expected");
@@ -473,25 +485,9 @@ TOperand TParser::Binary(TTok op, TOperand l, TOperand r, const TToken& at) {
 
 TOperand TParser::Compare(TTok op, TOperand l, TOperand r, const TToken& at) {
   const TSourceAt position(*this, at);
-  if ((l.Type && l.Type->Kind == TTypeKind::Record) || (r.Type && r.Type->Kind == TTypeKind::Record)) {
-    static const std::pair<TTok, const char*> names[] = {
-        {TTok::Eq, "EQUAL"},           {TTok::Ne, "NOTEQUAL"},   {TTok::Lt, "LESSTHAN"},
-        {TTok::Le, "LESSTHANOREQUAL"}, {TTok::Gt, "GREATERTHAN"}, {TTok::Ge, "GREATERTHANOREQUAL"}};
-    for (const auto& [tok, name] : names) {
-      std::vector<TOperand> operands{l, r};
-      TOperand out;
-      if (tok == op && UserOperator(name, operands, at, out)) return out;
-    }
-  }
-  // A PChar beside a string or character is read as a string.
-  if (l.Type && r.Type && (IsCharPointer(l.Type) ? IsStringLike(r.Type) : IsStringLike(l.Type) && IsCharPointer(r.Type)))
-    (IsCharPointer(l.Type) ? l : r) = Coerce(std::move(IsCharPointer(l.Type) ? l : r), S.Types.String, nullptr);
-  if (l.Type && r.Type && (l.Type->Kind == TTypeKind::Variant) != (r.Type->Kind == TTypeKind::Variant)) {
-    // A variant operand takes the type of the other side.
-    TOperand& v = l.Type->Kind == TTypeKind::Variant ? l : r;
-    TType* other = (l.Type->Kind == TTypeKind::Variant ? r : l).Type;
-    v = Coerce(std::move(v), other->Kind == TTypeKind::Char ? S.Types.String : other, nullptr);
-  }
+  TOperand out;
+  if (RecordOperator(op, l, r, at, out)) return out;
+  SameFooting(l, r);
   if (l.Type && r.Type && l.Type->Kind == TTypeKind::Bool && r.Type->Kind == TTypeKind::Bool &&
       (l.Type != r.Type || l.Mode == TOperand::omConst || r.Mode == TOperand::omConst)) {
     // Any bit set is true: X = True asks whether X is not 0, and sized Booleans meet as Booleans.
